@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QPushButton>
+
+class QLineEdit;
+
+// A "计算" button placed beside a numeric edit of a command dialog. A click
+// runs the calculator for that edit; it never closes the dialog.
+QPushButton *makeCalcButton(const char *name, QLineEdit *target, QWidget *parent);
+
+// The calculate-button procedure for the target edit: show the calculator,
+// and on OK write the pulse count into the edit. Raises AppError on a bad
+// input or arithmetic error (the caller routes it to the error box).
+void runCalculateButton(QLineEdit *target);

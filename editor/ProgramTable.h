@@ -1,0 +1,110 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringView>
+#include <optional>
+#include <vector>
+
+// The seven columns of the program table, in their stored order.
+enum class Column { CmdID, ObjectID, CmdCaption, CmdColor, Value, Value2, Value3 };
+constexpr int ColumnCount = 7;
+
+QString columnName(Column c);
+// The column of that name, or nothing.
+std::optional<Column> columnByName(QStringView name);
+
+// One row: one command of the program.
+struct ProgramRow
+{
+    qint32 CmdID = 0;
+    qint32 ObjectID = 0;
+    QString CmdCaption;              // always fits the column (see fitCaption)
+    std::optional<qint32> CmdColor;  // nothing writes it; rows made by the editor have no value
+    qint32 Value = 0;
+    qint32 Value2 = 0;
+    qint32 Value3 = 0;
+
+    friend bool operator==(const ProgramRow &a, const ProgramRow &b)
+    {
+        return a.CmdID == b.CmdID && a.ObjectID == b.ObjectID && a.CmdCaption == b.CmdCaption
+            && a.CmdColor == b.CmdColor && a.Value == b.Value && a.Value2 == b.Value2
+            && a.Value3 == b.Value3;
+    }
+    friend bool operator!=(const ProgramRow &a, const ProgramRow &b) { return !(a == b); }
+};
+
+// Told about every change, row by row, so a view can follow without
+// rebuilding itself. Rows appear only when they are posted.
+class TableListener
+{
+public:
+    virtual ~TableListener() = default;
+    virtual void beforeInsert(int /*row*/) {}
+    virtual void afterInsert(int /*row*/) {}
+    virtual void beforeRemove(int /*row*/) {}
+    virtual void afterRemove(int /*row*/) {}
+    virtual void rowChanged(int /*row*/) {}
+    virtual void beforeReset() {}
+    virtual void afterReset() {}
+    virtual void currentChanged(int /*row*/) {}
+};
+
+// The program being edited: rows in program order and a current row, with
+// the operations of an in-memory dataset (append / insert / edit, column
+// writes, post, delete). No keys, no sorting.
+class ProgramTable
+{
+public:
+    // The caption column holds at most this many bytes of GB18030.
+    static constexpr int CaptionBytes = 100;
+    // The longest prefix of whole characters whose GB18030 form fits the column.
+    static QString fitCaption(const QString &text);
+
+    int RecordCount() const { return int(m_rows.size()); }
+    bool IsEmpty() const { return m_rows.isEmpty(); }
+    // Index of the current row counted from 0; -1 when the table is empty.
+    int RecNo() const { return m_current; }
+    const ProgramRow &row(int index) const { return m_rows.at(index); }
+    const ProgramRow &currentRow() const { return m_rows.at(m_current); }
+    const QList<ProgramRow> &rows() const { return m_rows; }
+
+    // Cursor.
+    void First();
+    void Next();
+    bool Eof() const { return m_rows.isEmpty() || m_pastEnd; }
+    void setCurrent(int index); // the user picks a row in the grid
+
+    // Open a row, write its columns, then Post (or Cancel).
+    void Append(); // after the last row
+    void Insert(); // before the current row (the only row of an empty table)
+    void Edit();   // the current row in place; no-op on an empty table
+    void setInt(Column c, qint32 value); // integer columns
+    void setCaption(const QString &text); // cut to the column by fitCaption
+    void Post();
+    void Cancel();
+    bool isOpen() const { return m_mode != Mode::Browse; }
+
+    // Remove the current row; the following row, else the new last row, becomes current.
+    void Delete();
+    // Remove every row.
+    void Clear();
+    // Replace every row at once (opening a project); the first row becomes current.
+    void replaceAll(QList<ProgramRow> rows);
+
+    void addListener(TableListener *l);
+    void removeListener(TableListener *l);
+
+private:
+    enum class Mode { Browse, Appending, Inserting, Editing };
+
+    void moveCurrent(int index);
+    template <class F> void notify(F f) { for (TableListener *l : m_listeners) f(*l); }
+
+    QList<ProgramRow> m_rows;
+    int m_current = -1;
+    bool m_pastEnd = false;
+    Mode m_mode = Mode::Browse;
+    ProgramRow m_buffer;
+    std::vector<TableListener *> m_listeners;
+};

@@ -1,0 +1,13 @@
+#pragma once
+
+class QWidget;
+class ProgramTable;
+
+// "打开工程": pick a .bvx file and replace the table's rows with its rows.
+// True when the table was replaced; on cancel or a refused file the table is
+// left exactly as it was.
+bool btn_OpenClick(QWidget *owner, ProgramTable &table);
+
+// "保存工程": pick a file name and write every row to it. True when written;
+// a failed save leaves any existing file as it was.
+bool btn_SaveClick(QWidget *owner, const ProgramTable &table);

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+// The questions the editor asks before it removes rows or closes. Each one
+// is an OK/Cancel box with the question icon, captioned "提示".
+enum class Question { DeleteCmd, NewProject, ConfirmExit };
+
+struct QuestionText
+{
+    QString text;
+    bool okIsDefault; // false: Cancel is the default button
+};
+
+QString questionCaption(); // "提示"
+QuestionText questionText(Question q);
+
+// How the editor asks. The main window answers with a real message box;
+// tests answer with a double.
+class Asker
+{
+public:
+    virtual ~Asker() = default;
+    // True only when the user answered OK.
+    virtual bool confirm(Question q) = 0;
+};

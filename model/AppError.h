@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+#include <exception>
+
+// The one error type the program raises. It carries the text that the
+// application's error box shows (the box adds the closing full stop).
+class AppError : public std::exception
+{
+public:
+    explicit AppError(QString message)
+        : m_message(std::move(message)), m_utf8(m_message.toUtf8()) {}
+    const QString &message() const noexcept { return m_message; }
+    const char *what() const noexcept override { return m_utf8.constData(); }
+
+private:
+    QString m_message;
+    QByteArray m_utf8;
+};

@@ -1,0 +1,341 @@
+#include "editor/EditFlow.h"
+#include "model/AppError.h"
+#include "model/IntConv.h"
+#include "model/Kinds.h"
+
+#include <QSet>
+#include <QtTest>
+
+namespace {
+
+// A dialog double with one edit: GetCmd converts `text` into CmdValue and
+// CmdValue2; like kinds 19 and 20 it can leave CmdValue3 unwritten.
+struct FakeDialog : CmdDialog
+{
+    int kind = 0;
+    QString text = "0";
+    bool answerOk = true;
+    bool writesValue3 = true;
+    int shown = 0;
+    int setCalls = 0;
+    TRunCmd lastSet;
+
+    void SetCmd(const TRunCmd &c) override
+    {
+        ++setCalls;
+        lastSet = c;
+        text = IntToStr(c.CmdValue);
+    }
+    bool ShowModal() override
+    {
+        ++shown;
+        return answerOk;
+    }
+    void GetCmd(TRunCmd &c) override
+    {
+        c.CmdID = quint16(kind);
+        c.CmdObject = 3;
+        c.CmdValue = StrToInt(text);
+        c.CmdValue2 = c.CmdValue * 2;
+        if (writesValue3)
+            c.CmdValue3 = 9;
+    }
+    QString GetName() override { return "[v=" + text + "]"; }
+};
+
+struct FakeAsker : Asker
+{
+    bool answer = true;
+    QList<Question> asked;
+    bool confirm(Question q) override
+    {
+        asked << q;
+        return answer;
+    }
+};
+
+struct Fixture
+{
+    ProgramTable table;
+    FakeDialog dialogs[KindCount];
+    FakeAsker asker;
+    EditFlow flow{table, [this](int k) -> CmdDialog * { return &dialogs[k]; }, asker};
+
+    Fixture()
+    {
+        for (int k = 0; k < KindCount; ++k)
+            dialogs[k].kind = k;
+    }
+    // Adds rows through the flow, one per value text.
+    void add(const QStringList &values, bool insert = false)
+    {
+        for (const QString &v : values) {
+            dialogs[Delay].text = v;
+            flow.EditCmd(Delay, false, insert);
+        }
+    }
+    QString captions() const
+    {
+        QStringList s;
+        for (const ProgramRow &r : table.rows())
+            s << r.CmdCaption.mid(3).chopped(1);
+        return s.join(',');
+    }
+    QString current() const { return table.currentRow().CmdCaption.mid(3).chopped(1); }
+};
+
+} // namespace
+
+class TestEditFlow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void kindTableIsConsistent()
+    {
+        QSet<QString> forms;
+        for (int k = 0; k < KindCount; ++k) {
+            const KindInfo &info = kindInfo(k);
+            QCOMPARE(info.code, k);
+            QCOMPARE(info.formName(), QString::fromLatin1(info.name) + "Frm");
+            QCOMPARE(QString::fromLatin1(info.dialogClass), "T" + info.formName());
+            forms << info.formName();
+        }
+        // Start-up creates the main window, the calculator and every dialog once.
+        QSet<QString> created;
+        for (const char *f : startupFormOrder())
+            created << QString::fromLatin1(f);
+        QCOMPARE(created.size(), KindCount + 2);
+        QCOMPARE(QString(startupFormOrder()[0]), QString("MainFrm"));
+        QCOMPARE(QString(startupFormOrder()[1]), QString("CalcFrm"));
+        created.remove("MainFrm");
+        created.remove("CalcFrm");
+        QCOMPARE(created, forms);
+        QCOMPARE(kindOfForm("P_RelFrm"), int(P_Rel));
+        QCOMPARE(kindOfForm("CalcFrm"), -1);
+    }
+
+    void appendGoesAfterLastWhateverIsCurrent()
+    {
+        Fixture f;
+        f.add({"1", "2", "3"});
+        f.table.setCurrent(0);
+        f.add({"4"});
+        QCOMPARE(f.captions(), QString("1,2,3,4"));
+        QCOMPARE(f.current(), QString("4"));
+    }
+
+    void insertChainGoesBeforeThePreviousInsert()
+    {
+        Fixture f;
+        f.add({"1", "2", "3"});
+        f.table.setCurrent(1);
+        f.add({"10"}, true);
+        QCOMPARE(f.captions(), QString("1,10,2,3"));
+        QCOMPARE(f.current(), QString("10"));
+        f.add({"20"}, true);
+        QCOMPARE(f.captions(), QString("1,20,10,2,3"));
+        QCOMPARE(f.current(), QString("20"));
+    }
+
+    void insertIntoEmptyTable()
+    {
+        Fixture f;
+        f.add({"5"}, true);
+        QCOMPARE(f.captions(), QString("5"));
+        QCOMPARE(f.table.RecNo(), 0);
+    }
+
+    void newCommandWritesEveryColumnFromAFreshRecord()
+    {
+        Fixture f;
+        f.dialogs[P_Rel].text = "500";
+        f.flow.EditCmd(P_Rel, false, false);
+        QCOMPARE(f.dialogs[P_Rel].setCalls, 0); // no SetCmd for a new command
+        const ProgramRow &r = f.table.row(0);
+        QCOMPARE(r.CmdID, int(P_Rel));
+        QCOMPARE(r.ObjectID, 3);
+        QCOMPARE(r.Value, 500);
+        QCOMPARE(r.Value2, 1000);
+        QCOMPARE(r.Value3, 9);
+        QCOMPARE(r.CmdCaption, QString("[v=500]"));
+        QVERIFY(!r.CmdColor.has_value());
+    }
+
+    void editRewritesInPlaceFromTheRow()
+    {
+        Fixture f;
+        f.add({"1", "2", "3"});
+        f.table.setCurrent(1);
+        f.dialogs[Delay].text = "junk"; // SetCmd replaces it with the row's value
+        f.flow.EditCurrentRow();
+        QCOMPARE(f.dialogs[Delay].setCalls, 1);
+        QCOMPARE(f.dialogs[Delay].lastSet.CmdValue, 2);
+        QCOMPARE(f.dialogs[Delay].lastSet.CmdValue2, 4);
+        QVERIFY(f.dialogs[Delay].lastSet.CmdCaption.isEmpty()); // the caption is rebuilt, not read
+        QCOMPARE(f.captions(), QString("1,2,3"));
+        QCOMPARE(f.table.RecNo(), 1);
+    }
+
+    void editKeepsValue3WhenTheDialogLeavesItUnwritten()
+    {
+        Fixture f;
+        ProgramRow stored;
+        stored.CmdID = LineRel;
+        stored.Value3 = -77;
+        f.table.replaceAll({stored});
+        f.dialogs[LineRel].writesValue3 = false;
+        f.flow.EditCurrentRow();
+        QCOMPARE(f.table.row(0).Value3, -77);
+        // A new command of that kind starts from a fresh record: 0.
+        f.flow.EditCmd(LineRel, false, false);
+        QCOMPARE(f.table.row(1).Value3, 0);
+    }
+
+    void editReadsLow16BitsOfTheRow()
+    {
+        Fixture f;
+        ProgramRow stored;
+        stored.CmdID = Delay;
+        stored.ObjectID = 65536 + 4;
+        f.table.replaceAll({stored});
+        f.flow.EditCurrentRow();
+        QCOMPARE(int(f.dialogs[Delay].lastSet.CmdObject), 4);
+    }
+
+    void cancelWritesNothing()
+    {
+        Fixture f;
+        f.add({"1", "2"});
+        f.table.setCurrent(0);
+        f.dialogs[Delay].answerOk = false;
+        f.dialogs[Delay].text = "3";
+        f.flow.EditCmd(Delay, false, false);
+        f.flow.EditCmd(Delay, false, true);
+        f.flow.EditCurrentRow();
+        QCOMPARE(f.captions(), QString("1,2"));
+        QCOMPARE(f.table.RecNo(), 0);
+        // The cancelled edit still loaded the row into the dialog.
+        QCOMPARE(f.dialogs[Delay].text, QString("1"));
+    }
+
+    void failedConversionLeavesTableUntouched_data()
+    {
+        QTest::addColumn<bool>("edit");
+        QTest::addColumn<bool>("insert");
+        QTest::newRow("append") << false << false;
+        QTest::newRow("insert") << false << true;
+        QTest::newRow("edit") << true << false;
+    }
+    void failedConversionLeavesTableUntouched()
+    {
+        QFETCH(bool, edit);
+        QFETCH(bool, insert);
+        Fixture f;
+        f.add({"1", "2"});
+        f.table.setCurrent(0);
+        const QList<ProgramRow> before = f.table.rows();
+        struct BadText : FakeDialog {
+            void SetCmd(const TRunCmd &) override {}
+        } bad;
+        bad.kind = Delay;
+        bad.text = "1.5";
+        EditFlow flow(f.table, [&](int) -> CmdDialog * { return &bad; }, f.asker);
+        try {
+            flow.EditCmd(Delay, edit, insert);
+            QFAIL("no error raised");
+        } catch (const AppError &e) {
+            QCOMPARE(e.message(), QString("''1.5'' is not a valid integer value"));
+        }
+        QCOMPARE(f.table.rows(), before);
+        QCOMPARE(f.table.RecNo(), 0);
+        QVERIFY(!f.table.isOpen());
+    }
+
+    void kindsOutsideTheTableDoNothing_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("negative") << -1;
+        QTest::newRow("29") << 29;
+        QTest::newRow("65539") << 65539;
+    }
+    void kindsOutsideTheTableDoNothing()
+    {
+        QFETCH(int, kind);
+        Fixture f;
+        int looked = 0;
+        EditFlow flow(f.table, [&](int k) -> CmdDialog * { ++looked; return &f.dialogs[k % KindCount]; }, f.asker);
+        flow.EditCmd(kind, false, false);
+        QVERIFY(f.table.IsEmpty());
+        QCOMPARE(looked, 0);
+    }
+
+    void doubleClickOnARowOfNoKindIsIgnored()
+    {
+        Fixture f;
+        ProgramRow stored;
+        stored.CmdID = 65539; // low 16 bits are 3, but the row's kind is not 3
+        f.table.replaceAll({stored});
+        f.flow.EditCurrentRow();
+        for (const FakeDialog &d : f.dialogs)
+            QCOMPARE(d.shown, 0);
+        QCOMPARE(f.table.row(0), stored);
+    }
+
+    void emptyTableIgnoresEditAndDelete()
+    {
+        Fixture f;
+        f.flow.EditCurrentRow();
+        f.flow.EditCmd(Delay, true, false);
+        f.flow.DeleteCurrentRow();
+        QCOMPARE(f.dialogs[Delay].shown, 0);
+        QVERIFY(f.asker.asked.isEmpty());
+    }
+
+    void deleteAsksAndObeys_data()
+    {
+        QTest::addColumn<bool>("answer");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("ok") << true << "1,3";
+        QTest::newRow("cancel") << false << "1,2,3";
+    }
+    void deleteAsksAndObeys()
+    {
+        QFETCH(bool, answer);
+        QFETCH(QString, after);
+        Fixture f;
+        f.add({"1", "2", "3"});
+        f.table.setCurrent(1);
+        f.asker.answer = answer;
+        f.flow.DeleteCurrentRow();
+        QCOMPARE(f.asker.asked, QList<Question>{Question::DeleteCmd});
+        QCOMPARE(f.captions(), after);
+        QCOMPARE(f.current(), answer ? QString("3") : QString("2"));
+    }
+
+    void newProject_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<bool>("answer");
+        QTest::addColumn<int>("left");
+        QTest::newRow("five rows, ok") << 5 << true << 0;
+        QTest::newRow("five rows, cancel") << 5 << false << 5;
+        QTest::newRow("empty table still asks") << 0 << true << 0;
+    }
+    void newProject()
+    {
+        QFETCH(int, rows);
+        QFETCH(bool, answer);
+        QFETCH(int, left);
+        Fixture f;
+        for (int i = 0; i < rows; ++i)
+            f.add({QString::number(i)});
+        f.asker.answer = answer;
+        f.flow.NewProject();
+        QCOMPARE(f.asker.asked, QList<Question>{Question::NewProject});
+        QCOMPARE(f.table.RecordCount(), left);
+    }
+};
+
+QTEST_APPLESS_MAIN(TestEditFlow)
+#include "tst_editflow.moc"

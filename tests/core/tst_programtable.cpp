@@ -1,0 +1,238 @@
+#include "editor/ProgramTable.h"
+
+#include <QStringEncoder>
+#include <QtTest>
+
+namespace {
+
+// Appends rows captioned by the letters of `names`.
+void fill(ProgramTable &t, const QString &names)
+{
+    for (QChar c : names) {
+        t.Append();
+        t.setCaption(c);
+        t.Post();
+    }
+}
+
+QString captions(const ProgramTable &t)
+{
+    QString s;
+    for (const ProgramRow &r : t.rows())
+        s += r.CmdCaption;
+    return s;
+}
+
+QString current(const ProgramTable &t)
+{
+    return t.IsEmpty() ? QString() : t.currentRow().CmdCaption;
+}
+
+int gbBytes(const QString &s)
+{
+    QStringEncoder enc("GB18030");
+    const QByteArray bytes = enc.encode(s);
+    return int(bytes.size());
+}
+
+// Records what a view would be told.
+struct Recorder : TableListener
+{
+    QStringList events;
+    void beforeInsert(int r) override { events << QString("+%1?").arg(r); }
+    void afterInsert(int r) override { events << QString("+%1").arg(r); }
+    void beforeRemove(int r) override { events << QString("-%1?").arg(r); }
+    void afterRemove(int r) override { events << QString("-%1").arg(r); }
+    void rowChanged(int r) override { events << QString("~%1").arg(r); }
+    void beforeReset() override { events << "reset?"; }
+    void afterReset() override { events << "reset"; }
+    void currentChanged(int r) override { events << QString("@%1").arg(r); }
+};
+
+} // namespace
+
+class TestProgramTable : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void currentRowAfterEachOperation_data()
+    {
+        // Start with `rows`, make `cur` current, do `op` with new row "X".
+        QTest::addColumn<QString>("rows");
+        QTest::addColumn<int>("cur");
+        QTest::addColumn<QString>("op");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QString>("currentAfter");
+        QTest::newRow("append to empty") << "" << -1 << "append" << "X" << "X";
+        QTest::newRow("append, first current") << "ABC" << 0 << "append" << "ABCX" << "X";
+        QTest::newRow("insert into empty") << "" << -1 << "insert" << "X" << "X";
+        QTest::newRow("insert in the middle") << "ABC" << 1 << "insert" << "AXBC" << "X";
+        QTest::newRow("insert before first") << "ABC" << 0 << "insert" << "XABC" << "X";
+        QTest::newRow("insert before last") << "ABC" << 2 << "insert" << "ABXC" << "X";
+        QTest::newRow("edit in place") << "ABC" << 1 << "edit" << "AXC" << "X";
+        QTest::newRow("delete first") << "ABC" << 0 << "delete" << "BC" << "B";
+        QTest::newRow("delete middle") << "ABC" << 1 << "delete" << "AC" << "C";
+        QTest::newRow("delete last") << "ABC" << 2 << "delete" << "AB" << "B";
+        QTest::newRow("delete only row") << "A" << 0 << "delete" << "" << "";
+        QTest::newRow("delete on empty") << "" << -1 << "delete" << "" << "";
+        QTest::newRow("edit on empty") << "" << -1 << "edit" << "" << "";
+    }
+    void currentRowAfterEachOperation()
+    {
+        QFETCH(QString, rows);
+        QFETCH(int, cur);
+        QFETCH(QString, op);
+        QFETCH(QString, after);
+        QFETCH(QString, currentAfter);
+
+        ProgramTable t;
+        fill(t, rows);
+        t.setCurrent(cur);
+        if (op == "append")
+            t.Append();
+        else if (op == "insert")
+            t.Insert();
+        else if (op == "edit")
+            t.Edit();
+        if (op == "delete") {
+            t.Delete();
+        } else {
+            t.setCaption("X");
+            t.Post();
+        }
+        QCOMPARE(captions(t), after);
+        QCOMPARE(current(t), currentAfter);
+        QCOMPARE(t.RecNo(), after.isEmpty() ? -1 : after.indexOf(currentAfter));
+    }
+
+    void columnsAreWrittenByName()
+    {
+        ProgramTable t;
+        t.Append();
+        t.setInt(*columnByName(u"CmdID"), 65535);
+        t.setInt(*columnByName(u"ObjectID"), 7);
+        t.setInt(*columnByName(u"Value"), -2147483647 - 1);
+        t.setInt(*columnByName(u"Value2"), 2147483647);
+        t.setInt(*columnByName(u"Value3"), -1);
+        t.Post();
+        const ProgramRow &r = t.row(0);
+        QCOMPARE(r.CmdID, 65535);
+        QCOMPARE(r.ObjectID, 7);
+        QCOMPARE(r.Value, -2147483647 - 1);
+        QCOMPARE(r.Value2, 2147483647);
+        QCOMPARE(r.Value3, -1);
+        QVERIFY(!r.CmdColor.has_value()); // nothing writes the colour column
+        QVERIFY(!columnByName(u"Colour"));
+        QCOMPARE(columnName(Column::CmdCaption), QString("CmdCaption"));
+    }
+
+    void cancelLeavesTableAsItWas()
+    {
+        ProgramTable t;
+        fill(t, "AB");
+        t.Edit();
+        t.setCaption("X");
+        t.Cancel();
+        t.Post(); // nothing open any more
+        QCOMPARE(captions(t), QString("AB"));
+    }
+
+    void firstNextAndEndOfFile()
+    {
+        ProgramTable t;
+        QVERIFY(t.Eof());
+        fill(t, "ABC");
+        t.First();
+        QVERIFY(!t.Eof());
+        QCOMPARE(current(t), QString("A"));
+        t.Next();
+        t.Next();
+        QCOMPARE(current(t), QString("C"));
+        QVERIFY(!t.Eof());
+        t.Next();
+        QVERIFY(t.Eof());
+        QCOMPARE(current(t), QString("C"));
+    }
+
+    void listenersFollowRowByRow()
+    {
+        ProgramTable t;
+        Recorder rec;
+        t.addListener(&rec);
+        fill(t, "AB");
+        t.setCurrent(1);
+        t.Insert();
+        t.Post();
+        t.Edit();
+        t.Post();
+        t.Delete();
+        t.replaceAll({ProgramRow{}});
+        t.removeListener(&rec);
+        t.Clear();
+        QCOMPARE(rec.events, QStringList({"+0?", "+0", "@0", "+1?", "+1", "@1", "+1?", "+1", "@1",
+                                          "~1", "-1?", "-1", "@1", "reset?", "reset", "@0"}));
+    }
+
+    void replaceAllMakesFirstRowCurrent()
+    {
+        ProgramTable t;
+        fill(t, "AB");
+        ProgramRow x;
+        x.CmdCaption = "X";
+        x.CmdColor = 5;
+        ProgramRow y;
+        y.CmdCaption = "Y";
+        t.replaceAll({x, y});
+        QCOMPARE(captions(t), QString("XY"));
+        QCOMPARE(t.RecNo(), 0);
+        QCOMPARE(t.row(0).CmdColor, std::optional<qint32>(5));
+        t.Clear();
+        QVERIFY(t.IsEmpty());
+        QCOMPARE(t.RecNo(), -1);
+    }
+
+    void captionCut_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("stored");
+        const QString han = QString::fromUtf8("轴");     // 2 bytes in GB18030
+        const QString emoji = QString::fromUtf8("😀");   // 4 bytes, a surrogate pair
+        QTest::newRow("short stays") << QString::fromUtf8("[第0轴][加速度=0]") << QString::fromUtf8("[第0轴][加速度=0]");
+        QTest::newRow("exactly 100 ASCII") << QString(100, 'a') << QString(100, 'a');
+        QTest::newRow("101 ASCII cut to 100") << QString(101, 'a') << QString(100, 'a');
+        QTest::newRow("50 Chinese fit") << han.repeated(50) << han.repeated(50);
+        QTest::newRow("Chinese straddling byte 100")
+            << QString(99, 'a') + han + "b" << QString(99, 'a');
+        QTest::newRow("Chinese ending at byte 100")
+            << QString(98, 'a') + han + "b" << QString(98, 'a') + han;
+        QTest::newRow("surrogate pair straddling")
+            << QString(97, 'a') + emoji << QString(97, 'a');
+        QTest::newRow("surrogate pair fitting")
+            << QString(96, 'a') + emoji + "b" << QString(96, 'a') + emoji;
+        QTest::newRow("empty") << QString() << QString();
+    }
+    void captionCut()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, stored);
+        ProgramTable t;
+        t.Append();
+        t.setCaption(text);
+        t.Post();
+        QCOMPARE(t.row(0).CmdCaption, stored);
+        QVERIFY(gbBytes(t.row(0).CmdCaption) <= ProgramTable::CaptionBytes);
+    }
+
+    void captionCutAppliesToReplacedRows()
+    {
+        ProgramTable t;
+        ProgramRow r;
+        r.CmdCaption = QString::fromUtf8("段").repeated(60);
+        t.replaceAll({r});
+        QCOMPARE(t.row(0).CmdCaption, QString::fromUtf8("段").repeated(50));
+    }
+};
+
+QTEST_APPLESS_MAIN(TestProgramTable)
+#include "tst_programtable.moc"
