@@ -30,10 +30,15 @@ class TCmdFrm : public QDialog, public CmdDialog
 public:
     struct Frame
     {
-        int clientHeight = 0;
+        int clientHeight;
         int clientWidth = 306;       // 310 for the loop and interpolation-wait dialogs
         QString inputCaption;        // grp_Input has no caption but in the loop dialogs
         bool hasDescription = true;  // the loop and interpolation-wait dialogs have none
+
+        explicit Frame(int height) : clientHeight(height) {}
+        Frame &width(int w) { clientWidth = w; return *this; }
+        Frame &caption(const QString &c) { inputCaption = c; return *this; }
+        Frame &withoutDescription() { hasDescription = false; return *this; }
     };
 
     TCmdFrm(int kind, const Frame &frame, QWidget *parent = nullptr);

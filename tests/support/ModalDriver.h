@@ -5,6 +5,8 @@
 // acts on the next modal widget that appears.
 
 #include <QApplication>
+#include <QAbstractButton>
+#include <QPushButton>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
