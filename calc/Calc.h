@@ -1,11 +1,20 @@
 #pragma once
 
+#include "calc/PulseMath.h"
+
 #include <QDialog>
 #include <QString>
 
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
 // The pulse conversion calculator "脉冲单位转换": one modal dialog for the
 // life of the program. It reads its settings file when it is created and
-// writes it when it is destroyed.
+// writes it when it is destroyed. The dialog itself checks nothing: its
+// texts are read only by the calculate-button procedure.
 class TCalcFrm : public QDialog
 {
     Q_OBJECT
@@ -18,7 +27,35 @@ public:
     static QString defaultSettingsFile();
     const QString &settingsFile() const { return m_settingsFile; }
 
+    // The modal run, on top of `over` (the dialog whose button opened it);
+    // true only when it closed with OK. Mode and texts stay as they were left.
+    bool ShowModal(QWidget *over = nullptr);
+
+    // The mode and the four texts as they stand.
+    PulseInputs inputs() const;
+
+    QGroupBox *grp_Kind = nullptr;
+    QRadioButton *rb_Line = nullptr;
+    QRadioButton *rb_Circle = nullptr;
+    QLabel *Label2 = nullptr;
+    QLineEdit *edt_Angle = nullptr;
+    QLabel *lb_Acc = nullptr;
+    QLineEdit *edt_Div = nullptr;
+    QLabel *Label1 = nullptr;
+    QLineEdit *edt_Pitch = nullptr;
+    QGroupBox *grp_Value = nullptr;
+    QLineEdit *edt_Calc = nullptr;
+    QGroupBox *grp_Var = nullptr;
+    QPushButton *Btn_OK = nullptr;
+    QPushButton *btn_NO = nullptr;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
+    void FormCreate();  // loads the settings file
+    void FormDestroy(); // saves it; a failure is shown as a warning, exit goes on
+
     QString m_settingsFile;
 };
 

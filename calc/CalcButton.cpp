@@ -1,20 +1,33 @@
 #include "calc/CalcButton.h"
 
+#include "calc/Calc.h"
+#include "calc/CalcGlyph.h"
+#include "calc/PulseMath.h"
 #include "model/ErrorBox.h"
+#include "model/IntConv.h"
 
 #include <QLineEdit>
 
 QPushButton *makeCalcButton(const char *name, QLineEdit *target, QWidget *parent)
 {
-    auto *button = new QPushButton(QStringLiteral("计算"), parent);
+    auto *button = new QPushButton(calcGlyph(), QStringLiteral("计算"), parent);
     button->setObjectName(QString::fromLatin1(name));
+    // Enter in the dialog stays with its OK button; this button only calculates.
     button->setAutoDefault(false);
+    button->setDefault(false);
     QObject::connect(button, &QPushButton::clicked, button,
                      [target] { guarded([&] { runCalculateButton(target); }); });
     return button;
 }
 
-void runCalculateButton(QLineEdit * /*target*/)
+void runCalculateButton(QLineEdit *target)
 {
-    // The calculator is not built yet.
+    TCalcFrm *calc = CalcFrm();
+    if (!calc || !target)
+        return; // no calculator in this program: nothing to fill
+    if (!calc->ShowModal(target->window()))
+        return;
+    // Everything that can fail comes before the edit is written.
+    const qint32 count = countForEdit(pulseCount(calc->inputs()));
+    target->setText(IntToStr(count));
 }
