@@ -57,8 +57,9 @@ Axes axesOf(const TCmdFrm &d)
             child<QComboBox>(&d, "cbb_Motor2")};
 }
 
-// Presses OK the way the row says; if the dialog stays open after that it
-// is cancelled, so a wrong refusal fails the test instead of hanging it.
+// Presses OK with the button or with Enter on a list. Callers cancel a
+// dialog that is still open afterwards, so a wrong refusal fails the test
+// instead of hanging it.
 void pressOk(TCmdFrm &d, const QString &how)
 {
     if (how == "enter") {
