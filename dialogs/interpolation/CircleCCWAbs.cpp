@@ -1,0 +1,5 @@
+#include "dialogs/interpolation/CircleCCWAbs.h"
+
+#include "model/Kinds.h"
+
+TCircleCCWAbsFrm::TCircleCCWAbsFrm(QWidget *parent) : TInterpMoveFrm(CircleCCWAbs, parent) {}

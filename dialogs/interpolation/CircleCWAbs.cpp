@@ -1,0 +1,5 @@
+#include "dialogs/interpolation/CircleCWAbs.h"
+
+#include "model/Kinds.h"
+
+TCircleCWAbsFrm::TCircleCWAbsFrm(QWidget *parent) : TInterpMoveFrm(CircleCWAbs, parent) {}

@@ -1,0 +1,64 @@
+#include "dialogs/interpolation/InterpWait.h"
+
+#include "model/Kinds.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QVBoxLayout>
+
+namespace {
+
+struct WaitVariant
+{
+    int kind;
+    TInterpFrm::Family family;
+};
+
+constexpr int GroupCount = 4;
+const WaitVariant Variants[] = {
+    {LineStatus, TInterpFrm::Family::Line},
+    {CircleStatus, TInterpFrm::Family::Circle},
+};
+
+} // namespace
+
+TInterpWaitFrm::TInterpWaitFrm(int kind, QWidget *parent)
+    : TInterpFrm(kind, Frame(256).width(310).withoutDescription(), parent)
+{
+    // The list stands alone, without a label; until the creation handler
+    // fills it, it holds the loop levels it was first laid out with.
+    cbb_Object = new QComboBox(grp_Input);
+    cbb_Object->setObjectName(QStringLiteral("cbb_Object"));
+    cbb_Object->setEditable(false);
+    cbb_Object->addItems({QStringLiteral("第一层循环"), QStringLiteral("第二层循环"),
+                          QStringLiteral("第三层循环")});
+    inputLayout()->insertWidget(inputLayout()->count() - 1, cbb_Object); // above the stretch
+    FormCreate();
+}
+
+void TInterpWaitFrm::FormCreate()
+{
+    fillList(cbb_Object, GroupCount, groupSuffix(rowOfKind(Variants, kind()).family), 0);
+}
+
+void TInterpWaitFrm::SetCmd(const TRunCmd &ACmd)
+{
+    selectIndex(cbb_Object, ACmd.CmdObject);
+}
+
+void TInterpWaitFrm::GetCmd(TRunCmd &ACmd)
+{
+    ACmd.CmdID = kind();
+    ACmd.CmdObject = objectOf(cbb_Object);
+    ACmd.CmdValue = 0;
+    ACmd.CmdValue2 = 0;
+    ACmd.CmdValue3 = 0;
+}
+
+QString TInterpWaitFrm::GetName()
+{
+    // The index, not the item text; a list left without a selection says -1,
+    // as the loop dialogs do.
+    return QStringLiteral("[等待第") + QString::number(cbb_Object->currentIndex())
+        + groupSuffix(rowOfKind(Variants, kind()).family) + QStringLiteral("结束]");
+}

@@ -1,0 +1,5 @@
+#include "dialogs/interpolation/LineAbs.h"
+
+#include "model/Kinds.h"
+
+TLineAbsFrm::TLineAbsFrm(QWidget *parent) : TInterpMoveFrm(LineAbs, parent) {}

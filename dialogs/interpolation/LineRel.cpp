@@ -1,0 +1,5 @@
+#include "dialogs/interpolation/LineRel.h"
+
+#include "model/Kinds.h"
+
+TLineRelFrm::TLineRelFrm(QWidget *parent) : TInterpMoveFrm(LineRel, parent) {}
