@@ -39,6 +39,7 @@ TCmdFrm::TCmdFrm(int kind, const Frame &frame, QWidget *parent)
     if (frame.hasDescription) {
         mmo_Description = new QPlainTextEdit(grp_Input);
         mmo_Description->setObjectName(QStringLiteral("mmo_Description"));
+        mmo_Description->setTabChangesFocus(true); // Tab moves on, as in every dialog field
         m_inputLayout->addWidget(mmo_Description, 1);
     } else {
         m_inputLayout->addStretch(1);
