@@ -1,6 +1,7 @@
 #include "editor/Find.h"
 
 #include "editor/GridModel.h"
+#include "model/ErrorBox.h"
 #include "model/UiFont.h"
 
 #include <QHBoxLayout>
@@ -43,7 +44,8 @@ TFindFrm::TFindFrm(GridModel &model, QWidget *parent)
     layout->addLayout(row);
     layout->addLayout(buttons);
 
-    connect(btn_FindNext, &QPushButton::clicked, this, [this] { btn_FindNextClick(); });
+    connect(btn_FindNext, &QPushButton::clicked, this,
+            [this] { guarded([this] { btn_FindNextClick(); }); });
     connect(btn_Close, &QPushButton::clicked, this, &QDialog::reject);
     resize(320, sizeHint().height());
 }
