@@ -1,0 +1,160 @@
+#include "editor/GridModel.h"
+
+#include <array>
+
+GridModel::GridModel(ProgramTable &table, QObject *parent)
+    : QAbstractTableModel(parent), m_table(table)
+{
+    setObjectName(QStringLiteral("ds_Main"));
+    m_table.addListener(this);
+}
+
+GridModel::~GridModel()
+{
+    m_table.removeListener(this);
+}
+
+int GridModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_table.RecordCount();
+}
+
+int GridModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QString GridModel::cellText(int row, Column c) const
+{
+    const ProgramRow &r = m_table.row(row);
+    switch (c) {
+    case Column::CmdID: return QString::number(r.CmdID);
+    case Column::ObjectID: return QString::number(r.ObjectID);
+    case Column::CmdCaption: return r.CmdCaption;
+    case Column::CmdColor: return r.CmdColor ? QString::number(*r.CmdColor) : QString();
+    case Column::Value: return QString::number(r.Value);
+    case Column::Value2: return QString::number(r.Value2);
+    case Column::Value3: return QString::number(r.Value3);
+    }
+    return {};
+}
+
+QVariant GridModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const Column c = Column(index.column());
+    const ProgramRow &r = m_table.row(index.row());
+    if (role == Qt::DisplayRole) {
+        switch (c) {
+        case Column::CmdID: return r.CmdID;
+        case Column::ObjectID: return r.ObjectID;
+        case Column::CmdCaption: return r.CmdCaption;
+        case Column::CmdColor: return r.CmdColor ? QVariant(*r.CmdColor) : QVariant();
+        case Column::Value: return r.Value;
+        case Column::Value2: return r.Value2;
+        case Column::Value3: return r.Value3;
+        }
+    }
+    if (role == Qt::TextAlignmentRole && c != Column::CmdCaption)
+        return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+    return {};
+}
+
+QString GridModel::columnTitle(Column c)
+{
+    switch (c) {
+    case Column::CmdCaption: return QStringLiteral("命令描述");
+    case Column::Value: return QStringLiteral("值");
+    default: return columnName(c);
+    }
+}
+
+int GridModel::displayWidth(Column c)
+{
+    static const std::array<int, ColumnCount> widths = {10, 10, 100, 10, 21, 10, 10};
+    return widths[std::size_t(c)];
+}
+
+QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    if (orientation == Qt::Horizontal)
+        return section >= 0 && section < ColumnCount ? QVariant(columnTitle(Column(section)))
+                                                     : QVariant();
+    // The indicator column: each row's position counted from 1.
+    return section >= 0 && section < m_table.RecordCount() ? QVariant(section + 1) : QVariant();
+}
+
+Qt::ItemFlags GridModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable; // never editable in place
+}
+
+int GridModel::findNext(const QString &text, int after) const
+{
+    const int n = m_table.RecordCount();
+    if (text.isEmpty() || n == 0)
+        return -1;
+    for (int step = 1; step <= n; ++step) {
+        const int row = ((after + step) % n + n) % n;
+        for (int c = 0; c < ColumnCount; ++c)
+            if (isShown(Column(c)) && cellText(row, Column(c)).contains(text, Qt::CaseInsensitive))
+                return row;
+    }
+    return -1;
+}
+
+void GridModel::beforeInsert(int row)
+{
+    m_changing = true;
+    beginInsertRows(QModelIndex(), row, row);
+}
+
+void GridModel::afterInsert(int row)
+{
+    endInsertRows();
+    m_changing = false;
+    // The numbers of the rows below moved by one.
+    if (row + 1 < m_table.RecordCount())
+        emit headerDataChanged(Qt::Vertical, row + 1, m_table.RecordCount() - 1);
+}
+
+void GridModel::beforeRemove(int row)
+{
+    m_changing = true;
+    beginRemoveRows(QModelIndex(), row, row);
+}
+
+void GridModel::afterRemove(int row)
+{
+    endRemoveRows();
+    m_changing = false;
+    if (row < m_table.RecordCount())
+        emit headerDataChanged(Qt::Vertical, row, m_table.RecordCount() - 1);
+}
+
+void GridModel::rowChanged(int row)
+{
+    emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
+}
+
+void GridModel::beforeReset()
+{
+    m_changing = true;
+    beginResetModel();
+}
+
+void GridModel::afterReset()
+{
+    endResetModel();
+    m_changing = false;
+}
+
+void GridModel::currentChanged(int row)
+{
+    emit tableCurrentChanged(row);
+}
