@@ -1,0 +1,84 @@
+#include "dialogs/flow/JumpTarget.h"
+
+#include "dialogs/flow/ChannelPlaceholders.h"
+#include "model/IntConv.h"
+#include "model/Kinds.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+namespace {
+
+struct JumpKind
+{
+    int kind;
+    int clientHeight;
+    int channels;            // input channels of cbb_Motor; 0: no channel list
+    const char *valueLabel;  // Label1, over edt_Value
+    const char *valuePiece;  // the description's "[...=" before the target text
+    QStringList description; // lines of mmo_Description
+};
+
+// The level jumps share the end of their description.
+QStringList levelJumpDescription(const QString &firstLine)
+{
+    return {firstLine, QStringLiteral("指令序号，否则继续执行本任务的下一条"), QStringLiteral("指令")};
+}
+
+const JumpKind &jumpKind(int kind)
+{
+    static const JumpKind table[] = {
+        {Jump, 268, 0, "指令序号", "[跳转到指令行=",
+         {QStringLiteral("禁止跳转到其它任务的指令序号，否则会"), QStringLiteral("有不可预料的问题")}},
+        {HighJump, 317, 32, "跳转指令", "[高电平跳转=",
+         levelJumpDescription(QStringLiteral("如果输入通道是高电平，则跳转到指定的"))},
+        {LowJump, 317, 32, "跳转指令", "[低电平跳转=",
+         levelJumpDescription(QStringLiteral("如果输入通道是低电平，则跳转到指定的"))},
+    };
+    for (const JumpKind &row : table)
+        if (row.kind == kind)
+            return row;
+    Q_UNREACHABLE();
+}
+
+} // namespace
+
+TJumpTargetFrm::TJumpTargetFrm(int kind, QWidget *parent)
+    : TCmdFrm(kind, Frame(jumpKind(kind).clientHeight), parent)
+{
+    const JumpKind &row = jumpKind(kind);
+    if (row.channels > 0)
+        cbb_Motor = addList("Label2", QStringLiteral("对象"), "cbb_Motor", placeholderChannels());
+    edt_Value = addEdit("Label1", QString::fromUtf8(row.valueLabel), "edt_Value", QStringLiteral("0"));
+    setDescription(row.description);
+    if (cbb_Motor)
+        FormCreate();
+}
+
+void TJumpTargetFrm::FormCreate()
+{
+    fillList(cbb_Motor, jumpKind(kind()).channels, QStringLiteral("输入通道"), 0);
+}
+
+void TJumpTargetFrm::SetCmd(const TRunCmd &ACmd)
+{
+    if (cbb_Motor)
+        selectIndex(cbb_Motor, ACmd.CmdObject);
+    edt_Value->setText(IntToStr(ACmd.CmdValue));
+}
+
+void TJumpTargetFrm::GetCmd(TRunCmd &ACmd)
+{
+    ACmd.CmdID = quint16(kind());
+    ACmd.CmdObject = cbb_Motor ? objectOf(cbb_Motor) : 0;
+    ACmd.CmdValue = valueOf(edt_Value);
+    ACmd.CmdValue2 = 0;
+    ACmd.CmdValue3 = 0;
+}
+
+QString TJumpTargetFrm::GetName()
+{
+    const QString channel = cbb_Motor ? bracket(selectedText(cbb_Motor)) : QString();
+    return channel + QString::fromUtf8(jumpKind(kind()).valuePiece) + edt_Value->text()
+        + QLatin1Char(']');
+}

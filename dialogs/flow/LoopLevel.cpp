@@ -1,0 +1,88 @@
+#include "dialogs/flow/LoopLevel.h"
+
+#include "dialogs/flow/NumericEdit.h"
+#include "model/IntConv.h"
+#include "model/Kinds.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+
+struct LoopKind
+{
+    int kind;
+    const char *levelPiece; // "[第" + level + this
+    bool hasCount;
+};
+
+const LoopKind &loopKind(int kind)
+{
+    static const LoopKind table[] = {
+        {Loop, "层循环头]", true},
+        {EndLoop, "层循环尾]", false},
+    };
+    for (const LoopKind &row : table)
+        if (row.kind == kind)
+            return row;
+    Q_UNREACHABLE();
+}
+
+// The count the controller runs a loop: 1 to 1000, whatever the label says.
+constexpr int MinCount = 1;
+constexpr int MaxCount = 1000;
+
+} // namespace
+
+TLoopLevelFrm::TLoopLevelFrm(int kind, QWidget *parent)
+    : TCmdFrm(kind, Frame(256).width(310).caption(QStringLiteral("输入选择")).withoutDescription(),
+              parent)
+{
+    cbb_Object = addList("Label2", QStringLiteral("循环层"), "cbb_Object",
+                         {QStringLiteral("第一层循环"), QStringLiteral("第二层循环"),
+                          QStringLiteral("第三层循环")});
+    cbb_Object->setCurrentIndex(0);
+
+    if (loopKind(kind).hasCount) {
+        QLabel *label = addLabel("Label3", QStringLiteral("循环次数(1-10000)"));
+        edt_Count = new TNumericEdit(MinCount, MaxCount, 1, grp_Input);
+        edt_Count->setObjectName(QStringLiteral("edt_Count"));
+        label->setBuddy(edt_Count);
+        inputLayout()->insertWidget(inputLayout()->indexOf(label) + 1, edt_Count);
+    }
+}
+
+void TLoopLevelFrm::Btn_OKClick()
+{
+    if (edt_Count && focusWidget() == edt_Count)
+        edt_Count->normalise();
+    TCmdFrm::Btn_OKClick();
+}
+
+void TLoopLevelFrm::SetCmd(const TRunCmd &ACmd)
+{
+    selectIndex(cbb_Object, ACmd.CmdObject);
+    if (edt_Count)
+        edt_Count->setText(IntToStr(ACmd.CmdValue));
+}
+
+void TLoopLevelFrm::GetCmd(TRunCmd &ACmd)
+{
+    ACmd.CmdID = quint16(kind());
+    ACmd.CmdObject = objectOf(cbb_Object);
+    ACmd.CmdValue = edt_Count ? StrToInt(edt_Count->textWithoutGrouping()) : 0;
+    ACmd.CmdValue2 = 0;
+    ACmd.CmdValue3 = 0;
+}
+
+QString TLoopLevelFrm::GetName()
+{
+    // The level is named by its position (0 for "第一层循环"), not its text.
+    QString name = QStringLiteral("[第") + QString::number(cbb_Object->currentIndex())
+        + QString::fromUtf8(loopKind(kind()).levelPiece);
+    if (edt_Count)
+        name += QStringLiteral("[循环次数=") + edt_Count->text() + QLatin1Char(']');
+    return name;
+}

@@ -1,0 +1,8 @@
+#include "dialogs/flow/LowJump.h"
+
+#include "model/Kinds.h"
+
+TLowJumpFrm::TLowJumpFrm(QWidget *parent)
+    : TJumpTargetFrm(LowJump, parent)
+{
+}

@@ -1,0 +1,8 @@
+#include "dialogs/flow/OC_Out.h"
+
+#include "model/Kinds.h"
+
+TOC_OutFrm::TOC_OutFrm(QWidget *parent)
+    : TObjectStatusFrm(OC_Out, parent)
+{
+}

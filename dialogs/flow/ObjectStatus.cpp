@@ -1,0 +1,113 @@
+#include "dialogs/flow/ObjectStatus.h"
+
+#include "dialogs/flow/ChannelPlaceholders.h"
+#include "model/Kinds.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+struct ObjectStatusKind
+{
+    int kind;
+    int objects;              // entries of cbb_Motor, filled at creation
+    const char *objectSuffix; // "第" + i + this
+    QStringList statuses;     // cbb_Status, by CmdValue
+    QStringList pieces;       // description piece, by CmdValue
+    QStringList description;  // lines of mmo_Description
+};
+
+const QStringList &levels()
+{
+    static const QStringList items{QStringLiteral("低电平"), QStringLiteral("高电平")};
+    return items;
+}
+
+const QStringList &outputDescription()
+{
+    static const QStringList lines{QStringLiteral("指定通道输出指定电平"),
+                                   QStringLiteral("注意:不同的外部电路，输出的电平不一样"),
+                                   QStringLiteral("，请先验证")};
+    return lines;
+}
+
+// The two waits differ in their wording ("再" against "在", the closing
+// "。"); each line stands here exactly as the dialog shows it.
+const ObjectStatusKind &objectStatusKind(int kind)
+{
+    static const ObjectStatusKind table[] = {
+        {Axis_Status, 8, "轴",
+         {QStringLiteral("等待停止"), QStringLiteral("等待负限位"), QStringLiteral("等待正限位"),
+          QStringLiteral("等待零位")},
+         {QStringLiteral("[等待停止]"), QStringLiteral("[等待负限位]"), QStringLiteral("[等待正限位]"),
+          QStringLiteral("[等待零位]")},
+         {QStringLiteral("等待指定的运动状态产生，再未达到条件"),
+          QStringLiteral("时本指令所在任务一直等待")}},
+        {In_Status, 32, "通道", levels(),
+         {QStringLiteral("[等待低电平]"), QStringLiteral("[等待高电平]")},
+         {QStringLiteral("等待指定的运动状态产生，在未达到条件"),
+          QStringLiteral("时本指令所在任务一直等待。"),
+          QStringLiteral("外部电路不通的连接决定有效电平高低，"),
+          QStringLiteral("请用Dorrifex确认")}},
+        {Optic_Out, 32, "通道", levels(),
+         {QStringLiteral("[输出低电平]"), QStringLiteral("[输出高电平]")}, outputDescription()},
+        {OC_Out, 16, "通道", levels(),
+         {QStringLiteral("[输出低电平]"), QStringLiteral("[输出高电平]")}, outputDescription()},
+    };
+    for (const ObjectStatusKind &row : table)
+        if (row.kind == kind)
+            return row;
+    Q_UNREACHABLE();
+}
+
+} // namespace
+
+TObjectStatusFrm::TObjectStatusFrm(int kind, QWidget *parent)
+    : TCmdFrm(kind, Frame(317), parent)
+{
+    const ObjectStatusKind &row = objectStatusKind(kind);
+    cbb_Motor = addList("Label2", QStringLiteral("对象"), "cbb_Motor", placeholderChannels());
+
+    // The status list stands under the object list without a label of its own.
+    cbb_Status = new QComboBox(grp_Input);
+    cbb_Status->setObjectName(QStringLiteral("cbb_Status"));
+    cbb_Status->setEditable(false);
+    cbb_Status->addItems(row.statuses);
+    cbb_Status->setCurrentIndex(0);
+    inputLayout()->insertWidget(inputLayout()->indexOf(mmo_Description), cbb_Status);
+
+    setDescription(row.description);
+    FormCreate();
+}
+
+void TObjectStatusFrm::FormCreate()
+{
+    const ObjectStatusKind &row = objectStatusKind(kind());
+    fillList(cbb_Motor, row.objects, QString::fromUtf8(row.objectSuffix), 0);
+}
+
+void TObjectStatusFrm::SetCmd(const TRunCmd &ACmd)
+{
+    selectIndex(cbb_Motor, ACmd.CmdObject);
+    selectIndex(cbb_Status, ACmd.CmdValue);
+}
+
+void TObjectStatusFrm::GetCmd(TRunCmd &ACmd)
+{
+    ACmd.CmdID = quint16(kind());
+    ACmd.CmdObject = objectOf(cbb_Motor);
+    ACmd.CmdValue = cbb_Status->currentIndex();
+    ACmd.CmdValue2 = 0;
+    ACmd.CmdValue3 = 0;
+}
+
+QString TObjectStatusFrm::GetName()
+{
+    const int status = cbb_Status->currentIndex();
+    if (status < 0)
+        return QString();
+    return bracket(selectedText(cbb_Motor)) + objectStatusKind(kind()).pieces.at(status);
+}

@@ -1,0 +1,8 @@
+#include "dialogs/flow/Optic_Out.h"
+
+#include "model/Kinds.h"
+
+TOptic_OutFrm::TOptic_OutFrm(QWidget *parent)
+    : TObjectStatusFrm(Optic_Out, parent)
+{
+}

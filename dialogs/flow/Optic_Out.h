@@ -1,0 +1,12 @@
+#pragma once
+
+#include "dialogs/flow/ObjectStatus.h"
+
+// The opto-isolated output (kind 13): drives one of 32 output channels low or high.
+class TOptic_OutFrm : public TObjectStatusFrm
+{
+    Q_OBJECT
+
+public:
+    explicit TOptic_OutFrm(QWidget *parent = nullptr);
+};
