@@ -91,13 +91,22 @@ void writeProjectBytes(const QString &path, const QByteArray &bytes)
     // leaves the old file as it was.
     if (QFileInfo(path).isDir())
         throw AppError(QStringLiteral("这是一个文件夹，不能保存为工程文件"));
+    const QDir folder = QFileInfo(path).absoluteDir();
+    if (!folder.exists())
+        throw AppError(QStringLiteral("文件夹“%1”不存在").arg(shownName(folder.path())));
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered, and the rest written again after a short write, so that a
+    // full disk reports the system's own reason rather than a lost one.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw AppError(withSystemReason(QStringLiteral("无法创建文件"), file.errorString()));
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        throw AppError(withSystemReason(QStringLiteral("写入文件时出错"), reason));
+    for (qint64 done = 0; done < bytes.size();) {
+        const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
+        if (n <= 0) {
+            const QString reason = file.errorString();
+            file.cancelWriting();
+            throw AppError(withSystemReason(QStringLiteral("写入文件时出错"), reason));
+        }
+        done += n;
     }
     if (!file.commit())
         throw AppError(withSystemReason(QStringLiteral("写入文件时出错"), file.errorString()));
@@ -120,12 +129,12 @@ bool openProjectFile(QWidget *owner, ProgramTable &table, const QString &path)
 
 bool saveProjectFile(QWidget *owner, const ProgramTable &table, const QString &path)
 {
-    const bool existed = QFileInfo::exists(path);
+    const bool replacing = QFileInfo(path).isFile();
     try {
         writeProjectBytes(path, ProjectFile::write(table.rows()));
     } catch (const AppError &e) {
         QString text = QStringLiteral("无法保存工程文件“%1”：\n%2。").arg(shownName(path), e.message());
-        if (existed)
+        if (replacing)
             text += QStringLiteral("\n原有的文件没有改动。");
         warn(owner, text);
         return false;

@@ -249,7 +249,7 @@ private slots:
         QTest::addColumn<int>("failure");
         QTest::addColumn<QString>("reason");
         QTest::newRow("target is a folder") << int(TargetIsFolder) << QStringLiteral("这是一个文件夹");
-        QTest::newRow("folder missing") << int(FolderMissing) << QStringLiteral("无法创建文件");
+        QTest::newRow("folder missing") << int(FolderMissing) << QStringLiteral("文件夹“%1”不存在");
         QTest::newRow("read-only folder") << int(FolderReadOnly) << QStringLiteral("无法创建文件");
         QTest::newRow("write fails part-way") << int(FileSizeLimit) << QStringLiteral("写入文件时出错");
     }
@@ -258,6 +258,8 @@ private slots:
         QFETCH(int, failure);
         QFETCH(QString, reason);
         QTemporaryDir dir;
+        if (failure == FolderMissing)
+            reason = reason.arg(QDir::toNativeSeparators(dir.filePath("gone")));
         const QByteArray oldBytes = contentsOf(fixture("three_rows.bvx"));
         QString path = dir.filePath("prog.bvx");
         QString folder = dir.path();
@@ -326,9 +328,11 @@ private slots:
         QVERIFY2(seen.text.startsWith(QStringLiteral("无法保存工程文件“%1”").arg(QDir::toNativeSeparators(path))),
                  qPrintable(seen.text));
         QVERIFY2(seen.text.contains(reason), qPrintable(seen.text));
+        QVERIFY2(!seen.text.contains("Unknown error"), qPrintable(seen.text));
 
         if (failure == TargetIsFolder) {
             QVERIFY(QFileInfo(path).isDir());
+            QVERIFY2(!seen.text.contains(QStringLiteral("原有的文件")), qPrintable(seen.text));
             QCOMPARE(contentsOf(folder + "/inside.bvx"), oldBytes);
         } else if (failure == FolderMissing) {
             QVERIFY(!QFileInfo::exists(folder));

@@ -122,6 +122,28 @@ private slots:
                  (QList<ProgramRow>{row(7, 1, "延时", std::nullopt, 1000, 0, 0)}));
     }
 
+    // Whatever the bytes, reading ends in rows or in an AppError: every cut
+    // of a sound file is refused, and so is nesting far beyond any project.
+    void brokenBytesAreRefusedCleanly()
+    {
+        const QByteArray whole = ProjectFile::write(
+            {row(0, 0, "任务开始", std::nullopt, 0, 0, 0), row(5, 2, "a\"b\\c\n", 1, 500, -1, Min)});
+        const QByteArray body = whole.trimmed();
+        for (int length = 0; length < body.size(); ++length) {
+            try {
+                ProjectFile::read(body.left(length));
+                QFAIL(qPrintable(QString("a cut at byte %1 was accepted").arg(length)));
+            } catch (const AppError &e) {
+                QVERIFY(!e.message().isEmpty());
+            }
+        }
+        QCOMPARE(ProjectFile::read(body).size(), 2);
+
+        QByteArray deep = "{\"format\": \"bvx\", \"version\": 1, \"rows\": ";
+        deep += QByteArray(100000, '[') + QByteArray(100000, ']') + "}";
+        QVERIFY_THROWS_EXCEPTION(AppError, ProjectFile::read(deep));
+    }
+
     // The integer check itself, at the edges a double-based parser blurs.
     void integerColumnEdges_data()
     {
