@@ -1,4 +1,155 @@
 #include "editor/ProjectActions.h"
 
-bool btn_OpenClick(QWidget *, ProgramTable &) { return false; }
-bool btn_SaveClick(QWidget *, const ProgramTable &) { return false; }
+#include "editor/ProgramTable.h"
+#include "editor/ProjectFile.h"
+#include "editor/Prompts.h"
+#include "model/AppError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QSaveFile>
+
+namespace {
+
+// Far beyond any real program (a row is well under 200 bytes); a file this
+// large is not a project, and reading it whole could exhaust memory.
+constexpr qint64 MaxProjectBytes = 256LL * 1024 * 1024;
+
+// The two file dialogs differ only here.
+struct DialogKind
+{
+    const char *objectName;
+    QFileDialog::AcceptMode acceptMode;
+};
+const DialogKind kOpenDialog{"dlgOpen1", QFileDialog::AcceptOpen};
+const DialogKind kSaveDialog{"dlgSave1", QFileDialog::AcceptSave};
+
+// The file name the user picked, or an empty string on Cancel. The window
+// title stays the system's own; the name field starts empty. The save dialog
+// asks before replacing a file (Qt's own confirmation); the open dialog does
+// not insist that the file exists, so a mistyped name gets our message.
+QString askFileName(QWidget *owner, const DialogKind &kind)
+{
+    QFileDialog dialog(owner);
+    dialog.setObjectName(QLatin1String(kind.objectName));
+    dialog.setAcceptMode(kind.acceptMode);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(QStringLiteral("Bralvix Project (*.bvx)"));
+    dialog.setDefaultSuffix(QStringLiteral("bvx"));
+    dialog.setSizeGripEnabled(true);
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    const QStringList files = dialog.selectedFiles();
+    return files.value(0);
+}
+
+QString shownName(const QString &path) { return QDir::toNativeSeparators(path); }
+
+void warn(QWidget *owner, const QString &text)
+{
+    QMessageBox box(QMessageBox::Warning, questionCaption(), text, QMessageBox::Ok, owner);
+    box.setObjectName(QStringLiteral("ProjectFileBox"));
+    box.exec();
+}
+
+// The system's reason, after our words for what failed.
+QString withSystemReason(const QString &what, const QString &systemText)
+{
+    return systemText.isEmpty() ? what : QStringLiteral("%1（%2）").arg(what, systemText);
+}
+
+QByteArray readProjectBytes(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        throw AppError(QStringLiteral("文件不存在"));
+    if (info.isDir())
+        throw AppError(QStringLiteral("这是一个文件夹，不是工程文件"));
+    if (!info.isFile()) // a device or pipe: reading it could block or never end
+        throw AppError(QStringLiteral("这不是一个普通文件"));
+    if (info.size() > MaxProjectBytes)
+        throw AppError(QStringLiteral("文件太大（%1 字节），不是工程文件").arg(info.size()));
+
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw AppError(withSystemReason(QStringLiteral("无法读取文件"), file.errorString()));
+    const QByteArray bytes = file.read(MaxProjectBytes + 1);
+    if (file.error() != QFileDevice::NoError)
+        throw AppError(withSystemReason(QStringLiteral("读取文件时出错"), file.errorString()));
+    if (bytes.size() > MaxProjectBytes)
+        throw AppError(QStringLiteral("文件太大，不是工程文件"));
+    return bytes;
+}
+
+void writeProjectBytes(const QString &path, const QByteArray &bytes)
+{
+    // QSaveFile writes a temporary file beside the target and renames it over
+    // the target only when everything was written, so a failure part-way
+    // leaves the old file as it was.
+    if (QFileInfo(path).isDir())
+        throw AppError(QStringLiteral("这是一个文件夹，不能保存为工程文件"));
+    const QDir folder = QFileInfo(path).absoluteDir();
+    if (!folder.exists())
+        throw AppError(QStringLiteral("文件夹“%1”不存在").arg(shownName(folder.path())));
+    QSaveFile file(path);
+    // Unbuffered, and the rest written again after a short write, so that a
+    // full disk reports the system's own reason rather than a lost one.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        throw AppError(withSystemReason(QStringLiteral("无法创建文件"), file.errorString()));
+    for (qint64 done = 0; done < bytes.size();) {
+        const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
+        if (n <= 0) {
+            const QString reason = file.errorString();
+            file.cancelWriting();
+            throw AppError(withSystemReason(QStringLiteral("写入文件时出错"), reason));
+        }
+        done += n;
+    }
+    if (!file.commit())
+        throw AppError(withSystemReason(QStringLiteral("写入文件时出错"), file.errorString()));
+}
+
+} // namespace
+
+bool openProjectFile(QWidget *owner, ProgramTable &table, const QString &path)
+{
+    QList<ProgramRow> rows;
+    try {
+        rows = ProjectFile::read(readProjectBytes(path));
+    } catch (const AppError &e) {
+        warn(owner, QStringLiteral("无法打开工程文件“%1”：\n%2。").arg(shownName(path), e.message()));
+        return false;
+    }
+    table.replaceAll(std::move(rows)); // only once the whole file proved sound
+    return true;
+}
+
+bool saveProjectFile(QWidget *owner, const ProgramTable &table, const QString &path)
+{
+    const bool replacing = QFileInfo(path).isFile();
+    try {
+        writeProjectBytes(path, ProjectFile::write(table.rows()));
+    } catch (const AppError &e) {
+        QString text = QStringLiteral("无法保存工程文件“%1”：\n%2。").arg(shownName(path), e.message());
+        if (replacing)
+            text += QStringLiteral("\n原有的文件没有改动。");
+        warn(owner, text);
+        return false;
+    }
+    return true;
+}
+
+bool btn_OpenClick(QWidget *owner, ProgramTable &table)
+{
+    const QString path = askFileName(owner, kOpenDialog);
+    return !path.isEmpty() && openProjectFile(owner, table, path);
+}
+
+bool btn_SaveClick(QWidget *owner, const ProgramTable &table)
+{
+    const QString path = askFileName(owner, kSaveDialog);
+    return !path.isEmpty() && saveProjectFile(owner, table, path);
+}

@@ -11,3 +11,11 @@ bool btn_OpenClick(QWidget *owner, ProgramTable &table);
 // "保存工程": pick a file name and write every row to it. True when written;
 // a failed save leaves any existing file as it was.
 bool btn_SaveClick(QWidget *owner, const ProgramTable &table);
+
+class QString;
+
+// The same without the file dialog: open or save the project at PATH.
+// Failures are shown to the user in a warning box (caption "提示") naming the
+// file and the reason; the table, and any existing file, stay as they were.
+bool openProjectFile(QWidget *owner, ProgramTable &table, const QString &path);
+bool saveProjectFile(QWidget *owner, const ProgramTable &table, const QString &path);

@@ -1,0 +1,252 @@
+#include "editor/ProjectFile.h"
+
+#include "model/AppError.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+#include <QJsonValue>
+#include <QStringList>
+#include <cmath>
+#include <limits>
+
+namespace ProjectFile {
+
+namespace {
+
+const char kFormat[] = "bvx";
+
+QStringList columnNames()
+{
+    QStringList names;
+    for (int c = 0; c < ColumnCount; ++c)
+        names << columnName(Column(c));
+    return names;
+}
+
+// ---- writing ----
+
+// A JSON string literal for the text. Qt's writer does the escaping (quotes,
+// backslashes, control characters, lone surrogates), so every caption comes
+// back exactly as it went out.
+QByteArray jsonString(const QString &text)
+{
+    const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+    return array.mid(1, array.size() - 2); // drop the surrounding [ ]
+}
+
+QByteArray jsonInt(qint32 v) { return QByteArray::number(v); }
+
+QByteArray rowLine(const ProgramRow &r)
+{
+    QByteArray line = "  [";
+    line += jsonInt(r.CmdID) + ", " + jsonInt(r.ObjectID) + ", " + jsonString(r.CmdCaption) + ", "
+        + (r.CmdColor ? jsonInt(*r.CmdColor) : QByteArray("null")) + ", " + jsonInt(r.Value)
+        + ", " + jsonInt(r.Value2) + ", " + jsonInt(r.Value3) + "]";
+    return line;
+}
+
+// ---- reading ----
+
+QString quoted(const QString &s) { return QStringLiteral("\u201C%1\u201D").arg(s); }
+
+// What a value in the file is, for a message: short and recognisable.
+QString describe(const QJsonValue &v)
+{
+    switch (v.type()) {
+    case QJsonValue::Null: return QStringLiteral("null");
+    case QJsonValue::Bool: return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    case QJsonValue::Double: return QString::number(v.toDouble(), 'g', 15);
+    case QJsonValue::String: {
+        const QString s = v.toString();
+        return QStringLiteral("文本") + quoted(s.size() > 20 ? s.left(20) + QStringLiteral("…") : s);
+    }
+    case QJsonValue::Array:
+        return QStringLiteral("含 %1 项的数组").arg(v.toArray().size());
+    case QJsonValue::Object: return QStringLiteral("一个对象");
+    case QJsonValue::Undefined: break;
+    }
+    return QStringLiteral("空");
+}
+
+QString parseErrorText(QJsonParseError::ParseError e)
+{
+    switch (e) {
+    case QJsonParseError::UnterminatedObject: return QStringLiteral("对象没有结束");
+    case QJsonParseError::MissingNameSeparator: return QStringLiteral("缺少冒号");
+    case QJsonParseError::UnterminatedArray: return QStringLiteral("数组没有结束");
+    case QJsonParseError::MissingValueSeparator: return QStringLiteral("缺少逗号");
+    case QJsonParseError::IllegalValue: return QStringLiteral("无效的值");
+    case QJsonParseError::TerminationByNumber: return QStringLiteral("文件在数字处意外结束");
+    case QJsonParseError::IllegalNumber: return QStringLiteral("无效的数字");
+    case QJsonParseError::IllegalEscapeSequence: return QStringLiteral("无效的转义序列");
+    case QJsonParseError::IllegalUTF8String: return QStringLiteral("含有不是 UTF-8 的文字");
+    case QJsonParseError::UnterminatedString: return QStringLiteral("字符串没有结束");
+    case QJsonParseError::MissingObject: return QStringLiteral("缺少对象");
+    case QJsonParseError::DeepNesting: return QStringLiteral("嵌套层数过多");
+    case QJsonParseError::DocumentTooLarge: return QStringLiteral("内容过大");
+    case QJsonParseError::GarbageAtEnd: return QStringLiteral("结尾有多余的内容");
+    case QJsonParseError::NoError: break;
+    }
+    return QStringLiteral("格式错误");
+}
+
+// The line of the file (counted from 1) that holds byte OFFSET.
+int lineAt(const QByteArray &bytes, int offset)
+{
+    const qsizetype end = qBound(qsizetype(0), qsizetype(offset), bytes.size());
+    return 1 + int(QByteArrayView(bytes.constData(), end).count('\n'));
+}
+
+bool isBlank(const QByteArray &bytes)
+{
+    for (char c : bytes)
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n')
+            return false;
+    return true;
+}
+
+// A JSON number that is a whole number within signed 32 bits. The parser
+// keeps numbers as doubles, which hold every such value exactly, so 1.5,
+// 1e10 and 2147483648 are told apart from 2147483647 here.
+bool toInt32(const QJsonValue &v, qint32 &out)
+{
+    if (!v.isDouble())
+        return false;
+    const double d = v.toDouble();
+    if (!std::isfinite(d) || std::floor(d) != d
+        || d < double(std::numeric_limits<qint32>::min())
+        || d > double(std::numeric_limits<qint32>::max()))
+        return false;
+    out = qint32(d);
+    return true;
+}
+
+const QString kIntRange = QStringLiteral("-2147483648 到 2147483647 之间的整数");
+
+QString rowError(int rowNumber, const QString &what)
+{
+    return QStringLiteral("第%1行%2").arg(rowNumber).arg(what);
+}
+
+ProgramRow readRow(const QJsonValue &value, int rowNumber)
+{
+    if (!value.isArray() || value.toArray().size() != ColumnCount)
+        throw AppError(rowError(rowNumber, QStringLiteral("应为含 %1 列的数组，文件中是 %2")
+                                               .arg(ColumnCount)
+                                               .arg(describe(value))));
+    const QJsonArray cells = value.toArray();
+
+    auto integer = [&](Column c) {
+        qint32 v = 0;
+        if (!toInt32(cells.at(int(c)), v))
+            throw AppError(rowError(rowNumber, QStringLiteral("的 %1 应为 %2，文件中是 %3")
+                                                   .arg(columnName(c), kIntRange,
+                                                        describe(cells.at(int(c))))));
+        return v;
+    };
+
+    ProgramRow row;
+    row.CmdID = integer(Column::CmdID);
+    row.ObjectID = integer(Column::ObjectID);
+
+    const QJsonValue caption = cells.at(int(Column::CmdCaption));
+    if (!caption.isString())
+        throw AppError(rowError(rowNumber, QStringLiteral("的 CmdCaption 应为文本，文件中是 %1")
+                                               .arg(describe(caption))));
+    row.CmdCaption = caption.toString();
+
+    const QJsonValue color = cells.at(int(Column::CmdColor));
+    if (!color.isNull()) {
+        qint32 v = 0;
+        if (!toInt32(color, v))
+            throw AppError(rowError(rowNumber, QStringLiteral("的 CmdColor 应为 null 或 %1，文件中是 %2")
+                                                   .arg(kIntRange, describe(color))));
+        row.CmdColor = v;
+    }
+
+    row.Value = integer(Column::Value);
+    row.Value2 = integer(Column::Value2);
+    row.Value3 = integer(Column::Value3);
+    return row;
+}
+
+} // namespace
+
+QByteArray write(const QList<ProgramRow> &rows)
+{
+    QByteArray columns;
+    for (const QString &name : columnNames())
+        columns += (columns.isEmpty() ? "" : ", ") + jsonString(name);
+
+    QByteArray out;
+    out.reserve(160 + rows.size() * 80);
+    out += "{\"format\": " + jsonString(QString::fromLatin1(kFormat))
+        + ", \"version\": " + QByteArray::number(Version) + ",\n";
+    out += " \"columns\": [" + columns + "],\n";
+    if (rows.isEmpty()) {
+        out += " \"rows\": []}\n";
+        return out;
+    }
+    out += " \"rows\": [\n";
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        out += rowLine(rows.at(i));
+        out += (i + 1 < rows.size()) ? ",\n" : "\n";
+    }
+    out += " ]}\n";
+    return out;
+}
+
+QList<ProgramRow> read(const QByteArray &bytes)
+{
+    if (isBlank(bytes))
+        throw AppError(QStringLiteral("文件是空的"));
+
+    QJsonParseError parseError;
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &parseError);
+    if (parseError.error != QJsonParseError::NoError)
+        throw AppError(QStringLiteral("文件内容不是有效的 JSON（文件第%1行：%2）")
+                           .arg(lineAt(bytes, parseError.offset))
+                           .arg(parseErrorText(parseError.error)));
+    if (!doc.isObject())
+        throw AppError(QStringLiteral("文件内容不是工程文件的格式（最外层应为 JSON 对象）"));
+    const QJsonObject top = doc.object();
+
+    const QJsonValue format = top.value(QLatin1String("format"));
+    if (format.isUndefined())
+        throw AppError(QStringLiteral("不是 Bralvix 工程文件（缺少 \"format\": \"bvx\"）"));
+    if (format != QJsonValue(QLatin1String(kFormat)))
+        throw AppError(QStringLiteral("不是 Bralvix 工程文件（\"format\" 是 %1，应为 \"bvx\"）")
+                           .arg(describe(format)));
+
+    const QJsonValue version = top.value(QLatin1String("version"));
+    if (version.isUndefined())
+        throw AppError(QStringLiteral("工程文件缺少版本号 \"version\""));
+    qint32 versionNumber = 0;
+    if (!toInt32(version, versionNumber) || versionNumber != Version)
+        throw AppError(QStringLiteral("工程文件的版本 %1 不受支持，本程序只能读取版本 %2")
+                           .arg(describe(version), QString::number(Version)));
+
+    const QStringList expected = columnNames();
+    const QJsonValue columns = top.value(QLatin1String("columns"));
+    if (!columns.isArray() || columns.toArray() != QJsonArray::fromStringList(expected))
+        throw AppError(QStringLiteral("工程文件的 \"columns\" 应依次为 %1 这七列")
+                           .arg(expected.join(QLatin1String(", "))));
+
+    const QJsonValue rowsValue = top.value(QLatin1String("rows"));
+    if (rowsValue.isUndefined())
+        throw AppError(QStringLiteral("工程文件缺少行列表 \"rows\""));
+    if (!rowsValue.isArray())
+        throw AppError(QStringLiteral("工程文件的 \"rows\" 应为数组，文件中是 %1")
+                           .arg(describe(rowsValue)));
+
+    const QJsonArray rows = rowsValue.toArray();
+    QList<ProgramRow> result;
+    result.reserve(rows.size());
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        result.append(readRow(rows.at(i), int(i) + 1));
+    return result;
+}
+
+} // namespace ProjectFile
