@@ -75,8 +75,34 @@ void TCmdFrm::Btn_OKClick()
     accept();
 }
 
+namespace {
+QWidget *nextFocusable(QWidget *from)
+{
+    QWidget *w = from->nextInFocusChain();
+    while (w != from && w->focusPolicy() == Qt::NoFocus)
+        w = w->nextInFocusChain();
+    return w;
+}
+} // namespace
+
+void TCmdFrm::focusFirstInput()
+{
+    // The frame makes the description box and the buttons before the dialog
+    // adds its own controls, so the focus chain, which is a ring, reaches
+    // the dialog's inputs right after Cancel. Start there, as a user reads
+    // the dialog; a dialog with no inputs starts on OK.
+    QWidget *first = nextFocusable(btn_NO);
+    if (first == mmo_Description || first == btn_NO)
+        first = Btn_OK;
+    first->setFocus(Qt::OtherFocusReason);
+}
+
 void TCmdFrm::showEvent(QShowEvent *event)
 {
+    if (!m_shownBefore) {
+        m_shownBefore = true;
+        focusFirstInput();
+    }
     // Centred on the desktop, not on the window that opened it.
     if (QScreen *screen = QGuiApplication::primaryScreen()) {
         QRect frame = frameGeometry();

@@ -81,6 +81,9 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void focusFirstInput();
+
     int m_kind;
+    bool m_shownBefore = false;
     QVBoxLayout *m_inputLayout = nullptr;
 };

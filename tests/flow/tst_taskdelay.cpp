@@ -120,6 +120,33 @@ private slots:
         QCOMPARE(d.edt_Value->text(), QString("-2147483648"));
     }
 
+    void focusStartsInTheInputAndTabGoesOnToTheButtons()
+    {
+        TDelayFrm d;
+        QStringList order;
+        onNextModal([&](QWidget *) {
+            QWidget *w = QApplication::focusWidget();
+            for (int i = 0; i < 4 && w; ++i) {
+                order << w->objectName();
+                QTest::keyClick(w, Qt::Key_Tab);
+                w = QApplication::focusWidget();
+            }
+            d.reject();
+        });
+        d.ShowModal();
+        QCOMPARE(order, QStringList({"edt_Value", "mmo_Description", "Btn_OK", "btn_NO"}));
+
+        // Without inputs the dialog starts on OK, so Enter confirms at once.
+        TTaskFrm t;
+        QString focused;
+        onNextModal([&](QWidget *) {
+            focused = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        });
+        QVERIFY(t.ShowModal());
+        QCOMPARE(focused, QString("Btn_OK"));
+    }
+
     void modalRunEndsInOkOnlyThroughOk_data()
     {
         QTest::addColumn<QString>("how");
