@@ -51,11 +51,14 @@ int main(int argc, char **argv)
     TMainFrm &main = *forms.main;
 
     addRow(main, Task);
-    addRow(main, Delay, QStringLiteral("500"));
-    addRow(main, Task);
-    addRow(main, Delay, QStringLiteral("1000"));
+    addRow(main, Params);
+    addRow(main, Home, QStringLiteral("-2000"));
+    addRow(main, Loop);
+    addRow(main, P_Rel, QStringLiteral("500"));
     addRow(main, Delay, QStringLiteral("250"));
-    main.Mem_Main.setCurrent(1);
+    addRow(main, LineRel, QStringLiteral("1000"));
+    addRow(main, EndLoop);
+    main.Mem_Main.setCurrent(4);
 
     main.show();
     for (int i = 0; i < 5; ++i)
