@@ -138,6 +138,18 @@ QComboBox *TCmdFrm::addList(const char *labelName, const QString &labelText, con
     return list;
 }
 
+const QStringList &TCmdFrm::placeholderChannels()
+{
+    static const QStringList items{QStringLiteral("输入通道1"), QStringLiteral("输入通道2"),
+                                   QStringLiteral("输入通道3"), QStringLiteral("输入通道4")};
+    return items;
+}
+
+QComboBox *TCmdFrm::addObjectList()
+{
+    return addList("Label2", QStringLiteral("对象"), "cbb_Motor", placeholderChannels());
+}
+
 QLineEdit *TCmdFrm::addEdit(const char *labelName, const QString &labelText, const char *editName,
                             const QString &initialText)
 {

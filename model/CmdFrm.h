@@ -63,6 +63,10 @@ protected:
     QLabel *addLabel(const char *name, const QString &text);
     QComboBox *addList(const char *labelName, const QString &labelText, const char *listName,
                        const QStringList &placeholderItems = {});
+    // The list most dialogs start with: `Label2` "对象" over `cbb_Motor`,
+    // holding the form's placeholder channels until the creation handler fills it.
+    QComboBox *addObjectList();
+    static const QStringList &placeholderChannels();
     QLineEdit *addEdit(const char *labelName, const QString &labelText, const char *editName,
                        const QString &initialText);
     // A widget to the right of an edit made by addEdit (a "计算" button).

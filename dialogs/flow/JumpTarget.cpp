@@ -1,6 +1,5 @@
 #include "dialogs/flow/JumpTarget.h"
 
-#include "dialogs/flow/ChannelPlaceholders.h"
 #include "model/IntConv.h"
 #include "model/Kinds.h"
 
@@ -48,7 +47,7 @@ TJumpTargetFrm::TJumpTargetFrm(int kind, QWidget *parent)
 {
     const JumpKind &row = jumpKind(kind);
     if (row.channels > 0)
-        cbb_Motor = addList("Label2", QStringLiteral("对象"), "cbb_Motor", placeholderChannels());
+        cbb_Motor = addObjectList();
     edt_Value = addEdit("Label1", QString::fromUtf8(row.valueLabel), "edt_Value", QStringLiteral("0"));
     setDescription(row.description);
     if (cbb_Motor)

@@ -1,6 +1,5 @@
 #include "dialogs/flow/ObjectStatus.h"
 
-#include "dialogs/flow/ChannelPlaceholders.h"
 #include "model/Kinds.h"
 
 #include <QComboBox>
@@ -69,7 +68,7 @@ TObjectStatusFrm::TObjectStatusFrm(int kind, QWidget *parent)
     : TCmdFrm(kind, Frame(317), parent)
 {
     const ObjectStatusKind &row = objectStatusKind(kind);
-    cbb_Motor = addList("Label2", QStringLiteral("对象"), "cbb_Motor", placeholderChannels());
+    cbb_Motor = addObjectList();
 
     // The status list stands under the object list without a label of its own.
     cbb_Status = new QComboBox(grp_Input);

@@ -28,9 +28,9 @@ TInterpAxesFrm::TInterpAxesFrm(int kind, QWidget *parent)
     : TInterpFrm(kind, Frame(317), parent)
 {
     // The heading names the linear groups in the circular dialog as well.
-    cbb_Ch = addList("lbl_11", QStringLiteral("直线插补组"), "cbb_Ch", channelPlaceholders());
-    cbb_Motor = addList("Label2", axisLabel(0), "cbb_Motor", channelPlaceholders());
-    cbb_Motor2 = addList("lbl_1", axisLabel(1), "cbb_Motor2", channelPlaceholders());
+    cbb_Ch = addList("lbl_11", QStringLiteral("直线插补组"), "cbb_Ch", placeholderChannels());
+    cbb_Motor = addList("Label2", axisLabel(0), "cbb_Motor", placeholderChannels());
+    cbb_Motor2 = addList("lbl_1", axisLabel(1), "cbb_Motor2", placeholderChannels());
     setDescription({QStringLiteral("插补轴序号，不得相同")});
 
     // Tab walks the axes first and reaches the group last.

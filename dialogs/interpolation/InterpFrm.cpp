@@ -12,17 +12,6 @@ QString TInterpFrm::groupSuffix(Family family)
     return family == Family::Line ? QStringLiteral("组直线插补") : QStringLiteral("组圆弧插补");
 }
 
-QStringList TInterpFrm::channelPlaceholders()
-{
-    return {QStringLiteral("输入通道1"), QStringLiteral("输入通道2"), QStringLiteral("输入通道3"),
-            QStringLiteral("输入通道4")};
-}
-
-QComboBox *TInterpFrm::addGroupList()
-{
-    return addList("Label2", QStringLiteral("对象"), "cbb_Motor", channelPlaceholders());
-}
-
 QLineEdit *TInterpFrm::addCalcEdit(const char *labelName, const QString &labelText,
                                    const char *editName, const char *buttonName,
                                    QPushButton *&button)

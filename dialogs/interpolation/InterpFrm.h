@@ -37,13 +37,6 @@ public:
 protected:
     using TCmdFrm::TCmdFrm;
 
-    // The placeholders the group and axis lists hold until the creation
-    // handler fills them.
-    static QStringList channelPlaceholders();
-
-    // The group list headed "对象" of the parameter and move dialogs.
-    QComboBox *addGroupList();
-
     // A labelled numeric edit with its "计算" button to the right.
     QLineEdit *addCalcEdit(const char *labelName, const QString &labelText, const char *editName,
                            const char *buttonName, QPushButton *&button);

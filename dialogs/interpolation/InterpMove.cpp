@@ -55,7 +55,7 @@ TInterpMoveFrm::TInterpMoveFrm(int kind, QWidget *parent)
     : TInterpFrm(kind, Frame(variantOf(kind).clientHeight), parent)
 {
     const MoveVariant &v = variantOf(kind);
-    cbb_Motor = addGroupList();
+    cbb_Motor = addObjectList();
     edt_Value = addCalcEdit("Label1", axisLabel(0), "edt_Value", "btn_Calc", btn_Calc);
     edt_Value2 = addCalcEdit("lbl_1", axisLabel(1), "edt_Value2", "btn_Calc2", btn_Calc2);
     if (v.hasRadius)

@@ -29,7 +29,7 @@ const ParamsVariant &variantOf(int kind) { return rowOfKind(Variants, kind); }
 TInterpParamsFrm::TInterpParamsFrm(int kind, QWidget *parent)
     : TInterpFrm(kind, Frame(415), parent)
 {
-    cbb_Motor = addGroupList();
+    cbb_Motor = addObjectList();
     edt_Value = addCalcEdit("Label1", QStringLiteral("加速度"), "edt_Value", "btn_Calc", btn_Calc);
     edt_Value2 = addCalcEdit("lbl_1", QStringLiteral("减速度"), "edt_Value2", "btn_Calc2", btn_Calc2);
     edt_Value3 = addCalcEdit("lbl_11", QStringLiteral("最大移动速度"), "edt_Value3", "btn_Calc3",

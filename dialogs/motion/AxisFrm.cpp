@@ -9,9 +9,7 @@ constexpr int AxisCount = 8;
 TAxisFrm::TAxisFrm(int kind, const Frame &frame, QWidget *parent)
     : TCmdFrm(kind, frame, parent)
 {
-    cbb_Motor = addList("Label2", QStringLiteral("对象"), "cbb_Motor",
-                        {QStringLiteral("输入通道1"), QStringLiteral("输入通道2"),
-                         QStringLiteral("输入通道3"), QStringLiteral("输入通道4")});
+    cbb_Motor = addObjectList();
 }
 
 void TAxisFrm::FormCreate()
