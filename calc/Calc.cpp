@@ -109,7 +109,7 @@ TCalcFrm::TCalcFrm(QWidget *parent, const QString &settingsFile)
     btn_NO = named(new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton),
                                    QStringLiteral("取消"), grp_Var),
                    "btn_NO");
-    btn_NO->setAutoDefault(false);
+    btn_NO->setAutoDefault(true); // Enter on a focused Cancel cancels
     buttons->addWidget(Btn_OK);
     buttons->addWidget(btn_NO);
     outer->addWidget(grp_Var, 0);

@@ -12,8 +12,9 @@ QPushButton *makeCalcButton(const char *name, QLineEdit *target, QWidget *parent
 {
     auto *button = new QPushButton(calcGlyph(), QStringLiteral("计算"), parent);
     button->setObjectName(QString::fromLatin1(name));
-    // Enter in the dialog stays with its OK button; this button only calculates.
-    button->setAutoDefault(false);
+    // Enter on the focused button calculates, as a click does; anywhere else
+    // in the dialog Enter stays with the dialog's OK button.
+    button->setAutoDefault(true);
     button->setDefault(false);
     QObject::connect(button, &QPushButton::clicked, button,
                      [target] { guarded([&] { runCalculateButton(target); }); });

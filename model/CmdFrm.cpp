@@ -16,6 +16,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <limits>
+
 TCmdFrm::TCmdFrm(int kind, const Frame &frame, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                           | Qt::MSWindowsFixedSizeDialogHint),
@@ -56,7 +58,7 @@ TCmdFrm::TCmdFrm(int kind, const Frame &frame, QWidget *parent)
     btn_NO = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton),
                              QStringLiteral("取消"), grp_Var);
     btn_NO->setObjectName(QStringLiteral("btn_NO"));
-    btn_NO->setAutoDefault(false);
+    btn_NO->setAutoDefault(true); // Enter on a focused Cancel cancels
     buttons->addWidget(Btn_OK);
     buttons->addWidget(btn_NO);
     outer->addWidget(grp_Var, 0);
@@ -157,6 +159,7 @@ QLineEdit *TCmdFrm::addEdit(const char *labelName, const QString &labelText, con
     auto *row = new QHBoxLayout;
     auto *edit = new QLineEdit(initialText, grp_Input);
     edit->setObjectName(QString::fromLatin1(editName));
+    edit->setMaxLength(std::numeric_limits<int>::max()); // no length limit of our own
     label->setBuddy(edit);
     row->addWidget(edit, 1);
     m_inputLayout->insertLayout(belowLastControl(m_inputLayout), row);

@@ -22,6 +22,8 @@ TNumericEdit::TNumericEdit(int minimum, int maximum, int initialValue, QWidget *
     : QLineEdit(parent), m_minimum(minimum), m_maximum(maximum)
 {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // Typed text is filtered key by key; an input method would bypass that.
+    setAttribute(Qt::WA_InputMethodEnabled, false);
     setText(displayText(initialValue));
 }
 

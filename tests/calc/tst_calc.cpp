@@ -133,7 +133,7 @@ private slots:
         QPushButton *b = makeCalcButton("btn_Calc2", &edit, &owner);
         QCOMPARE(b->objectName(), QString("btn_Calc2"));
         QCOMPARE(b->text(), QString::fromUtf8("计算"));
-        QVERIFY(!b->autoDefault() && !b->isDefault()); // Enter stays with the dialog's OK
+        QVERIFY(!b->isDefault()); // the dialog's OK stays its default button
         const QImage normal = b->icon().pixmap(16, QIcon::Normal).toImage();
         const QImage disabled = b->icon().pixmap(16, QIcon::Disabled).toImage();
         const QColor green = normal.pixelColor(7, 11), grey = disabled.pixelColor(7, 11);

@@ -154,6 +154,7 @@ private slots:
         QTest::newRow("OK button") << "ok" << true;
         QTest::newRow("Enter in the edit") << "enter" << true;
         QTest::newRow("Cancel button") << "cancel" << false;
+        QTest::newRow("Enter on a focused Cancel") << "enter on cancel" << false;
         QTest::newRow("Esc") << "esc" << false;
         QTest::newRow("close box") << "close" << false;
     }
@@ -171,6 +172,9 @@ private slots:
             else if (how == "enter") {
                 d.edt_Value->setFocus();
                 QTest::keyClick(d.edt_Value, Qt::Key_Return);
+            } else if (how == "enter on cancel") {
+                d.btn_NO->setFocus();
+                QTest::keyClick(d.btn_NO, Qt::Key_Return);
             } else if (how == "esc")
                 QTest::keyClick(&d, Qt::Key_Escape);
             else

@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include <limits>
+
 #include <map>
 #include <memory>
 
@@ -155,12 +157,12 @@ private slots:
         for (int i = 0; i < d.edits.size(); ++i) {
             QLineEdit *edit = d.edits.at(i);
             QCOMPARE(edit->text(), QString("0"));
-            QCOMPARE(edit->maxLength(), 32767); // no limit of our own
+            QCOMPARE(edit->maxLength(), std::numeric_limits<int>::max()); // no length limit
             QVERIFY(!edit->validator());
             auto *button = f.grp_Input->findChild<QPushButton *>(buttons.at(i));
             QVERIFY2(button, qPrintable(buttons.at(i)));
             QCOMPARE(button->text(), u("计算"));
-            QVERIFY(!button->autoDefault()); // Enter in an edit still means OK
+            QVERIFY(!button->isDefault()); // OK stays the dialog's default button
             QVERIFY(button->geometry().left() > edit->geometry().right());
             QVERIFY(button->geometry().top() <= edit->geometry().center().y());
             QVERIFY(button->geometry().bottom() >= edit->geometry().center().y());
