@@ -44,17 +44,12 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
     const Column c = Column(index.column());
-    const ProgramRow &r = m_table.row(index.row());
+    // Numbers are shown as the text the find searches: signed decimal,
+    // without the grouping a locale-aware delegate would add.
     if (role == Qt::DisplayRole) {
-        switch (c) {
-        case Column::CmdID: return r.CmdID;
-        case Column::ObjectID: return r.ObjectID;
-        case Column::CmdCaption: return r.CmdCaption;
-        case Column::CmdColor: return r.CmdColor ? QVariant(*r.CmdColor) : QVariant();
-        case Column::Value: return r.Value;
-        case Column::Value2: return r.Value2;
-        case Column::Value3: return r.Value3;
-        }
+        if (c == Column::CmdColor && !m_table.row(index.row()).CmdColor)
+            return {}; // no value, not an empty text
+        return cellText(index.row(), c);
     }
     if (role == Qt::TextAlignmentRole && c != Column::CmdCaption)
         return QVariant(Qt::AlignRight | Qt::AlignVCenter);

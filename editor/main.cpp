@@ -1,5 +1,7 @@
 #include "editor/main.h"
 
+#include "calc/Calc.h"
+
 #include "editor/Grid.h"
 #include "editor/GridModel.h"
 #include "editor/Pictures.h"
@@ -132,6 +134,13 @@ TMainFrm::TMainFrm(QWidget *parent)
 
 TMainFrm::~TMainFrm()
 {
+    // Take the program apart while it is still whole: the calculator saves
+    // its settings (and may have to say it could not) before anything else
+    // goes, and the grid lets go of the table, a member destroyed before the
+    // child widgets would be.
+    delete findChild<TCalcFrm *>(QString(), Qt::FindDirectChildrenOnly);
+    delete grd_Main;
+    grd_Main = nullptr;
     if (g_mainFrm == this)
         g_mainFrm = nullptr;
 }
@@ -235,11 +244,13 @@ void TMainFrm::buildConditionBar()
     inside->addStretch(1);
 }
 
-QString TMainFrm::companyName() { return QStringLiteral(CORVANE_COMPANY); }
+// The running program's version information, as start-up gave it to the
+// application object from the build's own values.
+QString TMainFrm::companyName() { return QCoreApplication::organizationName(); }
 
 QString TMainFrm::versionPaneText()
 {
-    return QStringLiteral("版本 ") + QStringLiteral(CORVANE_VERSION);
+    return QStringLiteral("版本 ") + QCoreApplication::applicationVersion();
 }
 
 void TMainFrm::buildStatusBar()

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyledItemDelegate>
 #include <QtTest>
 
 using testing::answerNextBox;
@@ -150,6 +151,24 @@ private slots:
         QCOMPARE(g.grid.editTriggers(), QAbstractItemView::NoEditTriggers);
         QVERIFY(header->sectionsMovable());
         QCOMPARE(header->sectionResizeMode(0), QHeaderView::Interactive);
+    }
+
+    void numbersShowWithoutGrouping()
+    {
+        // In a locale that groups digits the cells still read as the values were written.
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        Grid g;
+        g.table.Append();
+        g.table.setInt(Column::Value, 1000000);
+        g.table.setInt(Column::Value2, -2147483647 - 1);
+        g.table.Post();
+        const QModelIndex value = g.grid.model()->index(0, int(Column::Value));
+        const QModelIndex value2 = g.grid.model()->index(0, int(Column::Value2));
+        auto *delegate = qobject_cast<QStyledItemDelegate *>(g.grid.itemDelegate());
+        QVERIFY(delegate);
+        QCOMPARE(delegate->displayText(value.data(), QLocale()), QString("1000000"));
+        QCOMPARE(delegate->displayText(value2.data(), QLocale()), QString("-2147483648"));
+        QLocale::setDefault(QLocale::c());
     }
 
     void keysThatMustNotEdit()
