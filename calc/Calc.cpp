@@ -22,6 +22,8 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <limits>
+
 namespace {
 
 TCalcFrm *g_calc = nullptr;
@@ -83,6 +85,7 @@ TCalcFrm::TCalcFrm(QWidget *parent, const QString &settingsFile)
                       const QString &text, QLabel *&label, QLineEdit *&edit) {
         label = named(new QLabel(labelText, grp_Kind), labelName);
         edit = named(new QLineEdit(text, grp_Kind), editName);
+        edit->setMaxLength(std::numeric_limits<int>::max()); // no length limit of our own
         label->setBuddy(edit);
         kind->addWidget(label, row, 0);
         kind->addWidget(edit, row, 1);
@@ -96,6 +99,7 @@ TCalcFrm::TCalcFrm(QWidget *parent, const QString &settingsFile)
                       "grp_Value");
     auto *value = new QVBoxLayout(grp_Value);
     edt_Calc = named(new QLineEdit(QStringLiteral("1"), grp_Value), "edt_Calc");
+    edt_Calc->setMaxLength(std::numeric_limits<int>::max());
     value->addWidget(edt_Calc);
     outer->addWidget(grp_Value, 0);
 
