@@ -1,6 +1,7 @@
 #include "editor/ProgramTable.h"
 
-#include <QStringEncoder>
+#include "editor/Gb18030.h"
+
 #include <algorithm>
 #include <array>
 
@@ -8,18 +9,6 @@ namespace {
 
 const std::array<const char *, ColumnCount> kColumnNames = {
     "CmdID", "ObjectID", "CmdCaption", "CmdColor", "Value", "Value2", "Value3"};
-
-// Bytes of one code point in GB18030 when no converter for it is available:
-// never less than the real length, so a cut never overflows the column.
-int gb18030UpperBound(char32_t cp)
-{
-    if (cp < 0x80)
-        return 1;
-    const bool surelyTwoBytes = (cp >= 0x4E00 && cp <= 0x9FA5)  // CJK unified ideographs
-        || (cp >= 0xFF01 && cp <= 0xFF5E)                         // full-width forms
-        || (cp >= 0x3000 && cp <= 0x3003);                        // ideographic space and stops
-    return surelyTwoBytes ? 2 : 4;
-}
 
 } // namespace
 
@@ -35,36 +24,23 @@ std::optional<Column> columnByName(QStringView name)
 
 QString ProgramTable::fitCaption(const QString &text)
 {
-    // Most captions are far shorter than the column: an upper bound of 4
-    // bytes per UTF-16 unit settles them without encoding anything.
+    // No character takes more than 4 bytes, so short captions (nearly all)
+    // fit without counting.
     if (text.size() * 4 <= CaptionBytes)
         return text;
 
-    QStringEncoder encoder("GB18030");
-    const bool exact = encoder.isValid();
-    if (exact) {
-        const QByteArray whole = encoder.encode(text);
-        if (whole.size() <= CaptionBytes && !encoder.hasError())
-            return text;
-    }
-
-    // Walk whole code points (a surrogate pair is one character) until the next
-    // one would not fit.
+    // Count whole code points (a surrogate pair is one character) until the
+    // next one would not fit.
     int used = 0;
     qsizetype end = 0;
     while (end < text.size()) {
+        char32_t cp = text[end].unicode();
         qsizetype next = end + 1;
-        if (text[end].isHighSurrogate() && next < text.size() && text[next].isLowSurrogate())
+        if (text[end].isHighSurrogate() && next < text.size() && text[next].isLowSurrogate()) {
+            cp = QChar::surrogateToUcs4(text[end], text[next]);
             ++next;
-        const QStringView ch = QStringView(text).mid(end, next - end);
-        int bytes = 0;
-        if (exact) {
-            QStringEncoder one("GB18030");
-            const QByteArray encoded = one.encode(ch);
-            bytes = int(encoded.size());
-        } else {
-            bytes = gb18030UpperBound(ch.toUcs4().value(0));
         }
+        const int bytes = gb18030Length(cp);
         if (used + bytes > CaptionBytes)
             break;
         used += bytes;

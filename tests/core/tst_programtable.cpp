@@ -1,3 +1,4 @@
+#include "editor/Gb18030.h"
 #include "editor/ProgramTable.h"
 
 #include <QStringEncoder>
@@ -210,6 +211,10 @@ private slots:
             << QString(97, 'a') + emoji << QString(97, 'a');
         QTest::newRow("surrogate pair fitting")
             << QString(96, 'a') + emoji + "b" << QString(96, 'a') + emoji;
+        QTest::newRow("degree sign is two bytes") << QString(98, 'a') + QString::fromUtf8("°b")
+                                                  << QString(98, 'a') + QString::fromUtf8("°");
+        QTest::newRow("superscript two is four bytes") << QString(98, 'a') + QString::fromUtf8("²")
+                                                       << QString(98, 'a');
         QTest::newRow("empty") << QString() << QString();
     }
     void captionCut()
@@ -222,6 +227,30 @@ private slots:
         t.Post();
         QCOMPARE(t.row(0).CmdCaption, stored);
         QVERIFY(gbBytes(t.row(0).CmdCaption) <= ProgramTable::CaptionBytes);
+    }
+
+    void ownGb18030LengthsMatchTheConverter()
+    {
+        QStringEncoder probe("GB18030");
+        if (!probe.isValid())
+            QSKIP("this Qt has no GB18030 converter to compare with");
+        int checked = 0;
+        for (char32_t cp = 0; cp <= 0x10FFFF; cp += (cp < 0x10000 ? 1 : 0x3FF)) {
+            if (cp >= 0xD800 && cp <= 0xDFFF)
+                continue; // surrogates are not characters of their own
+            QStringEncoder enc("GB18030");
+            // Built by hand: fromUcs4 would drop a U+FEFF as a byte-order mark.
+            const QChar pair[2] = {QChar(QChar::highSurrogate(cp)), QChar(QChar::lowSurrogate(cp))};
+            const QString ch = cp < 0x10000 ? QString(QChar(char16_t(cp))) : QString(pair, 2);
+            const QByteArray bytes = enc.encode(ch);
+            if (gb18030Length(cp) != int(bytes.size()))
+                QFAIL(qPrintable(QString("U+%1: %2 bytes, table says %3")
+                                     .arg(uint(cp), 4, 16, QLatin1Char('0'))
+                                     .arg(bytes.size())
+                                     .arg(gb18030Length(cp))));
+            ++checked;
+        }
+        QVERIFY(checked > 63000);
     }
 
     void captionCutAppliesToReplacedRows()
