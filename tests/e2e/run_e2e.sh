@@ -103,7 +103,8 @@ RightTitleButton ":xlogo" = f.delete
 EOF
 LANG=C twm -f "$scratch/twmrc" >"$scratch/wm.log" 2>&1 &
 wm_pid=$!
-wait_until 10 "the window manager (twm) to start" xdotool search --name '^TWM Icon Manager$'
+wm_ready() { xdotool search --name '^TWM Icon Manager$' >/dev/null 2>&1; }
+wait_until 10 "the window manager (twm) to start" wm_ready
 
 cp "$program" "$scratch/Corvane3" || fail "cannot copy the program"
 (cd "$scratch" && exec ./Corvane3) >"$scratch/app.log" 2>&1 &
