@@ -1,0 +1,231 @@
+#!/usr/bin/env bash
+# The editor on a real X server, worked from outside with real mouse and key
+# events, as a user works it:
+#   bash run_e2e.sh PATH/TO/Corvane3 PATH/TO/e2e_probe ARTIFACT_DIR
+# A copy of the program runs from a scratch folder, so that its settings file
+# lands there and the test starts with none. Screenshots go to ARTIFACT_DIR.
+# Exit 0: passed; 1: failed; 77: skipped, no X server could be started here.
+set -uo pipefail
+
+if [ $# -ne 3 ]; then
+  echo "usage: bash run_e2e.sh CORVANE3 E2E_PROBE ARTIFACT_DIR" >&2
+  exit 2
+fi
+program=$1
+probe=$2
+artifacts=$3
+
+SKIP=77
+step="start-up"
+fail() { echo "FAIL [$step]: $*" >&2; exit 1; }
+say() { echo "e2e: $*"; }
+
+if ! command -v Xvfb >/dev/null 2>&1; then
+  echo "SKIP: no X server can be started here (Xvfb is not installed; Debian package xvfb)"
+  exit $SKIP
+fi
+for tool in xdotool:xdotool xwininfo:x11-utils twm:twm; do
+  command -v "${tool%%:*}" >/dev/null 2>&1 \
+    || fail "${tool%%:*} is missing (Debian package ${tool##*:}); bash tools/setup.sh installs it"
+done
+[ -x "$program" ] || fail "no program at $program"
+[ -x "$probe" ] || fail "no e2e_probe at $probe"
+
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/corvane-e2e.XXXXXX") || fail "cannot make a scratch folder"
+xvfb_pid="" wm_pid="" app_pid="" expect_end=0
+
+stop() { # stop PID: end one process we started, and reap it
+  local pid=$1
+  [ -n "$pid" ] || return 0
+  if kill -0 "$pid" 2>/dev/null; then
+    kill "$pid" 2>/dev/null
+    for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    kill -9 "$pid" 2>/dev/null
+  fi
+  wait "$pid" 2>/dev/null
+  return 0
+}
+cleanup() {
+  local status=$?
+  trap - EXIT INT TERM
+  stop "$app_pid"
+  stop "$wm_pid"
+  stop "$xvfb_pid"
+  if [ $status -ne 0 ] && [ $status -ne $SKIP ]; then
+    for log in app wm xvfb; do
+      [ -s "$scratch/$log.log" ] && { echo "--- $log.log"; tail -n 20 "$scratch/$log.log"; } >&2
+    done
+  fi
+  rm -rf "$scratch"
+  exit $status
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM
+
+# wait_until SECONDS WHAT COMMAND...: poll COMMAND every tenth of a second.
+wait_until() {
+  local seconds=$1 what=$2
+  shift 2
+  local tries=$((seconds * 10))
+  for _ in $(seq "$tries"); do
+    "$@" && return 0
+    [ -z "$app_pid" ] || [ "$expect_end" = 1 ] || kill -0 "$app_pid" 2>/dev/null \
+      || fail "the program ended unexpectedly while waiting for $what"
+    sleep 0.1
+  done
+  fail "timed out after ${seconds}s waiting for $what"
+}
+
+# --- the X server, a window manager for the close box, the program ----------
+mkdir -p "$scratch/runtime" && chmod 700 "$scratch/runtime"
+export XDG_RUNTIME_DIR="$scratch/runtime"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" >"$scratch/xvfb.log" 2>&1 &
+xvfb_pid=$!
+display_known() { [ -s "$scratch/display" ] || ! kill -0 "$xvfb_pid" 2>/dev/null; }
+for _ in $(seq 100); do display_known && break; sleep 0.1; done
+if ! [ -s "$scratch/display" ]; then
+  echo "SKIP: no X server can be started here (Xvfb did not start: $(tail -n 1 "$scratch/xvfb.log" 2>/dev/null))"
+  exit $SKIP
+fi
+export DISPLAY=":$(head -n 1 "$scratch/display")"
+export QT_QPA_PLATFORM=xcb # ctest runs with offscreen; this test wants the real display
+say "X server on $DISPLAY"
+
+# twm with one title button, the close box, that sends the window the same
+# close request as any desktop's close box does.
+cat >"$scratch/twmrc" <<'EOF'
+NoDefaults
+RandomPlacement
+UsePPosition "on"
+DecorateTransients
+NoGrabServer
+RightTitleButton ":xlogo" = f.delete
+EOF
+LANG=C twm -f "$scratch/twmrc" >"$scratch/wm.log" 2>&1 &
+wm_pid=$!
+wm_ready() { xdotool search --name '^TWM Icon Manager$' >/dev/null 2>&1; }
+wait_until 10 "the window manager (twm) to start" wm_ready
+
+cp "$program" "$scratch/Corvane3" || fail "cannot copy the program"
+(cd "$scratch" && exec ./Corvane3) >"$scratch/app.log" 2>&1 &
+app_pid=$!
+
+visible() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1; }
+shown() { [ -n "$(visible "$1")" ]; }
+gone() { [ -z "$(visible "$1")" ]; }
+alive() { kill -0 "$app_pid" 2>/dev/null || fail "the program ended unexpectedly"; }
+focused_on() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
+
+# window_of CAPTION: wait for the window and give it the keyboard focus by
+# pointing at it, as focus follows the mouse under twm.
+window_of() {
+  wait_until 15 "a window captioned \"$1\"" shown "$1"
+  local id
+  id=$(visible "$1")
+  xdotool mousemove --window "$id" 20 10
+  wait_until 10 "the keyboard focus on \"$1\"" focused_on "$id"
+  echo "$id"
+}
+
+rows_are() { [ "$("$probe" rows "$main" 2>/dev/null)" = "$1" ]; }
+expect_rows() {
+  local n=$1
+  for _ in $(seq 100); do rows_are "$n" && return 0; alive; sleep 0.1; done
+  fail "the grid shows $("$probe" rows "$main" 2>/dev/null) rows, expected $n"
+}
+
+screenshot() { # screenshot WINDOW NAME
+  "$probe" grab "$1" "$artifacts/$2.png" 2>/dev/null || fail "cannot take screenshot $2"
+  say "screenshot $artifacts/$2.png"
+}
+
+mkdir -p "$artifacts" || fail "cannot make $artifacts"
+rm -f "$artifacts"/*.png
+
+step="main window"
+main=$(window_of Corvane3) || exit 1
+layout=$("$probe" layout 2>/dev/null) || fail "e2e_probe cannot lay out the main window"
+at() { awk -v k="$1" '$1 == k { print $2, $3 }' <<<"$layout"; }
+read -r delay_x delay_y <<<"$(at delay_button)"
+read -r row1_x row1_y <<<"$(at row1)"
+[ -n "$delay_x" ] && [ -n "$row1_y" ] || fail "e2e_probe gave no layout: $layout"
+expect_rows 0
+
+click_delay() { xdotool mousemove --window "$main" "$delay_x" "$delay_y" click 1; }
+
+# A typed delay, confirmed with Enter, becomes the first row.
+step="delay typed and Enter"
+click_delay
+dialog=$(window_of 延时等待) || exit 1
+xdotool key ctrl+a
+xdotool type --delay 20 1500
+xdotool key Return
+wait_until 10 "the delay dialog to close on Enter" gone 延时等待
+expect_rows 1
+
+# Esc leaves the program as it was.
+step="delay typed and Esc"
+click_delay
+dialog=$(window_of 延时等待) || exit 1
+xdotool key ctrl+a
+xdotool type --delay 20 77
+screenshot "$dialog" delay-dialog
+xdotool key Escape
+wait_until 10 "the delay dialog to close on Esc" gone 延时等待
+
+# A double-click on the first row edits it, which it only does on a row.
+step="double-click on row 1"
+xdotool mousemove --window "$main" "$row1_x" "$row1_y" click --repeat 2 --delay 60 1
+window_of 延时等待 >/dev/null || exit 1
+xdotool key Escape
+wait_until 10 "the edit dialog to close on Esc" gone 延时等待
+expect_rows 1
+
+step="second delay"
+click_delay
+window_of 延时等待 >/dev/null || exit 1
+xdotool key ctrl+a
+xdotool type --delay 20 250
+xdotool key Return
+wait_until 10 "the delay dialog to close on Enter" gone 延时等待
+expect_rows 2
+alive
+screenshot "$main" main-window-with-rows
+
+# The close box: the decoration's rightmost square button around the window.
+frame=$(xwininfo -id "$main" -tree | awk '/Parent window id:/ { print $4 }')
+[ -n "$frame" ] || fail "the main window has no frame from the window manager"
+read -r box_x box_y <<<"$(xwininfo -id "$frame" -tree | awk -v client="$main" '
+  $NF ~ /^\+-?[0-9]+\+-?[0-9]+$/ && $1 != sprintf("0x%x", client) {
+    split($(NF-1), g, /[x+]/); split($NF, a, /\+/)
+    if (g[1] == g[2] && (best == "" || a[2] > bx)) { best = $1; bx = a[2]; by = a[3]; w = g[1] }
+  }
+  END { if (best != "") print bx + int(w / 2), by + int(w / 2) }')"
+[ -n "$box_x" ] || fail "no close box found on the main window's frame"
+click_close() { xdotool mousemove "$box_x" "$box_y" click 1; }
+
+step="close box, Cancel"
+click_close
+question=$(window_of 提示) || exit 1
+screenshot "$question" exit-question
+xdotool key Escape # the box's Cancel
+wait_until 10 "the question to close on Cancel" gone 提示
+alive
+shown Corvane3 || fail "the main window went away although the user cancelled"
+[ -e "$scratch/Corvane3.ini" ] && fail "the settings file was written before the program ended"
+
+step="close box, OK"
+click_close
+window_of 提示 >/dev/null || exit 1
+expect_end=1
+xdotool key Return # OK, the box's default button
+ended() { ! kill -0 "$app_pid" 2>/dev/null; }
+wait_until 15 "the program to end after OK" ended
+wait "$app_pid"
+status=$?
+app_pid=""
+[ "$status" -eq 0 ] || fail "the program ended with exit status $status"
+[ -s "$scratch/Corvane3.ini" ] || fail "Corvane3.ini was not written beside the program"
+say "exit status 0, $(basename "$scratch")/Corvane3.ini written ($(wc -c <"$scratch/Corvane3.ini") bytes)"
+
+echo "e2e: PASS"
