@@ -113,11 +113,11 @@ private slots:
     void toolbarPicturesDifferFromEachOther()
     {
         QFETCH(bool, motion);
-        std::vector<ToolbarPicture> pictures;
+        QList<ToolbarPicture> pictures;
         if (motion)
-            pictures.assign(std::begin(kMotionPictures), std::end(kMotionPictures));
+            pictures = QList<ToolbarPicture>(std::begin(kMotionPictures), std::end(kMotionPictures));
         else
-            pictures.assign(std::begin(kMainPictures), std::end(kMainPictures));
+            pictures = QList<ToolbarPicture>(std::begin(kMainPictures), std::end(kMainPictures));
         const std::function<QIcon(int)> list = motion ? il_Motion : il_Main;
 
         std::vector<QImage> images;
@@ -126,8 +126,8 @@ private slots:
 
         // At least 1 pixel in 12 must change between any two pictures.
         const int enough = 32 * 32 / 12;
-        for (size_t i = 0; i < images.size(); ++i)
-            for (size_t j = i + 1; j < images.size(); ++j) {
+        for (qsizetype i = 0; i < qsizetype(images.size()); ++i)
+            for (qsizetype j = i + 1; j < qsizetype(images.size()); ++j) {
                 const int differing = differingPixels(images[i], images[j]);
                 QVERIFY2(differing >= enough,
                          qPrintable(QStringLiteral("%1 (%2) and %3 (%4) differ in %5 pixels only")
