@@ -39,6 +39,14 @@ QString ProgramTable::fitCaption(const QString &text)
     // bytes per UTF-16 unit settles them without encoding anything.
     if (text.size() * 4 <= CaptionBytes)
         return text;
+    // Longer ones are mostly ASCII and common ideographs, whose lengths the
+    // bound gives exactly: when even the bound fits, no converter is needed
+    // (making one per caption slowed opening a large program).
+    int bound = 0;
+    for (qsizetype i = 0; i < text.size() && bound <= CaptionBytes; ++i)
+        bound += text[i].isSurrogate() ? 4 : gb18030UpperBound(text[i].unicode());
+    if (bound <= CaptionBytes)
+        return text;
 
     QStringEncoder encoder("GB18030");
     const bool exact = encoder.isValid();
