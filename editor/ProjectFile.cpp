@@ -9,6 +9,7 @@
 #include <QJsonValue>
 #include <QStringList>
 #include <charconv>
+#include <cstring>
 #include <cmath>
 #include <limits>
 
@@ -69,18 +70,18 @@ char *putJsonString(char *p, const QString &text)
         } else if (u < 0x800) {
             *p++ = char(0xC0 | (u >> 6));
             *p++ = char(0x80 | (u & 0x3F));
+        } else if (!QChar::isSurrogate(u)) {
+            *p++ = char(0xE0 | (u >> 12));
+            *p++ = char(0x80 | ((u >> 6) & 0x3F));
+            *p++ = char(0x80 | (u & 0x3F));
         } else if (QChar::isHighSurrogate(u) && src != end && QChar::isLowSurrogate(*src)) {
             const char32_t cp = QChar::surrogateToUcs4(u, *src++);
             *p++ = char(0xF0 | (cp >> 18));
             *p++ = char(0x80 | ((cp >> 12) & 0x3F));
             *p++ = char(0x80 | ((cp >> 6) & 0x3F));
             *p++ = char(0x80 | (cp & 0x3F));
-        } else if (QChar::isSurrogate(u)) {
-            escapeUnit(u);
         } else {
-            *p++ = char(0xE0 | (u >> 12));
-            *p++ = char(0x80 | ((u >> 6) & 0x3F));
-            *p++ = char(0x80 | (u & 0x3F));
+            escapeUnit(u);
         }
     }
     *p++ = '"';
@@ -96,14 +97,17 @@ QByteArray jsonString(const QString &text)
 
 char *putInt(char *p, qint32 v)
 {
+    if (v >= 0 && v < 10) { // kind codes, axes and most small values
+        *p = char('0' + v);
+        return p + 1;
+    }
     return std::to_chars(p, p + 11, v).ptr; // at most "-2147483648"
 }
 
-char *putText(char *p, const char *text)
+template <std::size_t N> char *putText(char *p, const char (&text)[N])
 {
-    while (*text)
-        *p++ = *text++;
-    return p;
+    std::memcpy(p, text, N - 1);
+    return p + (N - 1);
 }
 
 // The rows' lines, written in place into one buffer that grows by
@@ -132,7 +136,9 @@ public:
         p = putText(p, ", ");
         p = putInt(p, r.Value3);
         p = putText(p, "]");
-        p = putText(p, separator);
+        *p++ = separator[0];
+        if (separator[1])
+            *p++ = separator[1];
         m_used = p - m_out.constData();
     }
 
