@@ -8,6 +8,8 @@
 #include <QJsonParseError>
 #include <QJsonValue>
 #include <QStringList>
+#include <charconv>
+#include <cstring>
 #include <cmath>
 #include <limits>
 
@@ -27,25 +29,130 @@ QStringList columnNames()
 
 // ---- writing ----
 
-// A JSON string literal for the text. Qt's writer does the escaping (quotes,
-// backslashes, control characters, lone surrogates), so every caption comes
-// back exactly as it went out.
+// Writes a JSON string literal for the text at P and returns the end. The
+// escaping is that of Qt's own JSON writer, byte for byte: quotes,
+// backslashes and control characters escaped, surrogate pairs as UTF-8, a
+// lone surrogate as a six-character escape, so every caption comes back
+// exactly as it went out. P must have room for 2 + 6 * text.size() bytes.
+// Written by hand: a whole JSON document per caption made saving a large
+// program many times slower than writing its bytes.
+char *putJsonString(char *p, const QString &text)
+{
+    static const char hex[] = "0123456789abcdef";
+    auto escapeUnit = [&p](char16_t u) {
+        *p++ = '\\';
+        *p++ = 'u';
+        *p++ = hex[(u >> 12) & 0xF];
+        *p++ = hex[(u >> 8) & 0xF];
+        *p++ = hex[(u >> 4) & 0xF];
+        *p++ = hex[u & 0xF];
+    };
+    *p++ = '"';
+    const char16_t *src = reinterpret_cast<const char16_t *>(text.constData());
+    const char16_t *const end = src + text.size();
+    while (src != end) {
+        const char16_t u = *src++;
+        if (u < 0x80) {
+            if (u >= 0x20 && u != '"' && u != '\\') {
+                *p++ = char(u);
+                continue;
+            }
+            switch (u) {
+            case '"': *p++ = '\\'; *p++ = '"'; break;
+            case '\\': *p++ = '\\'; *p++ = '\\'; break;
+            case 0x08: *p++ = '\\'; *p++ = 'b'; break;
+            case 0x0C: *p++ = '\\'; *p++ = 'f'; break;
+            case 0x0A: *p++ = '\\'; *p++ = 'n'; break;
+            case 0x0D: *p++ = '\\'; *p++ = 'r'; break;
+            case 0x09: *p++ = '\\'; *p++ = 't'; break;
+            default: escapeUnit(u); break;
+            }
+        } else if (u < 0x800) {
+            *p++ = char(0xC0 | (u >> 6));
+            *p++ = char(0x80 | (u & 0x3F));
+        } else if (!QChar::isSurrogate(u)) {
+            *p++ = char(0xE0 | (u >> 12));
+            *p++ = char(0x80 | ((u >> 6) & 0x3F));
+            *p++ = char(0x80 | (u & 0x3F));
+        } else if (QChar::isHighSurrogate(u) && src != end && QChar::isLowSurrogate(*src)) {
+            const char32_t cp = QChar::surrogateToUcs4(u, *src++);
+            *p++ = char(0xF0 | (cp >> 18));
+            *p++ = char(0x80 | ((cp >> 12) & 0x3F));
+            *p++ = char(0x80 | ((cp >> 6) & 0x3F));
+            *p++ = char(0x80 | (cp & 0x3F));
+        } else {
+            escapeUnit(u);
+        }
+    }
+    *p++ = '"';
+    return p;
+}
+
 QByteArray jsonString(const QString &text)
 {
-    const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
-    return array.mid(1, array.size() - 2); // drop the surrounding [ ]
+    QByteArray out(2 + 6 * text.size(), Qt::Uninitialized);
+    out.truncate(putJsonString(out.data(), text) - out.constData());
+    return out;
 }
 
-QByteArray jsonInt(qint32 v) { return QByteArray::number(v); }
-
-QByteArray rowLine(const ProgramRow &r)
+char *putInt(char *p, qint32 v)
 {
-    QByteArray line = "  [";
-    line += jsonInt(r.CmdID) + ", " + jsonInt(r.ObjectID) + ", " + jsonString(r.CmdCaption) + ", "
-        + (r.CmdColor ? jsonInt(*r.CmdColor) : QByteArray("null")) + ", " + jsonInt(r.Value)
-        + ", " + jsonInt(r.Value2) + ", " + jsonInt(r.Value3) + "]";
-    return line;
+    if (v >= 0 && v < 10) { // kind codes, axes and most small values
+        *p = char('0' + v);
+        return p + 1;
+    }
+    return std::to_chars(p, p + 11, v).ptr; // at most "-2147483648"
 }
+
+template <std::size_t N> char *putText(char *p, const char (&text)[N])
+{
+    std::memcpy(p, text, N - 1);
+    return p + (N - 1);
+}
+
+// The rows' lines, written in place into one buffer that grows by
+// doubling, so that a row costs no allocation of its own.
+class RowWriter
+{
+public:
+    explicit RowWriter(QByteArray &out) : m_out(out), m_used(out.size()) {}
+    ~RowWriter() { m_out.truncate(m_used); }
+
+    void row(const ProgramRow &r, const char *separator)
+    {
+        char *p = room(96 + 6 * r.CmdCaption.size()); // "  [", six numbers, the text, separators
+        p = putText(p, "  [");
+        p = putInt(p, r.CmdID);
+        p = putText(p, ", ");
+        p = putInt(p, r.ObjectID);
+        p = putText(p, ", ");
+        p = putJsonString(p, r.CmdCaption);
+        p = putText(p, ", ");
+        p = r.CmdColor ? putInt(p, *r.CmdColor) : putText(p, "null");
+        p = putText(p, ", ");
+        p = putInt(p, r.Value);
+        p = putText(p, ", ");
+        p = putInt(p, r.Value2);
+        p = putText(p, ", ");
+        p = putInt(p, r.Value3);
+        p = putText(p, "]");
+        *p++ = separator[0];
+        if (separator[1])
+            *p++ = separator[1];
+        m_used = p - m_out.constData();
+    }
+
+private:
+    char *room(qsizetype bytes)
+    {
+        if (m_out.size() - m_used < bytes)
+            m_out.resize(qMax(2 * m_out.size(), m_used + bytes));
+        return m_out.data() + m_used;
+    }
+
+    QByteArray &m_out;
+    qsizetype m_used;
+};
 
 // ---- reading ----
 
@@ -110,7 +217,8 @@ bool isBlank(const QByteArray &bytes)
 // A JSON number that is a whole number within signed 32 bits. The parser
 // keeps numbers as doubles, which hold every such value exactly, so 1.5,
 // 1e10 and 2147483648 are told apart from 2147483647 here.
-bool toInt32(const QJsonValue &v, qint32 &out)
+// Takes a value or, on the rows' hot path, a reference into its array.
+template <class Value> bool toInt32(const Value &v, qint32 &out)
 {
     if (!v.isDouble())
         return false;
@@ -130,20 +238,23 @@ QString rowError(int rowNumber, const QString &what)
     return QStringLiteral("第%1行%2").arg(rowNumber).arg(what);
 }
 
-ProgramRow readRow(const QJsonValue &value, int rowNumber)
+// Cells are read through references into their array rather than copied
+// out one by one: a large program opens noticeably faster.
+ProgramRow readRow(QJsonValueConstRef value, int rowNumber)
 {
-    if (!value.isArray() || value.toArray().size() != ColumnCount)
+    const QJsonArray cells = value.isArray() ? value.toArray() : QJsonArray();
+    if (!value.isArray() || cells.size() != ColumnCount)
         throw AppError(rowError(rowNumber, QStringLiteral("应为含 %1 列的数组，文件中是 %2")
                                                .arg(ColumnCount)
                                                .arg(describe(value))));
-    const QJsonArray cells = value.toArray();
+    const auto cell = [&cells](Column c) { return cells.constBegin()[int(c)]; };
 
     auto integer = [&](Column c) {
         qint32 v = 0;
-        if (!toInt32(cells.at(int(c)), v))
+        if (!toInt32(cell(c), v))
             throw AppError(rowError(rowNumber, QStringLiteral("的 %1 应为 %2，文件中是 %3")
                                                    .arg(columnName(c), kIntRange,
-                                                        describe(cells.at(int(c))))));
+                                                        describe(cell(c)))));
         return v;
     };
 
@@ -151,13 +262,13 @@ ProgramRow readRow(const QJsonValue &value, int rowNumber)
     row.CmdID = integer(Column::CmdID);
     row.ObjectID = integer(Column::ObjectID);
 
-    const QJsonValue caption = cells.at(int(Column::CmdCaption));
+    const QJsonValueConstRef caption = cell(Column::CmdCaption);
     if (!caption.isString())
         throw AppError(rowError(rowNumber, QStringLiteral("的 CmdCaption 应为文本，文件中是 %1")
                                                .arg(describe(caption))));
     row.CmdCaption = caption.toString();
 
-    const QJsonValue color = cells.at(int(Column::CmdColor));
+    const QJsonValueConstRef color = cell(Column::CmdColor);
     if (!color.isNull()) {
         qint32 v = 0;
         if (!toInt32(color, v))
@@ -181,7 +292,7 @@ QByteArray write(const QList<ProgramRow> &rows)
         columns += (columns.isEmpty() ? "" : ", ") + jsonString(name);
 
     QByteArray out;
-    out.reserve(160 + rows.size() * 80);
+    out.reserve(160 + rows.size() * 96);
     out += "{\"format\": " + jsonString(QString::fromLatin1(kFormat))
         + ", \"version\": " + QByteArray::number(Version) + ",\n";
     out += " \"columns\": [" + columns + "],\n";
@@ -190,9 +301,10 @@ QByteArray write(const QList<ProgramRow> &rows)
         return out;
     }
     out += " \"rows\": [\n";
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        out += rowLine(rows.at(i));
-        out += (i + 1 < rows.size()) ? ",\n" : "\n";
+    {
+        RowWriter lines(out);
+        for (qsizetype i = 0; i < rows.size(); ++i)
+            lines.row(rows.at(i), (i + 1 < rows.size()) ? ",\n" : "\n");
     }
     out += " ]}\n";
     return out;
@@ -244,8 +356,9 @@ QList<ProgramRow> read(const QByteArray &bytes)
     const QJsonArray rows = rowsValue.toArray();
     QList<ProgramRow> result;
     result.reserve(rows.size());
-    for (qsizetype i = 0; i < rows.size(); ++i)
-        result.append(readRow(rows.at(i), int(i) + 1));
+    int rowNumber = 0;
+    for (auto it = rows.constBegin(); it != rows.constEnd(); ++it)
+        result.append(readRow(*it, ++rowNumber));
     return result;
 }
 

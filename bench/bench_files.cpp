@@ -1,0 +1,182 @@
+// Files at scale: opening and saving a project of 100,000 rows of mixed
+// kinds the way the editor does it (openProjectFile: read the file, check
+// and convert every row, replace the table the grid shows; saveProjectFile:
+// write every row, then the safe write beside the target and the rename),
+// against the floors: reading the bytes, parsing them as JSON and nothing
+// more, writing the same bytes.
+#include "BenchSupport.h"
+#include "SampleRows.h"
+#include "editor/ProjectActions.h"
+#include "editor/ProjectFile.h"
+#include "editor/Startup.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QSaveFile>
+#include <QTemporaryDir>
+#include <cstdlib>
+
+namespace {
+
+constexpr int Rows = 100000;
+constexpr int Runs = 21;
+
+void settle()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
+void require(bool ok, const char *what)
+{
+    if (!ok) {
+        bench::line(QStringLiteral("  went wrong: %1").arg(QLatin1String(what)));
+        std::exit(2);
+    }
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    require(f.open(QIODevice::ReadOnly), "open for reading");
+    return f.readAll();
+}
+
+// The same bytes through the same safe write the editor's save uses.
+void safeWrite(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile f(path);
+    require(f.open(QIODevice::WriteOnly | QIODevice::Unbuffered), "open for saving");
+    require(f.write(bytes) == bytes.size(), "write");
+    require(f.commit(), "commit");
+}
+
+void plainWrite(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    require(f.open(QIODevice::WriteOnly | QIODevice::Truncate), "open for writing");
+    require(f.write(bytes) == bytes.size(), "write");
+}
+
+// Heap bytes the rows hold: the list's slots and each caption's own block.
+qint64 countedBytes(const QList<ProgramRow> &rows)
+{
+    qint64 bytes = qint64(rows.capacity()) * qint64(sizeof(ProgramRow));
+    for (const ProgramRow &r : rows)
+        if (!r.CmdCaption.isEmpty())
+            bytes += 16 + (r.CmdCaption.capacity() + 1) * 2; // block header and UTF-16 text
+    return bytes;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    TCorvaneApplication app(argc, argv);
+    initialiseApplication();
+    QTemporaryDir scratch;
+    require(scratch.isValid(), "temporary folder");
+    StartedForms forms = createForms(scratch.filePath(QStringLiteral("Calc.ini")));
+    TMainFrm &main = *forms.main;
+    main.show();
+    settle();
+
+    const QString project = scratch.filePath(QStringLiteral("big.bvx"));
+    const QString copy = scratch.filePath(QStringLiteral("copy.bvx"));
+    const QList<ProgramRow> sample = bench::sampleRows(main, Rows);
+    const QByteArray bytes = ProjectFile::write(sample);
+    safeWrite(project, bytes);
+
+    bench::line(QStringLiteral("Files at scale (%1 rows of %2 kinds, %3 bytes, median of %4 runs)")
+                    .arg(Rows).arg(bench::kindsReadyForOk(main).size()).arg(bytes.size()).arg(Runs));
+
+    // Memory first, before the timing rounds have grown the heap: what the
+    // table holds once the project is open, and the peak while it opens.
+    const qint64 rssBefore = bench::procStatusKb("VmRSS");
+    const qint64 peakBefore = bench::procStatusKb("VmHWM");
+    require(openProjectFile(&main, main.Mem_Main, project), "first open");
+    settle();
+    const qint64 rssAfter = bench::procStatusKb("VmRSS");
+    const qint64 peakAfter = bench::procStatusKb("VmHWM");
+    require(main.Mem_Main.rows() == sample, "the rows read back differ from the rows written");
+
+    // The reading side in rounds, one of each per round, so that every
+    // figure sees the heap in the same state; each open starts from an empty
+    // table (releasing the old rows is not the open's work).
+    std::vector<double> readRuns, parseRuns, readParseRuns, convertRuns, openRuns, replaceRuns;
+    for (int round = 0; round <= Runs; ++round) {
+        const double read = bench::timeMs([&] { require(readAll(project).size() == bytes.size(), "read"); });
+        const double parse = bench::timeMs([&] { require(QJsonDocument::fromJson(bytes).isObject(), "parse"); });
+        const double readParse = bench::timeMs([&] { require(QJsonDocument::fromJson(readAll(project)).isObject(), "parse"); });
+        const double convert = bench::timeMs([&] { require(ProjectFile::read(bytes).size() == Rows, "convert"); });
+        main.Mem_Main.Clear();
+        settle();
+        const double open = bench::timeMs([&] {
+            require(openProjectFile(&main, main.Mem_Main, project), "open");
+            settle();
+        });
+        main.Mem_Main.Clear();
+        settle();
+        QList<ProgramRow> rows = ProjectFile::read(bytes);
+        const double replace = bench::timeMs([&] {
+            main.Mem_Main.replaceAll(std::move(rows));
+            settle();
+        });
+        if (round == 0)
+            continue; // warming up
+        readRuns.push_back(read);
+        parseRuns.push_back(parse);
+        readParseRuns.push_back(readParse);
+        convertRuns.push_back(convert);
+        openRuns.push_back(open);
+        replaceRuns.push_back(replace);
+    }
+    const double readMs = bench::median(readRuns), parseMs = bench::median(parseRuns),
+                 readParseMs = bench::median(readParseRuns), convertMs = bench::median(convertRuns),
+                 openMs = bench::median(openRuns), replaceMs = bench::median(replaceRuns);
+    require(openProjectFile(&main, main.Mem_Main, project), "open");
+    settle();
+
+    // The writing side in rounds as well.
+    std::vector<double> safeRuns, plainRuns, serialiseRuns, saveRuns;
+    for (int round = 0; round <= Runs; ++round) {
+        const double safe = bench::timeMs([&] { safeWrite(copy, bytes); });
+        const double plain = bench::timeMs([&] { plainWrite(copy, bytes); });
+        const double serialise = bench::timeMs([&] { require(ProjectFile::write(main.Mem_Main.rows()).size() == bytes.size(), "serialise"); });
+        const double save = bench::timeMs([&] { require(saveProjectFile(&main, main.Mem_Main, copy), "save"); });
+        if (round == 0)
+            continue;
+        safeRuns.push_back(safe);
+        plainRuns.push_back(plain);
+        serialiseRuns.push_back(serialise);
+        saveRuns.push_back(save);
+    }
+    const double writeSafeMs = bench::median(safeRuns), writePlainMs = bench::median(plainRuns),
+                 serialiseMs = bench::median(serialiseRuns), saveMs = bench::median(saveRuns);
+    require(readAll(copy) == bytes, "the saved file differs");
+
+    bench::line(QStringLiteral("  floors: read the bytes %1 ms, QJsonDocument::fromJson alone %2 ms, both %3 ms;"
+                               " write the same bytes safely (QSaveFile, commit) %4 ms, plainly (QFile) %5 ms")
+                    .arg(readMs, 0, 'f', 2).arg(parseMs, 0, 'f', 2).arg(readParseMs, 0, 'f', 2)
+                    .arg(writeSafeMs, 0, 'f', 2).arg(writePlainMs, 0, 'f', 2));
+    bench::line(QStringLiteral("  parts: ProjectFile::read %1 ms, ProjectFile::write %2 ms; replaceAll into the shown table %3 ms")
+                    .arg(convertMs, 0, 'f', 2).arg(serialiseMs, 0, 'f', 2).arg(replaceMs, 0, 'f', 2));
+    bool met = bench::goal(QStringLiteral("open (openProjectFile, grid shown) against the bare parse"), openMs, parseMs, 2.0, QStringLiteral("ms"));
+    bench::line(QStringLiteral("  open against reading the bytes and parsing them: %1 x").arg(openMs / readParseMs, 0, 'f', 2));
+    met &= bench::goal(QStringLiteral("save (saveProjectFile) against writing the same bytes safely"), saveMs, writeSafeMs, 2.0, QStringLiteral("ms"));
+    bench::line(QStringLiteral("  save against writing the same bytes plainly: %1 x").arg(saveMs / writePlainMs, 0, 'f', 2));
+
+    if (rssAfter > 0) {
+        bench::line(QStringLiteral("  memory: resident set grew by %1 bytes per row with the project open; peak while opening %2 bytes per row above the start")
+                        .arg(double(rssAfter - rssBefore) * 1024 / Rows, 0, 'f', 0)
+                        .arg(double(qMax(peakAfter, peakBefore) - rssBefore) * 1024 / Rows, 0, 'f', 0));
+    }
+    bench::line(QStringLiteral("  memory: the rows hold %1 bytes per row by count (%2 in the list slot, the rest the caption); the file %3 bytes per row")
+                    .arg(double(countedBytes(main.Mem_Main.rows())) / Rows, 0, 'f', 0)
+                    .arg(sizeof(ProgramRow))
+                    .arg(double(bytes.size()) / Rows, 0, 'f', 0));
+    return met ? 0 : 1;
+}
