@@ -28,14 +28,6 @@ QString ProgramTable::fitCaption(const QString &text)
     // fit without counting.
     if (text.size() * 4 <= CaptionBytes)
         return text;
-    // Longer ones are mostly ASCII and common ideographs, whose lengths the
-    // bound gives exactly: when even the bound fits, no converter is needed
-    // (making one per caption slowed opening a large program).
-    int bound = 0;
-    for (qsizetype i = 0; i < text.size() && bound <= CaptionBytes; ++i)
-        bound += text[i].isSurrogate() ? 4 : gb18030UpperBound(text[i].unicode());
-    if (bound <= CaptionBytes)
-        return text;
 
     // Count whole code points (a surrogate pair is one character) until the
     // next one would not fit.
