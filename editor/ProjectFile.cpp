@@ -1,5 +1,6 @@
 #include "editor/ProjectFile.h"
 
+#include "editor/JsonNumbers.h"
 #include "model/AppError.h"
 
 #include <QJsonArray>
@@ -123,6 +124,25 @@ bool toInt32(const QJsonValue &v, qint32 &out)
     return true;
 }
 
+// ---- numbers as written ----
+
+// A number the parser took as a whole number may have been written with a
+// fraction or an exponent ("1.0000000000000001" reads as 1); such a cell is
+// refused, and the message shows the number as the file has it.
+struct WrittenCell
+{
+    const JsonNumbers::WrittenNumber *number = nullptr; // in this row, or none
+
+    bool refuses(Column c) const { return number && number->cell == int(c); }
+    QString shown(Column c, const QJsonValue &parsed) const
+    {
+        if (!refuses(c))
+            return describe(parsed);
+        const QString text = QString::fromLatin1(number->text);
+        return text.size() > 40 ? text.left(40) + QStringLiteral("…") : text;
+    }
+};
+
 const QString kIntRange = QStringLiteral("-2147483648 到 2147483647 之间的整数");
 
 QString rowError(int rowNumber, const QString &what)
@@ -130,7 +150,7 @@ QString rowError(int rowNumber, const QString &what)
     return QStringLiteral("第%1行%2").arg(rowNumber).arg(what);
 }
 
-ProgramRow readRow(const QJsonValue &value, int rowNumber)
+ProgramRow readRow(const QJsonValue &value, int rowNumber, WrittenCell written)
 {
     if (!value.isArray() || value.toArray().size() != ColumnCount)
         throw AppError(rowError(rowNumber, QStringLiteral("应为含 %1 列的数组，文件中是 %2")
@@ -140,10 +160,10 @@ ProgramRow readRow(const QJsonValue &value, int rowNumber)
 
     auto integer = [&](Column c) {
         qint32 v = 0;
-        if (!toInt32(cells.at(int(c)), v))
+        if (!toInt32(cells.at(int(c)), v) || written.refuses(c))
             throw AppError(rowError(rowNumber, QStringLiteral("的 %1 应为 %2，文件中是 %3")
                                                    .arg(columnName(c), kIntRange,
-                                                        describe(cells.at(int(c))))));
+                                                        written.shown(c, cells.at(int(c))))));
         return v;
     };
 
@@ -160,9 +180,9 @@ ProgramRow readRow(const QJsonValue &value, int rowNumber)
     const QJsonValue color = cells.at(int(Column::CmdColor));
     if (!color.isNull()) {
         qint32 v = 0;
-        if (!toInt32(color, v))
+        if (!toInt32(color, v) || written.refuses(Column::CmdColor))
             throw AppError(rowError(rowNumber, QStringLiteral("的 CmdColor 应为 null 或 %1，文件中是 %2")
-                                                   .arg(kIntRange, describe(color))));
+                                                   .arg(kIntRange, written.shown(Column::CmdColor, color))));
         row.CmdColor = v;
     }
 
@@ -212,6 +232,7 @@ QList<ProgramRow> read(const QByteArray &bytes)
     if (!doc.isObject())
         throw AppError(QStringLiteral("文件内容不是工程文件的格式（最外层应为 JSON 对象）"));
     const QJsonObject top = doc.object();
+    const JsonNumbers::Findings written = JsonNumbers::scan(bytes);
 
     const QJsonValue format = top.value(QLatin1String("format"));
     if (format.isUndefined())
@@ -224,9 +245,13 @@ QList<ProgramRow> read(const QByteArray &bytes)
     if (version.isUndefined())
         throw AppError(QStringLiteral("工程文件缺少版本号 \"version\""));
     qint32 versionNumber = 0;
-    if (!toInt32(version, versionNumber) || versionNumber != Version)
+    const bool versionWrittenAsInteger =
+        written.versionText.isEmpty() || JsonNumbers::isIntegerText(written.versionText);
+    if (!toInt32(version, versionNumber) || versionNumber != Version || !versionWrittenAsInteger)
         throw AppError(QStringLiteral("工程文件的版本 %1 不受支持，本程序只能读取版本 %2")
-                           .arg(describe(version), QString::number(Version)));
+                           .arg(written.versionText.isEmpty() ? describe(version)
+                                                              : QString::fromLatin1(written.versionText),
+                                QString::number(Version)));
 
     const QStringList expected = columnNames();
     const QJsonValue columns = top.value(QLatin1String("columns"));
@@ -244,8 +269,10 @@ QList<ProgramRow> read(const QByteArray &bytes)
     const QJsonArray rows = rowsValue.toArray();
     QList<ProgramRow> result;
     result.reserve(rows.size());
+    const std::optional<JsonNumbers::WrittenNumber> &flagged = written.firstNonInteger;
     for (qsizetype i = 0; i < rows.size(); ++i)
-        result.append(readRow(rows.at(i), int(i) + 1));
+        result.append(readRow(rows.at(i), int(i) + 1,
+                              WrittenCell{flagged && flagged->row == i ? &*flagged : nullptr}));
     return result;
 }
 

@@ -187,7 +187,23 @@ private slots:
         QTest::newRow("below 32 bits")
             << fixture("too_small.bvx") << QStringList{"第2行的 ObjectID", "文件中是 -2147483649"};
         QTest::newRow("exponent")
-            << fixture("exponent.bvx") << QStringList{"第1行的 Value3", "文件中是 10000000000"};
+            << fixture("exponent.bvx") << QStringList{"第1行的 Value3", "文件中是 1e10"};
+        // Numbers the parser would take for whole ones: judged as written.
+        QTest::newRow("fraction that reads as 1")
+            << fixture("fraction_hidden.bvx")
+            << QStringList{"第3行的 Value 应为 -2147483648 到 2147483647 之间的整数，"
+                           "文件中是 1.0000000000000001"};
+        QTest::newRow("fraction that reads as the maximum")
+            << fixture("fraction_near_max.bvx")
+            << QStringList{"第1行的 CmdID 应为", "文件中是 2147483647.0000001"};
+        QTest::newRow("CmdColor 1.0")
+            << fixture("color_fraction.bvx")
+            << QStringList{"第1行的 CmdColor 应为 null 或 -2147483648 到 2147483647 之间的整数，"
+                           "文件中是 1.0"};
+        QTest::newRow("whole number with an exponent")
+            << fixture("whole_exponent.bvx") << QStringList{"第2行的 Value2", "文件中是 1e3"};
+        QTest::newRow("version 1.0")
+            << fixture("version_fraction.bvx") << QStringList{"版本 1.0 不受支持", "只能读取版本 1"};
         QTest::newRow("number as text")
             << fixture("number_as_text.bvx") << QStringList{"第1行的 Value2", "文件中是 文本“5”"};
         QTest::newRow("CmdColor text")
@@ -198,6 +214,7 @@ private slots:
             << QStringList{"第1行的 CmdCaption 应为文本", "文件中是 42"};
         QTest::newRow("caption in GBK, not UTF-8")
             << fixture("caption_gbk_bytes.bvx") << QStringList{"不是 UTF-8", "文件第4行"};
+
     }
     void refusedFileLeavesTheTable()
     {
