@@ -16,6 +16,10 @@
 #include <csignal>
 #include <sys/resource.h>
 #endif
+#ifdef Q_OS_LINUX
+#include <fstream>
+#include <unistd.h>
+#endif
 
 using testing::answerNextBox;
 using testing::onNextModal;
@@ -54,6 +58,8 @@ void writeFile(const QString &path, const QByteArray &bytes)
     QCOMPARE(f.write(bytes), bytes.size());
 }
 
+constexpr qint64 MaxBytes = 64LL * 1024 * 1024;
+
 enum SaveFailure { TargetIsFolder, FolderMissing, FolderReadOnly, FileSizeLimit };
 
 class YesAsker : public Asker
@@ -67,6 +73,8 @@ public:
 class TestProjectActions : public QObject
 {
     Q_OBJECT
+
+    QTemporaryDir m_scratch; // files made for a test rather than kept as fixtures
 
 private slots:
     // What the user opens is what was saved, through the files on disk.
@@ -215,6 +223,20 @@ private slots:
         QTest::newRow("caption in GBK, not UTF-8")
             << fixture("caption_gbk_bytes.bvx") << QStringList{"不是 UTF-8", "文件第4行"};
 
+        // The size cap, 64 MiB, with files that take no disk space: one byte
+        // over is refused before reading; the cap itself is read (and then
+        // found not to be JSON).
+        QVERIFY(m_scratch.isValid());
+        for (qint64 size : {MaxBytes, MaxBytes + 1}) {
+            QFile big(m_scratch.filePath(QStringLiteral("%1.bvx").arg(size)));
+            QVERIFY(big.open(QIODevice::WriteOnly) && big.resize(size));
+        }
+        QTest::newRow("one byte over 64 MiB")
+            << m_scratch.filePath(QStringLiteral("%1.bvx").arg(MaxBytes + 1))
+            << QStringList{"文件太大（67108865 字节），不是工程文件"};
+        QTest::newRow("exactly 64 MiB")
+            << m_scratch.filePath(QStringLiteral("%1.bvx").arg(MaxBytes))
+            << QStringList{"不是有效的 JSON"};
     }
     void refusedFileLeavesTheTable()
     {
@@ -237,6 +259,58 @@ private slots:
                  qPrintable(seen.text));
         for (const QString &part : reason)
             QVERIFY2(seen.text.contains(part), qPrintable(seen.text + " / " + part));
+    }
+
+    // A file that memory cannot hold while it is read is refused like any
+    // other, naming the file, rather than with a bare "std::bad_alloc".
+    void fileBeyondMemoryIsRefused()
+    {
+#ifdef Q_OS_LINUX
+        QTemporaryDir dir;
+        const QString path = dir.filePath("huge.bvx");
+        {
+            QList<ProgramRow> many;
+            for (int i = 0; i < 200000; ++i)
+                many.append(row(5, QStringLiteral("[第%1轴][相对移动调整量=%2]").arg(i % 8).arg(i), i));
+            writeFile(path, ProjectFile::write(many)); // about 13 MB; reading it takes far more
+        }
+        ProgramTable table;
+        fillSample(table);
+        const QList<ProgramRow> before = table.rows();
+
+        // The process may map only 64 MB more than it has now: enough for
+        // the file's bytes and the message box, not for reading the rows.
+        long pages = 0;
+        std::ifstream("/proc/self/statm") >> pages;
+        QVERIFY(pages > 0);
+        rlimit old{};
+        QCOMPARE(getrlimit(RLIMIT_AS, &old), 0);
+        rlimit tight = old;
+        tight.rlim_cur = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + 64 * 1024 * 1024;
+        if (old.rlim_cur != RLIM_INFINITY && old.rlim_cur < tight.rlim_cur)
+            QSKIP("the address space is limited already");
+        SeenBox seen;
+        answerNextBox(QMessageBox::Ok, &seen);
+        QCOMPARE(setrlimit(RLIMIT_AS, &tight), 0);
+        bool opened = true;
+        try {
+            opened = openProjectFile(nullptr, table, path);
+        } catch (...) {
+            setrlimit(RLIMIT_AS, &old);
+            QFAIL("the open let an exception through");
+        }
+        setrlimit(RLIMIT_AS, &old);
+
+        QVERIFY(!opened);
+        QCOMPARE(table.rows(), before);
+        QCOMPARE(table.RecNo(), 1);
+        QVERIFY(seen.shown);
+        QCOMPARE(seen.icon, QMessageBox::Warning);
+        QCOMPARE(seen.text, QStringLiteral("无法打开工程文件“%1”：\n文件太大，内存不足，无法打开。")
+                                .arg(QDir::toNativeSeparators(path)));
+#else
+        QSKIP("no way here to make the memory run out on purpose");
+#endif
     }
 
     // A file that cannot be read. Root reads it regardless of its permission
