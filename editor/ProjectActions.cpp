@@ -11,12 +11,15 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QSaveFile>
+#include <new>
+#include <optional>
 
 namespace {
 
-// Far beyond any real program (a row is well under 200 bytes); a file this
-// large is not a project, and reading it whole could exhaust memory.
-constexpr qint64 MaxProjectBytes = 256LL * 1024 * 1024;
+// About 600,000 rows, far beyond any real program. Reading a file takes
+// about 19 times its size in memory, so the cap also keeps an open within
+// reach of an ordinary machine.
+constexpr qint64 MaxProjectBytes = 64LL * 1024 * 1024;
 
 // The two file dialogs differ only here.
 struct DialogKind
@@ -76,7 +79,12 @@ QByteArray readProjectBytes(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw AppError(withSystemReason(QStringLiteral("无法读取文件"), file.errorString()));
-    const QByteArray bytes = file.read(MaxProjectBytes + 1);
+    // Ask for the size the file measured, and one byte more to notice that it
+    // grew meanwhile: asking for the cap itself would reserve that much memory
+    // on every open.
+    QByteArray bytes = file.read(qMin(info.size(), MaxProjectBytes) + 1);
+    if (bytes.size() > info.size() && bytes.size() <= MaxProjectBytes)
+        bytes += file.read(MaxProjectBytes + 1 - bytes.size());
     if (file.error() != QFileDevice::NoError)
         throw AppError(withSystemReason(QStringLiteral("读取文件时出错"), file.errorString()));
     if (bytes.size() > MaxProjectBytes)
@@ -117,10 +125,17 @@ void writeProjectBytes(const QString &path, const QByteArray &bytes)
 bool openProjectFile(QWidget *owner, ProgramTable &table, const QString &path)
 {
     QList<ProgramRow> rows;
+    std::optional<QString> failure;
     try {
         rows = ProjectFile::read(readProjectBytes(path));
     } catch (const AppError &e) {
-        warn(owner, QStringLiteral("无法打开工程文件“%1”：\n%2。").arg(shownName(path), e.message()));
+        failure = e.message();
+    } catch (const std::bad_alloc &) {
+        // Whatever was read is freed by now, so the box can still be shown.
+        failure = QStringLiteral("文件太大，内存不足，无法打开");
+    }
+    if (failure) {
+        warn(owner, QStringLiteral("无法打开工程文件“%1”：\n%2。").arg(shownName(path), *failure));
         return false;
     }
     table.replaceAll(std::move(rows)); // only once the whole file proved sound

@@ -1,5 +1,6 @@
 #include "editor/ProjectFile.h"
 
+#include "editor/JsonNumbers.h"
 #include "model/AppError.h"
 
 #include <QJsonArray>
@@ -231,6 +232,25 @@ template <class Value> bool toInt32(const Value &v, qint32 &out)
     return true;
 }
 
+// ---- numbers as written ----
+
+// A number the parser took as a whole number may have been written with a
+// fraction or an exponent ("1.0000000000000001" reads as 1); such a cell is
+// refused, and the message shows the number as the file has it.
+struct WrittenCell
+{
+    const JsonNumbers::WrittenNumber *number = nullptr; // in this row, or none
+
+    bool refuses(Column c) const { return number && number->cell == int(c); }
+    QString shown(Column c, const QJsonValue &parsed) const
+    {
+        if (!refuses(c))
+            return describe(parsed);
+        const QString text = QString::fromLatin1(number->text);
+        return text.size() > 40 ? text.left(40) + QStringLiteral("…") : text;
+    }
+};
+
 const QString kIntRange = QStringLiteral("-2147483648 到 2147483647 之间的整数");
 
 QString rowError(int rowNumber, const QString &what)
@@ -240,7 +260,7 @@ QString rowError(int rowNumber, const QString &what)
 
 // Cells are read through references into their array rather than copied
 // out one by one: a large program opens noticeably faster.
-ProgramRow readRow(QJsonValueConstRef value, int rowNumber)
+ProgramRow readRow(QJsonValueConstRef value, int rowNumber, WrittenCell written)
 {
     const QJsonArray cells = value.isArray() ? value.toArray() : QJsonArray();
     if (!value.isArray() || cells.size() != ColumnCount)
@@ -251,10 +271,10 @@ ProgramRow readRow(QJsonValueConstRef value, int rowNumber)
 
     auto integer = [&](Column c) {
         qint32 v = 0;
-        if (!toInt32(cell(c), v))
+        if (!toInt32(cell(c), v) || written.refuses(c))
             throw AppError(rowError(rowNumber, QStringLiteral("的 %1 应为 %2，文件中是 %3")
                                                    .arg(columnName(c), kIntRange,
-                                                        describe(cell(c)))));
+                                                        written.shown(c, cell(c)))));
         return v;
     };
 
@@ -271,9 +291,9 @@ ProgramRow readRow(QJsonValueConstRef value, int rowNumber)
     const QJsonValueConstRef color = cell(Column::CmdColor);
     if (!color.isNull()) {
         qint32 v = 0;
-        if (!toInt32(color, v))
+        if (!toInt32(color, v) || written.refuses(Column::CmdColor))
             throw AppError(rowError(rowNumber, QStringLiteral("的 CmdColor 应为 null 或 %1，文件中是 %2")
-                                                   .arg(kIntRange, describe(color))));
+                                                   .arg(kIntRange, written.shown(Column::CmdColor, color))));
         row.CmdColor = v;
     }
 
@@ -324,6 +344,7 @@ QList<ProgramRow> read(const QByteArray &bytes)
     if (!doc.isObject())
         throw AppError(QStringLiteral("文件内容不是工程文件的格式（最外层应为 JSON 对象）"));
     const QJsonObject top = doc.object();
+    const JsonNumbers::Findings written = JsonNumbers::scan(bytes);
 
     const QJsonValue format = top.value(QLatin1String("format"));
     if (format.isUndefined())
@@ -336,9 +357,13 @@ QList<ProgramRow> read(const QByteArray &bytes)
     if (version.isUndefined())
         throw AppError(QStringLiteral("工程文件缺少版本号 \"version\""));
     qint32 versionNumber = 0;
-    if (!toInt32(version, versionNumber) || versionNumber != Version)
+    const bool versionWrittenAsInteger =
+        written.versionText.isEmpty() || JsonNumbers::isIntegerText(written.versionText);
+    if (!toInt32(version, versionNumber) || versionNumber != Version || !versionWrittenAsInteger)
         throw AppError(QStringLiteral("工程文件的版本 %1 不受支持，本程序只能读取版本 %2")
-                           .arg(describe(version), QString::number(Version)));
+                           .arg(written.versionText.isEmpty() ? describe(version)
+                                                              : QString::fromLatin1(written.versionText),
+                                QString::number(Version)));
 
     const QStringList expected = columnNames();
     const QJsonValue columns = top.value(QLatin1String("columns"));
@@ -356,9 +381,11 @@ QList<ProgramRow> read(const QByteArray &bytes)
     const QJsonArray rows = rowsValue.toArray();
     QList<ProgramRow> result;
     result.reserve(rows.size());
-    int rowNumber = 0;
-    for (auto it = rows.constBegin(); it != rows.constEnd(); ++it)
-        result.append(readRow(*it, ++rowNumber));
+    const std::optional<JsonNumbers::WrittenNumber> &flagged = written.firstNonInteger;
+    qsizetype i = 0;
+    for (auto it = rows.constBegin(); it != rows.constEnd(); ++it, ++i)
+        result.append(readRow(*it, int(i) + 1,
+                              WrittenCell{flagged && flagged->row == i ? &*flagged : nullptr}));
     return result;
 }
 

@@ -16,6 +16,10 @@
 #include <csignal>
 #include <sys/resource.h>
 #endif
+#ifdef Q_OS_LINUX
+#include <fstream>
+#include <unistd.h>
+#endif
 
 using testing::answerNextBox;
 using testing::onNextModal;
@@ -54,6 +58,8 @@ void writeFile(const QString &path, const QByteArray &bytes)
     QCOMPARE(f.write(bytes), bytes.size());
 }
 
+constexpr qint64 MaxBytes = 64LL * 1024 * 1024;
+
 enum SaveFailure { TargetIsFolder, FolderMissing, FolderReadOnly, FileSizeLimit };
 
 class YesAsker : public Asker
@@ -67,6 +73,8 @@ public:
 class TestProjectActions : public QObject
 {
     Q_OBJECT
+
+    QTemporaryDir m_scratch; // files made for a test rather than kept as fixtures
 
 private slots:
     // What the user opens is what was saved, through the files on disk.
@@ -187,7 +195,23 @@ private slots:
         QTest::newRow("below 32 bits")
             << fixture("too_small.bvx") << QStringList{"第2行的 ObjectID", "文件中是 -2147483649"};
         QTest::newRow("exponent")
-            << fixture("exponent.bvx") << QStringList{"第1行的 Value3", "文件中是 10000000000"};
+            << fixture("exponent.bvx") << QStringList{"第1行的 Value3", "文件中是 1e10"};
+        // Numbers the parser would take for whole ones: judged as written.
+        QTest::newRow("fraction that reads as 1")
+            << fixture("fraction_hidden.bvx")
+            << QStringList{"第3行的 Value 应为 -2147483648 到 2147483647 之间的整数，"
+                           "文件中是 1.0000000000000001"};
+        QTest::newRow("fraction that reads as the maximum")
+            << fixture("fraction_near_max.bvx")
+            << QStringList{"第1行的 CmdID 应为", "文件中是 2147483647.0000001"};
+        QTest::newRow("CmdColor 1.0")
+            << fixture("color_fraction.bvx")
+            << QStringList{"第1行的 CmdColor 应为 null 或 -2147483648 到 2147483647 之间的整数，"
+                           "文件中是 1.0"};
+        QTest::newRow("whole number with an exponent")
+            << fixture("whole_exponent.bvx") << QStringList{"第2行的 Value2", "文件中是 1e3"};
+        QTest::newRow("version 1.0")
+            << fixture("version_fraction.bvx") << QStringList{"版本 1.0 不受支持", "只能读取版本 1"};
         QTest::newRow("number as text")
             << fixture("number_as_text.bvx") << QStringList{"第1行的 Value2", "文件中是 文本“5”"};
         QTest::newRow("CmdColor text")
@@ -198,6 +222,21 @@ private slots:
             << QStringList{"第1行的 CmdCaption 应为文本", "文件中是 42"};
         QTest::newRow("caption in GBK, not UTF-8")
             << fixture("caption_gbk_bytes.bvx") << QStringList{"不是 UTF-8", "文件第4行"};
+
+        // The size cap, 64 MiB, with files that take no disk space: one byte
+        // over is refused before reading; the cap itself is read (and then
+        // found not to be JSON).
+        QVERIFY(m_scratch.isValid());
+        for (qint64 size : {MaxBytes, MaxBytes + 1}) {
+            QFile big(m_scratch.filePath(QStringLiteral("%1.bvx").arg(size)));
+            QVERIFY(big.open(QIODevice::WriteOnly) && big.resize(size));
+        }
+        QTest::newRow("one byte over 64 MiB")
+            << m_scratch.filePath(QStringLiteral("%1.bvx").arg(MaxBytes + 1))
+            << QStringList{"文件太大（67108865 字节），不是工程文件"};
+        QTest::newRow("exactly 64 MiB")
+            << m_scratch.filePath(QStringLiteral("%1.bvx").arg(MaxBytes))
+            << QStringList{"不是有效的 JSON"};
     }
     void refusedFileLeavesTheTable()
     {
@@ -220,6 +259,58 @@ private slots:
                  qPrintable(seen.text));
         for (const QString &part : reason)
             QVERIFY2(seen.text.contains(part), qPrintable(seen.text + " / " + part));
+    }
+
+    // A file that memory cannot hold while it is read is refused like any
+    // other, naming the file, rather than with a bare "std::bad_alloc".
+    void fileBeyondMemoryIsRefused()
+    {
+#ifdef Q_OS_LINUX
+        QTemporaryDir dir;
+        const QString path = dir.filePath("huge.bvx");
+        {
+            QList<ProgramRow> many;
+            for (int i = 0; i < 200000; ++i)
+                many.append(row(5, QStringLiteral("[第%1轴][相对移动调整量=%2]").arg(i % 8).arg(i), i));
+            writeFile(path, ProjectFile::write(many)); // about 13 MB; reading it takes far more
+        }
+        ProgramTable table;
+        fillSample(table);
+        const QList<ProgramRow> before = table.rows();
+
+        // The process may map only 64 MB more than it has now: enough for
+        // the file's bytes and the message box, not for reading the rows.
+        long pages = 0;
+        std::ifstream("/proc/self/statm") >> pages;
+        QVERIFY(pages > 0);
+        rlimit old{};
+        QCOMPARE(getrlimit(RLIMIT_AS, &old), 0);
+        rlimit tight = old;
+        tight.rlim_cur = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + 64 * 1024 * 1024;
+        if (old.rlim_cur != RLIM_INFINITY && old.rlim_cur < tight.rlim_cur)
+            QSKIP("the address space is limited already");
+        SeenBox seen;
+        answerNextBox(QMessageBox::Ok, &seen);
+        QCOMPARE(setrlimit(RLIMIT_AS, &tight), 0);
+        bool opened = true;
+        try {
+            opened = openProjectFile(nullptr, table, path);
+        } catch (...) {
+            setrlimit(RLIMIT_AS, &old);
+            QFAIL("the open let an exception through");
+        }
+        setrlimit(RLIMIT_AS, &old);
+
+        QVERIFY(!opened);
+        QCOMPARE(table.rows(), before);
+        QCOMPARE(table.RecNo(), 1);
+        QVERIFY(seen.shown);
+        QCOMPARE(seen.icon, QMessageBox::Warning);
+        QCOMPARE(seen.text, QStringLiteral("无法打开工程文件“%1”：\n文件太大，内存不足，无法打开。")
+                                .arg(QDir::toNativeSeparators(path)));
+#else
+        QSKIP("no way here to make the memory run out on purpose");
+#endif
     }
 
     // A file that cannot be read. Root reads it regardless of its permission

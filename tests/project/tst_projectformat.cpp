@@ -108,9 +108,18 @@ private slots:
         QTest::newRow("extra top-level keys")
             << QByteArray("{\"format\": \"bvx\", \"version\": 1, \"saved by\": \"后来的版本\", \"grid\": {\"w\": [1]},"
                           "\"columns\": " + kColumns + ", \"rows\": [" + rowText + "], \"z\": null}");
-        QTest::newRow("whole numbers written as 1000.0 and 1e3")
-            << QByteArray("{\"format\": \"bvx\", \"version\": 1.0, \"columns\": " + kColumns
-                          + ", \"rows\": [[7, 1, \"延时\", null, 1e3, 0.0, -0]]}");
+        // Whatever numbers a later version's keys hold, even under a nested
+        // "rows" or "version" of their own.
+        QTest::newRow("extra keys holding fractions and exponents")
+            << QByteArray("{\"scale\": 1.5, \"format\": \"bvx\", \"version\": 1, \"limits\": [1e3, -0.25],"
+                          " \"columns\": " + kColumns + ", \"rows\": [" + rowText + "],"
+                          " \"grid\": {\"rows\": [[0.5, 1E-3]], \"version\": 2.5}, \"z\": [[[7.0]]]}");
+        QTest::newRow("-0")
+            << QByteArray("{\"format\": \"bvx\", \"version\": 1, \"columns\": " + kColumns
+                          + ", \"rows\": [[7, 1, \"延时\", null, 1000, -0, 0]]}");
+        QTest::newRow("a key given twice counts with its last value")
+            << QByteArray("{\"format\": \"bvx\", \"version\": 1.5, \"version\": 1, \"columns\": " + kColumns
+                          + ", \"rows\": [[1.5, 0, \"x\", null, 0, 0, 0]], \"rows\": [" + rowText + "]}");
         QTest::newRow("UTF-8 byte order mark")
             << QByteArray("\xEF\xBB\xBF{\"format\": \"bvx\", \"version\": 1, \"columns\": " + kColumns
                           + ", \"rows\": [" + rowText + "]}");
@@ -144,29 +153,98 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(AppError, ProjectFile::read(deep));
     }
 
+    // A number written with a fraction is found in the cell the parser puts
+    // it in: strings are passed over with their escapes, and the checks run
+    // in file order, so the first fault of the file is the one reported.
+    void fractionIsFoundInItsCell_data()
+    {
+        QTest::addColumn<QByteArray>("rows");
+        QTest::addColumn<QString>("message"); // empty: accepted
+        const QString range = QStringLiteral("应为 -2147483648 到 2147483647 之间的整数，文件中是 ");
+        QTest::newRow("captions holding quotes, brackets and numbers")
+            << QByteArray("\"rows\": [[0, 0, \"a\\\"[1.5], \\\\\", null, 0, 0, 0],\n"
+                          "[0, 0, \"]]}{\\\"rows\\\": [[2.5\", null, 0, 0, 0], [0, 0, \"x\", null, 0, 0, 3.0]]")
+            << QStringLiteral("第3行的 Value3 ") + range + "3.0";
+        QTest::newRow("the same captions, all numbers whole")
+            << QByteArray("\"rows\": [[0, 0, \"a\\\"[1.5], \\\\\", null, 0, 0, 0],\n"
+                          "[0, 0, \"]]}{\\\"rows\\\": [[2.5\", null, 0, 0, 0], [0, 0, \"x\", null, 0, 0, 3]]")
+            << QString();
+        QTest::newRow("\"rows\" written with an escape")
+            << QByteArray("\"\\u0072ows\": [[1.5, 0, \"x\", null, 0, 0, 0]]")
+            << QStringLiteral("第1行的 CmdID ") + range + "1.5";
+        QTest::newRow("an earlier row of the wrong length")
+            << QByteArray("\"rows\": [[0, 0, \"x\", null, 0, 1.5], [0, 0, \"x\", null, 0, 1.5, 0]]")
+            << QStringLiteral("第1行应为含 7 列的数组，文件中是 含 6 项的数组");
+        QTest::newRow("an earlier caption that is not text")
+            << QByteArray("\"rows\": [[0, 0, 42, null, 0, 0, 0], [0, 0, \"x\", null, 0, 1.0, 0]]")
+            << QStringLiteral("第1行的 CmdCaption 应为文本，文件中是 42");
+        QTest::newRow("a fraction as the caption")
+            << QByteArray("\"rows\": [[0, 0, 1.5, null, 0, 0, 0]]")
+            << QStringLiteral("第1行的 CmdCaption 应为文本，文件中是 1.5");
+        QTest::newRow("a fraction in a row's own nested array")
+            << QByteArray("\"rows\": [[0, 0, \"x\", null, [2.0], 0, 0]]")
+            << QStringLiteral("第1行的 Value ") + range + QStringLiteral("含 1 项的数组");
+    }
+    void fractionIsFoundInItsCell()
+    {
+        QFETCH(QByteArray, rows);
+        QFETCH(QString, message);
+        const QByteArray bytes =
+            "{\"format\": \"bvx\", \"version\": 1, \"columns\": " + kColumns + ",\n" + rows + "}";
+        QVERIFY2(QJsonDocument::fromJson(bytes).isObject(), bytes.constData());
+        QString seen;
+        try {
+            QCOMPARE(ProjectFile::read(bytes).size(), 3);
+        } catch (const AppError &e) {
+            seen = e.message();
+        }
+        QCOMPARE(seen, message);
+    }
+
     // The integer check itself, at the edges a double-based parser blurs.
     void integerColumnEdges_data()
     {
         QTest::addColumn<QByteArray>("number");
         QTest::addColumn<bool>("accepted");
-        QTest::newRow("max") << QByteArray("2147483647") << true;
-        QTest::newRow("min") << QByteArray("-2147483648") << true;
-        QTest::newRow("max + 1") << QByteArray("2147483648") << false;
-        QTest::newRow("min - 1") << QByteArray("-2147483649") << false;
-        QTest::newRow("beyond 64 bits") << QByteArray("99999999999999999999") << false;
-        QTest::newRow("1e10") << QByteArray("1e10") << false;
-        QTest::newRow("1.5") << QByteArray("1.5") << false;
-        QTest::newRow("-0.5") << QByteArray("-0.5") << false;
-        QTest::newRow("1e-300") << QByteArray("1e-300") << false;
-        QTest::newRow("true") << QByteArray("true") << false;
-        QTest::newRow("null") << QByteArray("null") << false;
-        QTest::newRow("[1]") << QByteArray("[1]") << false;
+        QTest::addColumn<QString>("shown"); // after "文件中是" in the refusal, if checked
+        QTest::newRow("max") << QByteArray("2147483647") << true << QString();
+        QTest::newRow("min") << QByteArray("-2147483648") << true << QString();
+        QTest::newRow("-0") << QByteArray("-0") << true << QString();
+        QTest::newRow("max + 1") << QByteArray("2147483648") << false << "2147483648";
+        QTest::newRow("min - 1") << QByteArray("-2147483649") << false << "-2147483649";
+        QTest::newRow("beyond 64 bits") << QByteArray("99999999999999999999") << false << QString();
+        QTest::newRow("1e10") << QByteArray("1e10") << false << "1e10";
+        QTest::newRow("1.5") << QByteArray("1.5") << false << "1.5";
+        QTest::newRow("-0.5") << QByteArray("-0.5") << false << "-0.5";
+        QTest::newRow("1e-300") << QByteArray("1e-300") << false << "1e-300";
+        // Fractions and exponents are refused even where the value they
+        // stand for, as a double, is a whole number in range.
+        QTest::newRow("1.0000000000000001") << QByteArray("1.0000000000000001") << false
+                                            << "1.0000000000000001";
+        QTest::newRow("2147483647.0000001") << QByteArray("2147483647.0000001") << false
+                                            << "2147483647.0000001";
+        QTest::newRow("-2147483648.0") << QByteArray("-2147483648.0") << false << "-2147483648.0";
+        QTest::newRow("1000.0") << QByteArray("1000.0") << false << "1000.0";
+        QTest::newRow("1e3") << QByteArray("1e3") << false << "1e3";
+        QTest::newRow("1E+3") << QByteArray("1E+3") << false << "1E+3";
+        QTest::newRow("0e0") << QByteArray("0e0") << false << "0e0";
+        QTest::newRow("a long fraction, cut in the message")
+            << QByteArray("1." + QByteArray(100, '0')) << false
+            << QString("1." + QString(38, '0') + QStringLiteral("…"));
+        QTest::newRow("true") << QByteArray("true") << false << "true";
+        QTest::newRow("null") << QByteArray("null") << false << "null";
+        QTest::newRow("[1]") << QByteArray("[1]") << false << QStringLiteral("含 1 项的数组");
+        QTest::newRow("[1.5]") << QByteArray("[1.5]") << false << QStringLiteral("含 1 项的数组");
     }
     void integerColumnEdges()
     {
         QFETCH(QByteArray, number);
         QFETCH(bool, accepted);
-        for (int column : {0, 1, 4, 5, 6}) {
+        QFETCH(QString, shown);
+        const QStringList names{"CmdID", "ObjectID", "CmdCaption", "CmdColor", "Value", "Value2", "Value3"};
+        for (int column : {0, 1, 3, 4, 5, 6}) {
+            if (column == 3 && number == "null")
+                continue; // CmdColor takes null for "no value"
             QList<QByteArray> cells{"0", "0", "\"x\"", "null", "0", "0", "0"};
             cells[column] = number;
             const QByteArray bytes = "{\"format\": \"bvx\", \"version\": 1, \"columns\": " + kColumns
@@ -177,7 +255,11 @@ private slots:
                 QCOMPARE(rows.size(), 1);
             } catch (const AppError &e) {
                 ok = false;
-                QVERIFY2(e.message().contains(QStringLiteral("第1行")), qPrintable(e.message()));
+                QVERIFY2(e.message().startsWith(QStringLiteral("第1行的 ") + names[column] + " 应为"),
+                         qPrintable(e.message()));
+                if (!shown.isEmpty())
+                    QVERIFY2(e.message().endsWith(QStringLiteral("，文件中是 ") + shown),
+                             qPrintable(e.message()));
             }
             QVERIFY2(ok == accepted, qPrintable(QString("column %1").arg(column)));
         }
