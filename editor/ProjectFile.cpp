@@ -31,9 +31,9 @@ QStringList columnNames()
 // ---- writing ----
 
 // Writes a JSON string literal for the text at P and returns the end. The
-// escaping is that of Qt's own JSON writer, byte for byte: quotes,
-// backslashes and control characters escaped, surrogate pairs as UTF-8, a
-// lone surrogate as a six-character escape, so every caption comes back
+// escaping is that of Qt's own JSON writer: quotes, backslashes and control
+// characters escaped, surrogate pairs as UTF-8, a lone surrogate and U+FEFF
+// as a six-character escape, so every caption comes back
 // exactly as it went out. P must have room for 2 + 6 * text.size() bytes.
 // Written by hand: a whole JSON document per caption made saving a large
 // program many times slower than writing its bytes.
@@ -71,6 +71,10 @@ char *putJsonString(char *p, const QString &text)
         } else if (u < 0x800) {
             *p++ = char(0xC0 | (u >> 6));
             *p++ = char(0x80 | (u & 0x3F));
+        } else if (u == 0xFEFF) {
+            // Qt's reader takes a raw U+FEFF at the start of a string for a
+            // byte-order mark and drops it; escaped, it comes back.
+            escapeUnit(u);
         } else if (!QChar::isSurrogate(u)) {
             *p++ = char(0xE0 | (u >> 12));
             *p++ = char(0x80 | ((u >> 6) & 0x3F));

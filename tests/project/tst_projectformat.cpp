@@ -63,6 +63,9 @@ private slots:
                                      std::nullopt, 0, 0, 0)};
         QTest::newRow("surrogate pairs")
             << QList<ProgramRow>{row(0, 0, QString::fromUtf8("𠀀😀[第1轴]"), 3, 0, 0, 0)};
+        QTest::newRow("zero-width no-break space, leading and inside")
+            << QList<ProgramRow>{row(0, 0, QString(QChar(0xFEFF)) + "a" + QChar(0xFEFF) + "b",
+                                     std::nullopt, 0, 0, 0)};
         QList<ProgramRow> large;
         for (int i = 0; i < 100000; ++i)
             large.append(row(i % 29, i % 8, QStringLiteral("[第%1轴][位置=%2]").arg(i % 8).arg(i),
