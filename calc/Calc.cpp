@@ -2,6 +2,7 @@
 
 #include "calc/CalcStore.h"
 #include "calc/IniFile.h"
+#include "model/IconCache.h"
 #include "model/ErrorBox.h"
 #include "model/UiFont.h"
 
@@ -105,12 +106,12 @@ TCalcFrm::TCalcFrm(QWidget *parent, const QString &settingsFile)
 
     grp_Var = named(new QGroupBox(this), "grp_Var");
     auto *buttons = new QHBoxLayout(grp_Var);
-    Btn_OK = named(new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton),
+    Btn_OK = named(new QPushButton(okButtonIcon(),
                                    QStringLiteral("确定"), grp_Var),
                    "Btn_OK");
     Btn_OK->setDefault(true);
     Btn_OK->setAutoDefault(true);
-    btn_NO = named(new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton),
+    btn_NO = named(new QPushButton(cancelButtonIcon(),
                                    QStringLiteral("取消"), grp_Var),
                    "btn_NO");
     btn_NO->setAutoDefault(true); // Enter on a focused Cancel cancels

@@ -1,5 +1,7 @@
 #include "calc/CalcGlyph.h"
 
+#include "model/IconCache.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -30,8 +32,10 @@ QPixmap checkMark(const QColor &fill, const QColor &outline)
 
 QIcon calcGlyph()
 {
-    QIcon icon;
-    icon.addPixmap(checkMark(QColor(0x22, 0xA0, 0x22), QColor(0x0B, 0x5E, 0x0B)), QIcon::Normal);
-    icon.addPixmap(checkMark(QColor(0xB4, 0xB4, 0xB4), QColor(0x80, 0x80, 0x80)), QIcon::Disabled);
-    return icon;
+    return cachedIcon("calc", [] {
+        QIcon icon;
+        icon.addPixmap(checkMark(QColor(0x22, 0xA0, 0x22), QColor(0x0B, 0x5E, 0x0B)), QIcon::Normal);
+        icon.addPixmap(checkMark(QColor(0xB4, 0xB4, 0xB4), QColor(0x80, 0x80, 0x80)), QIcon::Disabled);
+        return icon;
+    });
 }

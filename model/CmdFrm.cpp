@@ -1,5 +1,7 @@
 #include "model/CmdFrm.h"
 
+#include "model/IconCache.h"
+
 #include "model/IntConv.h"
 #include "model/Kinds.h"
 #include "model/UiFont.h"
@@ -50,12 +52,12 @@ TCmdFrm::TCmdFrm(int kind, const Frame &frame, QWidget *parent)
     grp_Var = new QGroupBox(this);
     grp_Var->setObjectName(QStringLiteral("grp_Var"));
     auto *buttons = new QHBoxLayout(grp_Var);
-    Btn_OK = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton),
+    Btn_OK = new QPushButton(okButtonIcon(),
                              QStringLiteral("确定"), grp_Var);
     Btn_OK->setObjectName(QStringLiteral("Btn_OK"));
     Btn_OK->setDefault(true);
     Btn_OK->setAutoDefault(true);
-    btn_NO = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton),
+    btn_NO = new QPushButton(cancelButtonIcon(),
                              QStringLiteral("取消"), grp_Var);
     btn_NO->setObjectName(QStringLiteral("btn_NO"));
     btn_NO->setAutoDefault(true); // Enter on a focused Cancel cancels
