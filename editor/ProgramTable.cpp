@@ -172,7 +172,7 @@ void ProgramTable::replaceAll(QList<ProgramRow> rows)
     for (ProgramRow &r : rows)
         r.CmdCaption = fitCaption(r.CmdCaption);
     notify([](TableListener &l) { l.beforeReset(); });
-    m_rows = std::move(rows);
+    m_rows.assign(std::move(rows));
     m_mode = Mode::Browse;
     m_current = m_rows.isEmpty() ? -1 : 0;
     m_pastEnd = false;

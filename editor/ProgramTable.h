@@ -1,38 +1,10 @@
 #pragma once
 
+#include "editor/ProgramRow.h"
+#include "editor/RowStore.h"
+
 #include <QList>
-#include <QString>
-#include <QStringView>
-#include <optional>
 #include <vector>
-
-// The seven columns of the program table, in their stored order.
-enum class Column { CmdID, ObjectID, CmdCaption, CmdColor, Value, Value2, Value3 };
-constexpr int ColumnCount = 7;
-
-QString columnName(Column c);
-// The column of that name, or nothing.
-std::optional<Column> columnByName(QStringView name);
-
-// One row: one command of the program.
-struct ProgramRow
-{
-    qint32 CmdID = 0;
-    qint32 ObjectID = 0;
-    QString CmdCaption;              // always fits the column (see fitCaption)
-    std::optional<qint32> CmdColor;  // nothing writes it; rows made by the editor have no value
-    qint32 Value = 0;
-    qint32 Value2 = 0;
-    qint32 Value3 = 0;
-
-    friend bool operator==(const ProgramRow &a, const ProgramRow &b)
-    {
-        return a.CmdID == b.CmdID && a.ObjectID == b.ObjectID && a.CmdCaption == b.CmdCaption
-            && a.CmdColor == b.CmdColor && a.Value == b.Value && a.Value2 == b.Value2
-            && a.Value3 == b.Value3;
-    }
-    friend bool operator!=(const ProgramRow &a, const ProgramRow &b) { return !(a == b); }
-};
 
 // Told about every change, row by row, so a view can follow without
 // rebuilding itself. Rows appear only when they are posted.
@@ -67,7 +39,7 @@ public:
     int RecNo() const { return m_current; }
     const ProgramRow &row(int index) const { return m_rows.at(index); }
     const ProgramRow &currentRow() const { return m_rows.at(m_current); }
-    const QList<ProgramRow> &rows() const { return m_rows; }
+    QList<ProgramRow> rows() const { return m_rows.toList(); } // a copy, first to last
 
     // Cursor.
     void First();
@@ -101,7 +73,7 @@ private:
     void moveCurrent(int index);
     template <class F> void notify(F f) { for (TableListener *l : m_listeners) f(*l); }
 
-    QList<ProgramRow> m_rows;
+    RowStore m_rows;
     int m_current = -1;
     bool m_pastEnd = false;
     Mode m_mode = Mode::Browse;

@@ -1,6 +1,7 @@
 #include "editor/Gb18030.h"
 #include "editor/ProgramTable.h"
 
+#include <QRandomGenerator>
 #include <QStringEncoder>
 #include <QtTest>
 
@@ -227,6 +228,52 @@ private slots:
         t.Post();
         QCOMPARE(t.row(0).CmdCaption, stored);
         QVERIFY(gbBytes(t.row(0).CmdCaption) <= ProgramTable::CaptionBytes);
+    }
+
+    void rowsStayInOrderUnderAnyMixOfEdits()
+    {
+        // Inserts, deletes and edits at places near and far from each other,
+        // checked against a plain list after every step.
+        ProgramTable t;
+        QList<ProgramRow> expected;
+        QRandomGenerator random(20261231);
+        for (int step = 0; step < 3000; ++step) {
+            const int n = int(expected.size());
+            const int op = random.bounded(10);
+            ProgramRow r;
+            r.Value = step;
+            r.CmdCaption = QString::number(step);
+            if (n > 0)
+                t.setCurrent(random.bounded(4) == 0 ? random.bounded(n) : qBound(0, t.RecNo() + random.bounded(3) - 1, n - 1));
+            if (op < 4) {
+                const int at = n == 0 ? 0 : t.RecNo();
+                t.Insert();
+                t.setInt(Column::Value, r.Value);
+                t.setCaption(r.CmdCaption);
+                t.Post();
+                expected.insert(at, r);
+            } else if (op < 6) {
+                t.Append();
+                t.setInt(Column::Value, r.Value);
+                t.setCaption(r.CmdCaption);
+                t.Post();
+                expected.append(r);
+            } else if (op < 9 && n > 0) {
+                expected.removeAt(t.RecNo());
+                t.Delete();
+            } else if (n > 0) {
+                expected[t.RecNo()].Value2 = step;
+                t.Edit();
+                t.setInt(Column::Value2, step);
+                t.Post();
+            }
+            QCOMPARE(t.RecordCount(), int(expected.size()));
+            if (step % 97 == 0)
+                QCOMPARE(t.rows(), expected);
+        }
+        QCOMPARE(t.rows(), expected);
+        for (int i = 0; i < t.RecordCount(); ++i)
+            QCOMPARE(t.row(i), expected.at(i));
     }
 
     void ownGb18030LengthsMatchTheConverter()
