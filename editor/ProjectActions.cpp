@@ -146,7 +146,7 @@ bool saveProjectFile(QWidget *owner, const ProgramTable &table, const QString &p
 {
     const bool replacing = QFileInfo(path).isFile();
     try {
-        writeProjectBytes(path, ProjectFile::write(table.rows()));
+        writeProjectBytes(path, ProjectFile::writeTable(table));
     } catch (const AppError &e) {
         QString text = QStringLiteral("无法保存工程文件“%1”：\n%2。").arg(shownName(path), e.message());
         if (replacing)

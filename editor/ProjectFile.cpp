@@ -309,29 +309,45 @@ ProgramRow readRow(QJsonValueConstRef value, int rowNumber, WrittenCell written)
 
 } // namespace
 
-QByteArray write(const QList<ProgramRow> &rows)
+namespace {
+
+template <class RowAt>
+QByteArray writeRows(qsizetype count, RowAt rowAt)
 {
     QByteArray columns;
     for (const QString &name : columnNames())
         columns += (columns.isEmpty() ? "" : ", ") + jsonString(name);
 
     QByteArray out;
-    out.reserve(160 + rows.size() * 96);
+    out.reserve(160 + count * 96);
     out += "{\"format\": " + jsonString(QString::fromLatin1(kFormat))
         + ", \"version\": " + QByteArray::number(Version) + ",\n";
     out += " \"columns\": [" + columns + "],\n";
-    if (rows.isEmpty()) {
+    if (count == 0) {
         out += " \"rows\": []}\n";
         return out;
     }
     out += " \"rows\": [\n";
     {
         RowWriter lines(out);
-        for (qsizetype i = 0; i < rows.size(); ++i)
-            lines.row(rows.at(i), (i + 1 < rows.size()) ? ",\n" : "\n");
+        for (qsizetype i = 0; i < count; ++i)
+            lines.row(rowAt(i), (i + 1 < count) ? ",\n" : "\n");
     }
     out += " ]}\n";
     return out;
+}
+
+} // namespace
+
+QByteArray write(const QList<ProgramRow> &rows)
+{
+    return writeRows(rows.size(), [&](qsizetype i) -> const ProgramRow & { return rows.at(i); });
+}
+
+QByteArray writeTable(const ProgramTable &table)
+{
+    return writeRows(table.RecordCount(),
+                     [&](qsizetype i) -> const ProgramRow & { return table.row(int(i)); });
 }
 
 QList<ProgramRow> read(const QByteArray &bytes)

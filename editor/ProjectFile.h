@@ -14,6 +14,8 @@ constexpr int Version = 1;
 
 // The whole file for these rows, first to last.
 QByteArray write(const QList<ProgramRow> &rows);
+// The whole file for the table's rows, read in place.
+QByteArray writeTable(const ProgramTable &table);
 
 // The rows a file holds, checked from the first byte to the last. Raises
 // AppError with the reason in Chinese (naming the row, counted from 1, when
