@@ -24,6 +24,18 @@ inline std::unique_ptr<TCmdFrm> makeDialog(int kind)
     return std::unique_ptr<TCmdFrm>(createFlowDialog(kind, nullptr));
 }
 
+// The dialog of a kind as the family class it must belong to; empty when
+// the factory made something else, so a test fails on it instead of crashing.
+template <class Family>
+std::unique_ptr<Family> makeDialogAs(int kind)
+{
+    auto d = makeDialog(kind);
+    auto *family = qobject_cast<Family *>(d.get());
+    if (family)
+        d.release();
+    return std::unique_ptr<Family>(family);
+}
+
 inline void collect(QLayout *layout, QStringList &names)
 {
     for (int i = 0; i < layout->count(); ++i) {

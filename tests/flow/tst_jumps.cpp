@@ -20,11 +20,7 @@ using testing::onNextModal;
 namespace {
 std::unique_ptr<TJumpTargetFrm> makeJumpDialog(int kind)
 {
-    auto d = makeDialog(kind);
-    auto *jump = qobject_cast<TJumpTargetFrm *>(d.get());
-    if (jump)
-        d.release();
-    return std::unique_ptr<TJumpTargetFrm>(jump);
+    return makeDialogAs<TJumpTargetFrm>(kind);
 }
 
 struct YesAsker : Asker

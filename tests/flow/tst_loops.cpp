@@ -19,11 +19,7 @@ using testing::onNextModal;
 namespace {
 std::unique_ptr<TLoopLevelFrm> makeLoopDialog(int kind)
 {
-    auto d = makeDialog(kind);
-    auto *loop = qobject_cast<TLoopLevelFrm *>(d.get());
-    if (loop)
-        d.release();
-    return std::unique_ptr<TLoopLevelFrm>(loop);
+    return makeDialogAs<TLoopLevelFrm>(kind);
 }
 
 // The user's locale for the length of a test.

@@ -20,11 +20,7 @@ using testing::onNextModal;
 namespace {
 std::unique_ptr<TObjectStatusFrm> makeStatusDialog(int kind)
 {
-    auto d = makeDialog(kind);
-    auto *status = qobject_cast<TObjectStatusFrm *>(d.get());
-    if (status)
-        d.release();
-    return std::unique_ptr<TObjectStatusFrm>(status);
+    return makeDialogAs<TObjectStatusFrm>(kind);
 }
 } // namespace
 
