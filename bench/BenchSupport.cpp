@@ -1,8 +1,24 @@
 #include "BenchSupport.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <cstdlib>
 
 namespace bench {
+
+void settle()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
+void require(bool ok, const char *what)
+{
+    if (!ok) {
+        line(QStringLiteral("  went wrong: %1").arg(QLatin1String(what)));
+        std::exit(2);
+    }
+}
 
 qint64 procStatusKb(const char *key)
 {

@@ -1,7 +1,8 @@
 #pragma once
 
-// Small helpers the benchmarks share: medians, the resident set, and one
-// way of printing a figure against its goal.
+// Small helpers the benchmarks share: medians, the resident set, settling
+// the event loop, stopping on a failed step, and one way of printing a
+// figure against its goal.
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -68,6 +69,13 @@ inline bool goal(const QString &what, double figure, double floor, double limit,
              .arg(met ? QStringLiteral("MET") : QStringLiteral("MISSED")));
     return met;
 }
+
+// Lets posted events and the grid's repaint run, as after a user's action.
+void settle();
+
+// Ends the benchmark with a clear line when a step did not do what it must,
+// so no figure is printed for work that went wrong.
+void require(bool ok, const char *what);
 
 // A line of /proc/self/status in kB ("VmRSS", "VmHWM"); 0 where the system
 // has no such file (the figure is then reported as unavailable).

@@ -11,7 +11,6 @@
 #include <QApplication>
 #include <QTemporaryDir>
 #include <array>
-#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -21,19 +20,8 @@ const std::array<const char *, OpCount> kOpNames = {"append", "insert before cur
                                                    "delete current"};
 constexpr int Repeats = 301;
 
-void settle()
-{
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-}
-
-void require(bool ok, const char *what)
-{
-    if (!ok) {
-        bench::line(QStringLiteral("  the edit went wrong: %1").arg(QLatin1String(what)));
-        std::exit(2);
-    }
-}
+using bench::require;
+using bench::settle;
 
 // Median microseconds of each operation on a table of `rows` rows. Each
 // timed edit starts from the same table: the row count is restored (and the

@@ -15,26 +15,14 @@
 #include <QJsonDocument>
 #include <QSaveFile>
 #include <QTemporaryDir>
-#include <cstdlib>
 
 namespace {
 
 constexpr int Rows = 100000;
 constexpr int Runs = 21;
 
-void settle()
-{
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-}
-
-void require(bool ok, const char *what)
-{
-    if (!ok) {
-        bench::line(QStringLiteral("  went wrong: %1").arg(QLatin1String(what)));
-        std::exit(2);
-    }
-}
+using bench::require;
+using bench::settle;
 
 QByteArray readAll(const QString &path)
 {
