@@ -41,6 +41,8 @@ QString askFileName(QWidget *owner, const DialogKind &kind)
     dialog.setAcceptMode(kind.acceptMode);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilter(QStringLiteral("Bralvix Project (*.bvx)"));
+    // The file type list names the type only, without the pattern.
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setDefaultSuffix(QStringLiteral("bvx"));
     dialog.setSizeGripEnabled(true);
     if (dialog.exec() != QDialog::Accepted)

@@ -6,6 +6,7 @@
 #include "editor/ProjectFile.h"
 #include "support/ModalDriver.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -69,6 +70,18 @@ public:
 };
 
 } // namespace
+
+// The entries of a file dialog's file type list, as the user reads them.
+static QString shownFileTypes(const QFileDialog *dialog)
+{
+    const auto *types = dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+    if (!types)
+        return QStringLiteral("<no file type list>");
+    QStringList entries;
+    for (int i = 0; i < types->count(); ++i)
+        entries << types->itemText(i);
+    return entries.join(QLatin1Char('|'));
+}
 
 class TestProjectActions : public QObject
 {
@@ -443,7 +456,7 @@ private slots:
         ProgramTable table;
         fillSample(table);
 
-        QString name, filter, suffix, title, typed;
+        QString name, filter, shownTypes, suffix, title, typed;
         bool sizeGrip = false, isSave = false;
         onNextModal([&](QWidget *w) {
             auto *dialog = qobject_cast<QFileDialog *>(w);
@@ -451,6 +464,7 @@ private slots:
                 return;
             name = dialog->objectName();
             filter = dialog->nameFilters().join("|");
+            shownTypes = shownFileTypes(dialog);
             suffix = dialog->defaultSuffix();
             title = dialog->windowTitle();
             sizeGrip = dialog->isSizeGripEnabled();
@@ -465,6 +479,7 @@ private slots:
         QVERIFY(btn_SaveClick(nullptr, table));
         QCOMPARE(name, QStringLiteral("dlgSave1"));
         QCOMPARE(filter, QStringLiteral("Bralvix Project (*.bvx)"));
+        QCOMPARE(shownTypes, QStringLiteral("Bralvix Project"));
         QCOMPARE(suffix, QStringLiteral("bvx"));
         QVERIFY(sizeGrip);
         QVERIFY(isSave);
@@ -514,7 +529,7 @@ private slots:
         const QList<ProgramRow> before = table.rows();
 
         // Cancel changes nothing.
-        QString name, filter;
+        QString name, filter, shownTypes;
         bool isOpen = false;
         onNextModal([&](QWidget *w) {
             auto *dialog = qobject_cast<QFileDialog *>(w);
@@ -522,12 +537,14 @@ private slots:
                 return;
             name = dialog->objectName();
             filter = dialog->nameFilters().join("|");
+            shownTypes = shownFileTypes(dialog);
             isOpen = dialog->acceptMode() == QFileDialog::AcceptOpen;
             dialog->reject();
         });
         QVERIFY(!btn_OpenClick(nullptr, table));
         QCOMPARE(name, QStringLiteral("dlgOpen1"));
         QCOMPARE(filter, QStringLiteral("Bralvix Project (*.bvx)"));
+        QCOMPARE(shownTypes, QStringLiteral("Bralvix Project"));
         QVERIFY(isOpen);
         QCOMPARE(table.rows(), before);
 
