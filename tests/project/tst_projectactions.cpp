@@ -302,6 +302,9 @@ private slots:
         tight.rlim_cur = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + 64 * 1024 * 1024;
         if (old.rlim_cur != RLIM_INFINITY && old.rlim_cur < tight.rlim_cur)
             QSKIP("the address space is limited already");
+#if defined(__SANITIZE_ADDRESS__)
+        QSKIP("an address-sanitizer build keeps its own memory outside this limit");
+#endif
         SeenBox seen;
         answerNextBox(QMessageBox::Ok, &seen);
         QCOMPARE(setrlimit(RLIMIT_AS, &tight), 0);
