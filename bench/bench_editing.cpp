@@ -5,11 +5,11 @@
 // in a table of 100,000 rows against one of 10 rows.
 #include "BenchSupport.h"
 #include "SampleRows.h"
+#include "ShownEditor.h"
 #include "editor/GridModel.h"
 #include "editor/Startup.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
 #include <array>
 #include <memory>
 
@@ -94,15 +94,10 @@ std::array<double, OpCount> perOperationUs(TMainFrm &main, ProgramTable &table, 
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::preferOffscreen();
     TCorvaneApplication app(argc, argv);
-    initialiseApplication();
-    QTemporaryDir scratch;
-    StartedForms forms = createForms(scratch.filePath(QStringLiteral("Calc.ini")));
-    TMainFrm &main = *forms.main;
-    main.show();
-    settle();
+    const bench::ShownEditor editor;
+    TMainFrm &main = editor.main();
 
     constexpr int Small = 10, Large = 100000;
     bench::line(QStringLiteral("Editing at scale (median of %1 edits each, microseconds per edit)").arg(Repeats));

@@ -6,6 +6,7 @@
 // more, writing the same bytes.
 #include "BenchSupport.h"
 #include "SampleRows.h"
+#include "ShownEditor.h"
 #include "editor/ProjectActions.h"
 #include "editor/ProjectFile.h"
 #include "editor/Startup.h"
@@ -14,7 +15,6 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QSaveFile>
-#include <QTemporaryDir>
 
 namespace {
 
@@ -61,19 +61,13 @@ qint64 countedBytes(const QList<ProgramRow> &rows)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::preferOffscreen();
     TCorvaneApplication app(argc, argv);
-    initialiseApplication();
-    QTemporaryDir scratch;
-    require(scratch.isValid(), "temporary folder");
-    StartedForms forms = createForms(scratch.filePath(QStringLiteral("Calc.ini")));
-    TMainFrm &main = *forms.main;
-    main.show();
-    settle();
+    const bench::ShownEditor editor;
+    TMainFrm &main = editor.main();
 
-    const QString project = scratch.filePath(QStringLiteral("big.bvx"));
-    const QString copy = scratch.filePath(QStringLiteral("copy.bvx"));
+    const QString project = editor.scratch.filePath(QStringLiteral("big.bvx"));
+    const QString copy = editor.scratch.filePath(QStringLiteral("copy.bvx"));
     const QList<ProgramRow> sample = bench::sampleRows(main, Rows);
     const QByteArray bytes = ProjectFile::write(sample);
     safeWrite(project, bytes);

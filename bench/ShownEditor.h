@@ -1,0 +1,41 @@
+#pragma once
+
+// The editor as the scale benchmarks use it: every form created as at
+// start-up (the calculator saving into a scratch folder, not beside the
+// benchmark), the main window shown and painted once. Made after the
+// application object.
+
+#include "BenchSupport.h"
+#include "editor/Startup.h"
+#include "editor/main.h"
+
+#include <QTemporaryDir>
+
+namespace bench {
+
+// The offscreen platform unless the caller chose one: the figures are about
+// the program, not a display server.
+inline void preferOffscreen()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+struct ShownEditor
+{
+    QTemporaryDir scratch; // outlives the forms: the calculator saves into it
+    StartedForms forms;
+
+    ShownEditor()
+    {
+        require(scratch.isValid(), "temporary folder");
+        initialiseApplication();
+        forms = createForms(scratch.filePath(QStringLiteral("Calc.ini")));
+        forms.main->show();
+        settle();
+    }
+
+    TMainFrm &main() const { return *forms.main; }
+};
+
+} // namespace bench
