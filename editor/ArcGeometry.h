@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QtGlobal>
+
+// A point in the plane of an interpolation group, in pulses: x on the
+// group's interpolation axis 0, y on its interpolation axis 1.
+struct PlanePoint
+{
+    qint64 x = 0;
+    qint64 y = 0;
+    friend bool operator==(PlanePoint a, PlanePoint b) { return a.x == b.x && a.y == b.y; }
+    friend bool operator!=(PlanePoint a, PlanePoint b) { return !(a == b); }
+};
+
+// Why no arc joins two points with a given signed radius, if none does.
+enum class ArcFault { None, EndIsStart, RadiusZero, RadiusTooShort };
+
+// The arc a circular move describes: from `start` to `end`, clockwise or
+// not, the minor arc for a positive radius and the major one for a
+// negative radius. Angles are in radians, measured counter-clockwise from
+// the positive x direction with y pointing up; `sweep` is positive for a
+// counter-clockwise arc and negative for a clockwise one.
+struct Arc
+{
+    ArcFault fault = ArcFault::None;
+    double centreX = 0;
+    double centreY = 0;
+    double radius = 0;      // |signed radius|
+    double startAngle = 0;
+    double sweep = 0;
+};
+
+Arc arcThrough(PlanePoint start, PlanePoint end, qint64 signedRadius, bool clockwise);

@@ -1,0 +1,377 @@
+#include "editor/ProgramPass.h"
+
+#include "editor/ProgramTable.h"
+#include "model/Kinds.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+bool inList(qint64 value, int count) { return value >= 0 && value < count; }
+
+} // namespace
+
+int objectListSize(int kind)
+{
+    switch (kind) {
+    case Params: case Home: case V_Rel: case V_Abs: case P_Rel: case P_Abs: case Axis_Status:
+        return lists::Axes;
+    case HighJump: case LowJump: case In_Status: case Optic_Out: return 32;
+    case OC_Out: return 16;
+    case Loop: case EndLoop: return lists::LoopLevels;
+    case LineParams: case CircleParams: case CircleCWRel: case CircleCCWRel: return 8;
+    case LineID: case LineRel: case LineAbs: case CircleID: case CircleCWAbs: case CircleCCWAbs:
+    case LineStatus: case CircleStatus:
+        return 4;
+    default: return 0;
+    }
+}
+
+bool isLinearGroupKind(int kind)
+{
+    return (kind >= LineParams && kind <= LineAbs) || kind == LineStatus;
+}
+
+namespace {
+
+FindingCode objectFinding(int kind)
+{
+    switch (kind) {
+    case HighJump: case LowJump: case In_Status: case Optic_Out: case OC_Out:
+        return FindingCode::ChannelOutOfList;
+    case Loop: case EndLoop: return FindingCode::LoopLevelOutOfList;
+    default:
+        return kind >= LineParams ? FindingCode::GroupOutOfList : FindingCode::AxisOutOfList;
+    }
+}
+
+// The size of the state or level list in CmdValue, or 0.
+int valueListSize(int kind)
+{
+    switch (kind) {
+    case Axis_Status: return 4;
+    case In_Status: case Optic_Out: case OC_Out: return 2;
+    default: return 0;
+    }
+}
+
+struct Group
+{
+    enum State : quint8 { Unassigned, Usable, Unusable } state = Unassigned;
+    int axis0 = 0;
+    int axis1 = 0;
+};
+
+struct TaskState
+{
+    std::array<qint64, lists::Axes> position{};
+    std::array<std::array<Group, lists::AssignableGroups>, 2> groups{};
+
+    Group *group(GroupFamily f, qint64 number)
+    {
+        if (!inList(number, lists::AssignableGroups))
+            return nullptr;
+        return &groups[std::size_t(f)][std::size_t(number)];
+    }
+};
+
+struct Frame
+{
+    int headRow;
+    int level;
+    qint64 runsLeft; // including the one running now
+    bool broken;     // a finding on its structure: its body runs once
+    bool repeating;  // running its body again: its rows were seen before
+};
+
+// Bits of `reported`: which findings of a row that depend on the state
+// reached (and so may first show on a later run of a loop) were given.
+enum : quint8 { ReportedGroup = 1, ReportedArcEnd = 2, ReportedArcZero = 4, ReportedArcShort = 8 };
+
+class Pass
+{
+public:
+    Pass(const ProgramTable &table, const PassOptions &options)
+        : m_table(table), m_options(options), m_reported(std::size_t(table.RecordCount()), 0)
+    {
+    }
+
+    PassResult run();
+
+private:
+    bool firstVisit() const { return m_repeating == 0; }
+    void add(int row, FindingCode code, int other = -1, qint64 x = 0, qint64 y = 0)
+    {
+        m_result.findings.push_back({row, code, other, x, y});
+    }
+    void addOnce(int row, quint8 bit, FindingCode code, qint64 x = 0, qint64 y = 0)
+    {
+        quint8 &seen = m_reported[std::size_t(row)];
+        if (seen & bit)
+            return;
+        seen |= bit;
+        add(row, code, -1, x, y);
+    }
+
+    void startTask(int row, bool fromStartCommand);
+    void closeTask();
+    void checkLists(int row, const ProgramRow &r);
+    void loopHead(int row, const ProgramRow &r);
+    // The row to go on with after a loop tail.
+    int loopTail(int row, const ProgramRow &r);
+    void assignGroup(const ProgramRow &r);
+    void groupSetting(int row, const ProgramRow &r);
+    // False when the segment limit stops the pass.
+    bool move(int row, const ProgramRow &r);
+    void dropFrame(std::size_t i)
+    {
+        if (m_frames[i].repeating)
+            --m_repeating;
+        m_frames.erase(m_frames.begin() + std::ptrdiff_t(i));
+    }
+
+    const ProgramTable &m_table;
+    const PassOptions &m_options;
+    PassResult m_result;
+    std::vector<quint8> m_reported;
+    std::vector<Frame> m_frames;
+    int m_repeating = 0;
+    int m_task = -1;
+    TaskState m_state;
+};
+
+void Pass::startTask(int row, bool fromStartCommand)
+{
+    closeTask();
+    m_result.tasks.push_back({row, fromStartCommand});
+    m_task = int(m_result.tasks.size()) - 1;
+    m_state = TaskState{};
+}
+
+void Pass::closeTask()
+{
+    // A start command is never inside a loop that repeats (its tail would
+    // be in the next task), so every frame left here is seen once.
+    for (const Frame &f : m_frames)
+        add(f.headRow, FindingCode::LoopHeadNotClosed);
+    m_frames.clear();
+    m_repeating = 0;
+}
+
+void Pass::checkLists(int row, const ProgramRow &r)
+{
+    const int kind = r.CmdID;
+    if (!isKind(kind)) {
+        add(row, FindingCode::KindUnknown);
+        return;
+    }
+    if (const int size = objectListSize(kind); size > 0 && !inList(r.ObjectID, size))
+        add(row, objectFinding(kind));
+    if (const int size = valueListSize(kind); size > 0 && !inList(r.Value, size))
+        add(row, FindingCode::StateOutOfList);
+    if (kind == LineID || kind == CircleID) {
+        const bool axis0 = inList(r.Value, lists::Axes);
+        const bool axis1 = inList(r.Value2, lists::Axes);
+        if (!axis0)
+            add(row, FindingCode::AxisOutOfList, -1, 1);
+        if (!axis1)
+            add(row, FindingCode::AxisOutOfList, -1, 2);
+        if (axis0 && axis1 && r.Value == r.Value2)
+            add(row, FindingCode::GroupAxesEqual);
+    }
+    if (kind == Loop && !inList(r.Value - qint64(1), 1000))
+        add(row, FindingCode::LoopCountOutOfRange);
+}
+
+void Pass::loopHead(int row, const ProgramRow &r)
+{
+    if (!inList(r.ObjectID, lists::LoopLevels))
+        return; // no level: not a loop
+    bool broken = !inList(r.Value - qint64(1), 1000);
+    for (Frame &f : m_frames) {
+        if (f.level != r.ObjectID)
+            continue;
+        if (firstVisit())
+            add(row, FindingCode::LoopLevelReopened, f.headRow);
+        f.broken = true;
+        broken = true;
+    }
+    const qint64 runs = broken ? 1 : std::min<qint64>(r.Value, m_options.repeatCap);
+    m_frames.push_back({row, r.ObjectID, std::max<qint64>(runs, 1), broken, false});
+}
+
+int Pass::loopTail(int row, const ProgramRow &r)
+{
+    if (!inList(r.ObjectID, lists::LoopLevels))
+        return row + 1;
+    std::size_t i = m_frames.size();
+    while (i > 0 && m_frames[i - 1].level != r.ObjectID)
+        --i;
+    if (i == 0) {
+        if (firstVisit())
+            add(row, FindingCode::LoopTailWithoutHead);
+        return row + 1;
+    }
+    --i;
+    if (i + 1 != m_frames.size()) {
+        // Closes a loop that a later, still open loop began inside: they cross.
+        if (firstVisit())
+            add(row, FindingCode::LoopsCross, m_frames.back().headRow);
+        m_frames.back().broken = true;
+        dropFrame(i);
+        return row + 1;
+    }
+    Frame &f = m_frames.back();
+    if (f.broken || f.runsLeft <= 1) {
+        dropFrame(i);
+        return row + 1;
+    }
+    --f.runsLeft;
+    if (!f.repeating) {
+        f.repeating = true;
+        ++m_repeating;
+    }
+    return f.headRow + 1;
+}
+
+void Pass::assignGroup(const ProgramRow &r)
+{
+    const GroupFamily family = r.CmdID == LineID ? GroupFamily::Linear : GroupFamily::Circular;
+    Group *g = m_state.group(family, r.ObjectID);
+    if (!g)
+        return;
+    const bool usable = inList(r.Value, lists::Axes) && inList(r.Value2, lists::Axes)
+                     && r.Value != r.Value2;
+    g->state = usable ? Group::Usable : Group::Unusable;
+    g->axis0 = r.Value;
+    g->axis1 = r.Value2;
+}
+
+void Pass::groupSetting(int row, const ProgramRow &r)
+{
+    const GroupFamily family = isLinearGroupKind(r.CmdID) ? GroupFamily::Linear : GroupFamily::Circular;
+    const Group *g = m_state.group(family, r.ObjectID);
+    if (r.ObjectID >= 0 && (!g || g->state == Group::Unassigned)
+        && inList(r.ObjectID, objectListSize(r.CmdID)))
+        addOnce(row, ReportedGroup, FindingCode::GroupSettingNotAssigned);
+}
+
+bool Pass::move(int row, const ProgramRow &r)
+{
+    const int kind = r.CmdID;
+    const GroupFamily family = isLinearGroupKind(kind) ? GroupFamily::Linear : GroupFamily::Circular;
+    if (!inList(r.ObjectID, objectListSize(kind)))
+        return true; // found already: outside its list
+    const Group *g = m_state.group(family, r.ObjectID);
+    if (!g || g->state == Group::Unassigned) {
+        addOnce(row, ReportedGroup, FindingCode::GroupNotAssigned);
+        return true;
+    }
+    if (g->state == Group::Unusable)
+        return true; // its assignment carries the finding
+
+    qint64 &px = m_state.position[std::size_t(g->axis0)];
+    qint64 &py = m_state.position[std::size_t(g->axis1)];
+    PathSegment s;
+    s.row = row;
+    s.task = m_task;
+    s.family = family;
+    s.group = r.ObjectID;
+    s.axis0 = g->axis0;
+    s.axis1 = g->axis1;
+    s.start = {px, py};
+    const bool relative = kind == LineRel || kind == CircleCWRel || kind == CircleCCWRel;
+    s.end = relative ? PlanePoint{px + r.Value, py + r.Value2} : PlanePoint{r.Value, r.Value2};
+    if (kind != LineRel && kind != LineAbs) {
+        s.isArc = true;
+        s.arc = arcThrough(s.start, s.end, r.Value3, kind == CircleCWRel || kind == CircleCWAbs);
+        switch (s.arc.fault) {
+        case ArcFault::None: break;
+        case ArcFault::EndIsStart:
+            addOnce(row, ReportedArcEnd, FindingCode::ArcEndIsStart, px, py);
+            if (r.Value3 == 0) // a fresh dialog's arc: both are wrong
+                addOnce(row, ReportedArcZero, FindingCode::ArcRadiusZero);
+            break;
+        case ArcFault::RadiusZero:
+            addOnce(row, ReportedArcZero, FindingCode::ArcRadiusZero);
+            break;
+        case ArcFault::RadiusTooShort:
+            addOnce(row, ReportedArcShort, FindingCode::ArcRadiusTooShort, px, py);
+            break;
+        }
+    }
+    // The controller is given the end point: later moves start there even
+    // when no arc leads to it.
+    px = s.end.x;
+    py = s.end.y;
+    if (m_options.collectSegments) {
+        if (m_result.segments.size() >= m_options.segmentLimit)
+            return false;
+        m_result.segments.push_back(s);
+    }
+    return true;
+}
+
+PassResult Pass::run()
+{
+    const int n = m_table.RecordCount();
+    if (n > 0 && m_table.row(0).CmdID != Task)
+        startTask(0, false);
+    qint64 steps = 0;
+    int row = 0;
+    while (row < n) {
+        if (++steps > m_options.stepLimit) {
+            m_result.stopped = true;
+            break;
+        }
+        const ProgramRow &r = m_table.row(row);
+        if (firstVisit())
+            checkLists(row, r);
+        int next = row + 1;
+        switch (r.CmdID) {
+        case Task: startTask(row, true); break;
+        case Home:
+            if (inList(r.ObjectID, lists::Axes))
+                m_state.position[std::size_t(r.ObjectID)] = 0;
+            break;
+        case P_Rel:
+            if (inList(r.ObjectID, lists::Axes))
+                m_state.position[std::size_t(r.ObjectID)] += r.Value;
+            break;
+        case P_Abs:
+            if (inList(r.ObjectID, lists::Axes))
+                m_state.position[std::size_t(r.ObjectID)] = r.Value;
+            break;
+        case Loop: loopHead(row, r); break;
+        case EndLoop: next = loopTail(row, r); break;
+        case LineID: case CircleID: assignGroup(r); break;
+        case LineParams: case CircleParams: case LineStatus: case CircleStatus:
+            groupSetting(row, r);
+            break;
+        case LineRel: case LineAbs: case CircleCWRel: case CircleCWAbs: case CircleCCWRel:
+        case CircleCCWAbs:
+            if (!move(row, r)) {
+                m_result.stopped = true;
+                next = n;
+            }
+            break;
+        default: break; // speeds, delays, waits, jumps, outputs: no position changes
+        }
+        row = next;
+    }
+    if (!m_result.stopped)
+        closeTask();
+    // Heads left open are found at their task's end, and a loop's later
+    // runs may add arc findings: put everything in row order.
+    std::stable_sort(m_result.findings.begin(), m_result.findings.end(),
+                     [](const Finding &a, const Finding &b) { return a.row < b.row; });
+    return std::move(m_result);
+}
+
+} // namespace
+
+PassResult followProgram(const ProgramTable &table, const PassOptions &options)
+{
+    return Pass(table, options).run();
+}

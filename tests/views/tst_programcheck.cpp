@@ -1,0 +1,234 @@
+// Small programs against the findings the check must give, and the
+// sentences that name a row's values.
+#include "editor/ProgramCheck.h"
+#include "editor/ProgramTable.h"
+#include "model/Kinds.h"
+#include "support/CommandRows.h"
+
+#include <QtTest>
+
+using testing::cmd;
+using testing::fileRow;
+using testing::rowOf;
+
+namespace {
+
+using Program = QList<ProgramRow>;
+
+const char *const kCodeNames[] = {
+    "KindUnknown", "AxisOutOfList", "ChannelOutOfList", "GroupOutOfList", "LoopLevelOutOfList",
+    "StateOutOfList", "LoopCountOutOfRange", "LoopTailWithoutHead", "LoopHeadNotClosed",
+    "LoopsCross", "LoopLevelReopened", "GroupNotAssigned", "GroupSettingNotAssigned",
+    "GroupAxesEqual", "ArcEndIsStart", "ArcRadiusZero", "ArcRadiusTooShort"};
+
+// "row code" per finding, rows counted from 1 as the grid shows them.
+QStringList findingsOf(const Program &rows)
+{
+    ProgramTable t;
+    t.replaceAll(rows);
+    QStringList out;
+    for (const Finding &f : checkProgram(t)) {
+        QString s = QStringLiteral("%1 %2").arg(f.row + 1).arg(QLatin1String(kCodeNames[int(f.code)]));
+        if (f.otherRow >= 0)
+            s += QStringLiteral(" ~%1").arg(f.otherRow + 1);
+        out << s;
+    }
+    return out;
+}
+
+QStringList L(std::initializer_list<const char *> items)
+{
+    QStringList out;
+    for (const char *s : items)
+        out << QString::fromUtf8(s);
+    return out;
+}
+
+ProgramRow line0() { return rowOf(cmd(LineID, 0, 0, 1)); }
+ProgramRow circle0() { return rowOf(cmd(CircleID, 0, 0, 1)); }
+
+} // namespace
+
+class TestProgramCheck : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void findings_data();
+    void findings();
+    void sentencesNameTheValues_data();
+    void sentencesNameTheValues();
+    void levels();
+};
+
+void TestProgramCheck::findings_data()
+{
+    QTest::addColumn<Program>("program");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("empty table") << Program{} << L({});
+    QTest::newRow("a sound program, two tasks")
+        << Program{rowOf(cmd(Task)), rowOf(cmd(Params, 2, 100, 100, 1000)), line0(),
+                   rowOf(cmd(LineParams, 0, 1, 1, 1)), rowOf(cmd(Loop, 0, 1000)),
+                   rowOf(cmd(Loop, 1, 1)), rowOf(cmd(LineRel, 0, 10, 0)), rowOf(cmd(EndLoop, 1)),
+                   rowOf(cmd(Loop, 2, 3)), rowOf(cmd(EndLoop, 2)), rowOf(cmd(EndLoop, 0)),
+                   rowOf(cmd(LineStatus, 0)), rowOf(cmd(Task)), circle0(),
+                   rowOf(cmd(CircleCCWRel, 0, 100, 0, 50)), rowOf(cmd(CircleCWRel, 0, -100, 0, -50)),
+                   rowOf(cmd(Jump, 0, 1)), rowOf(cmd(In_Status, 31, 1)), rowOf(cmd(OC_Out, 15, 1)),
+                   rowOf(cmd(Axis_Status, 7, 3))}
+        << L({});
+
+    // Loops.
+    QTest::newRow("tail without head")
+        << Program{rowOf(cmd(EndLoop, 1))} << L({"1 LoopTailWithoutHead"});
+    QTest::newRow("head in another task does not count")
+        << Program{rowOf(cmd(Loop, 0, 2)), rowOf(cmd(Task)), rowOf(cmd(EndLoop, 0))}
+        << L({"1 LoopHeadNotClosed", "3 LoopTailWithoutHead"});
+    QTest::newRow("tail of another level")
+        << Program{rowOf(cmd(Loop, 0, 2)), rowOf(cmd(EndLoop, 1))}
+        << L({"1 LoopHeadNotClosed", "2 LoopTailWithoutHead"});
+    QTest::newRow("heads never closed, inner first in the list")
+        << Program{rowOf(cmd(Loop, 0, 2)), rowOf(cmd(Loop, 1, 2)), rowOf(cmd(Delay, 0, 5))}
+        << L({"1 LoopHeadNotClosed", "2 LoopHeadNotClosed"});
+    QTest::newRow("crossing loops")
+        << Program{rowOf(cmd(Loop, 0, 2)), rowOf(cmd(Loop, 1, 2)), rowOf(cmd(EndLoop, 0)),
+                   rowOf(cmd(EndLoop, 1))}
+        << L({"3 LoopsCross ~2"});
+    QTest::newRow("level opened again")
+        << Program{rowOf(cmd(Loop, 0, 2)), rowOf(cmd(Loop, 0, 3)), rowOf(cmd(EndLoop, 0)),
+                   rowOf(cmd(EndLoop, 0))}
+        << L({"2 LoopLevelReopened ~1"});
+    QTest::newRow("counts 0, 1001 and -1 from a file")
+        << Program{fileRow(Loop, 0, 0), rowOf(cmd(EndLoop, 0)), fileRow(Loop, 1, 1001),
+                   rowOf(cmd(EndLoop, 1)), fileRow(Loop, 2, -1), rowOf(cmd(EndLoop, 2))}
+        << L({"1 LoopCountOutOfRange", "3 LoopCountOutOfRange", "5 LoopCountOutOfRange"});
+    QTest::newRow("loop level outside its list is no loop")
+        << Program{fileRow(Loop, 3, 2), fileRow(EndLoop, 65535)}
+        << L({"1 LoopLevelOutOfList", "2 LoopLevelOutOfList"});
+
+    // Groups.
+    QTest::newRow("move before any assignment")
+        << Program{rowOf(cmd(LineRel, 0, 5, 5)), line0(), rowOf(cmd(LineRel, 0, 5, 5))}
+        << L({"1 GroupNotAssigned"});
+    QTest::newRow("assignment of the other family does not count")
+        << Program{line0(), rowOf(cmd(CircleCWRel, 0, 10, 0, 5)), circle0(),
+                   rowOf(cmd(LineAbs, 1, 5, 5))}
+        << L({"2 GroupNotAssigned", "4 GroupNotAssigned"});
+    QTest::newRow("assignment in an earlier task does not count")
+        << Program{line0(), rowOf(cmd(Task)), rowOf(cmd(LineRel, 0, 5, 5))}
+        << L({"3 GroupNotAssigned"});
+    QTest::newRow("arcs on groups 4 to 7 can never be assigned")
+        << Program{circle0(), rowOf(cmd(CircleCWRel, 4, 10, 0, 5)),
+                   rowOf(cmd(CircleCCWRel, 7, 10, 0, 5)), rowOf(cmd(CircleParams, 5))}
+        << L({"2 GroupNotAssigned", "3 GroupNotAssigned", "4 GroupSettingNotAssigned"});
+    QTest::newRow("parameters and waits before the assignment")
+        << Program{rowOf(cmd(LineParams, 1)), rowOf(cmd(CircleStatus, 2)),
+                   rowOf(cmd(LineID, 1, 2, 3)), rowOf(cmd(LineParams, 1))}
+        << L({"1 GroupSettingNotAssigned", "2 GroupSettingNotAssigned"});
+    QTest::newRow("equal axes from a file, its moves not followed")
+        << Program{rowOf(cmd(CircleID, 2, 3, 3)), rowOf(cmd(CircleCWAbs, 2, 0, 0, 0))}
+        << L({"1 GroupAxesEqual"});
+    QTest::newRow("axes and groups outside their lists")
+        << Program{fileRow(LineID, 4, 0, 1), fileRow(LineID, 0, 8, 1), fileRow(CircleID, 0, 0, -1),
+                   fileRow(LineRel, 4, 1, 1), fileRow(CircleCWAbs, 4, 1, 1, 1),
+                   fileRow(CircleCWRel, 8, 1, 1, 1), fileRow(LineParams, 8)}
+        << L({"1 GroupOutOfList", "2 AxisOutOfList", "3 AxisOutOfList",
+                       "4 GroupOutOfList", "5 GroupOutOfList", "6 GroupOutOfList",
+                       "7 GroupOutOfList"});
+
+    // Arcs.
+    QTest::newRow("arc ending where it starts, radius 0")
+        << Program{circle0(), rowOf(cmd(CircleCWRel, 0, 0, 0, 100)),
+                   rowOf(cmd(CircleCCWAbs, 0, 500, 0, 0)), rowOf(cmd(CircleCCWAbs, 0, 500, 0, 0))}
+        << L({"2 ArcEndIsStart", "3 ArcRadiusZero", "4 ArcEndIsStart",
+                       "4 ArcRadiusZero"});
+    QTest::newRow("radius shorter than half the chord, either sign")
+        << Program{circle0(), rowOf(cmd(CircleCWRel, 0, 2000, 0, 999)),
+                   rowOf(cmd(CircleCCWRel, 0, 0, 2000, -999))}
+        << L({"2 ArcRadiusTooShort", "3 ArcRadiusTooShort"});
+    QTest::newRow("radius exactly half the chord is a half circle")
+        << Program{circle0(), rowOf(cmd(CircleCWRel, 0, 2000, 0, 1000)),
+                   rowOf(cmd(CircleCCWRel, 0, 0, -3, -2))}
+        << L({});
+    QTest::newRow("absolute arc impossible only from the loop's second run")
+        << Program{circle0(), rowOf(cmd(Loop, 0, 2)), rowOf(cmd(CircleCCWAbs, 0, 100, 0, 50)),
+                   rowOf(cmd(P_Rel, 0, 5000)), rowOf(cmd(EndLoop, 0))}
+        << L({"3 ArcRadiusTooShort"});
+    QTest::newRow("a loop body seen twice gives its findings once")
+        << Program{rowOf(cmd(Loop, 0, 5)), rowOf(cmd(LineRel, 0, 1, 1)), rowOf(cmd(Loop, 1, 5)),
+                   rowOf(cmd(EndLoop, 2)), rowOf(cmd(EndLoop, 1)), rowOf(cmd(EndLoop, 0))}
+        << L({"2 GroupNotAssigned", "4 LoopTailWithoutHead"});
+
+    // Lists and kinds.
+    QTest::newRow("kind codes outside 0 to 28")
+        << Program{fileRow(29, 0), fileRow(-1, 0), fileRow(65539, 0), rowOf(cmd(CircleStatus, 3))}
+        << L({"1 KindUnknown", "2 KindUnknown", "3 KindUnknown",
+                       "4 GroupSettingNotAssigned"});
+    QTest::newRow("axes, channels and levels outside their lists")
+        << Program{fileRow(P_Rel, 8, 10), fileRow(Home, 65535), rowOf(cmd(Axis_Status, 0, 4)),
+                   fileRow(In_Status, 32, 1), rowOf(cmd(In_Status, 0, 2)), fileRow(OC_Out, 16, 0),
+                   fileRow(Optic_Out, 31, -1), fileRow(HighJump, 32, 1), fileRow(Jump, 5, 1),
+                   fileRow(Delay, 9, 1), fileRow(Task, 3)}
+        << L({"1 AxisOutOfList", "2 AxisOutOfList", "3 StateOutOfList",
+                       "4 ChannelOutOfList", "5 StateOutOfList", "6 ChannelOutOfList",
+                       "7 StateOutOfList", "8 ChannelOutOfList"});
+}
+
+void TestProgramCheck::findings()
+{
+    QFETCH(Program, program);
+    QFETCH(QStringList, expected);
+    QCOMPARE(findingsOf(program), expected);
+}
+
+void TestProgramCheck::sentencesNameTheValues_data()
+{
+    QTest::addColumn<Program>("program");
+    QTest::addColumn<QString>("sentence"); // of the last finding
+
+    QTest::newRow("short radius")
+        << Program{circle0(), rowOf(cmd(P_Abs, 1, 100)), rowOf(cmd(CircleCWRel, 0, 2000, 0, 500))}
+        << QStringLiteral("半径500短于起点(0, 100)到终点(2000, 100)距离的一半(1000.0)，这样的圆弧不存在");
+    QTest::newRow("group 5 never assignable")
+        << Program{rowOf(cmd(CircleCCWRel, 5, 1, 1, 1))}
+        << QStringLiteral("第5组圆弧插补在本任务中此前没有圆弧插补轴指令分配插补轴，"
+                          "无法确定它移动哪两个轴（圆弧插补轴只能分配第0组到第3组）");
+    QTest::newRow("crossing names the other row")
+        << Program{rowOf(cmd(Loop, 2, 2)), rowOf(cmd(Loop, 0, 2)), rowOf(cmd(EndLoop, 2))}
+        << QStringLiteral("第2层循环尾与第2行打开的循环交叉：那个循环在它之后才开始，应先结束");
+    QTest::newRow("count from a file")
+        << Program{fileRow(Loop, 1, 5000), rowOf(cmd(EndLoop, 1))}
+        << QStringLiteral("第1层循环头的循环次数为5000，不在1到1000之内");
+    QTest::newRow("equal axes")
+        << Program{rowOf(cmd(LineID, 3, 6, 6))}
+        << QStringLiteral("第3组直线插补的插补轴0与插补轴1都是第6轴");
+    QTest::newRow("axis 1 outside")
+        << Program{fileRow(CircleID, 0, 1, 12)}
+        << QStringLiteral("插补轴1为第12轴，不在第0轴到第7轴之内");
+    QTest::newRow("OC channel")
+        << Program{fileRow(OC_Out, 16, 0)}
+        << QStringLiteral("对象为第16通道，不在第0通道到第15通道之内");
+    QTest::newRow("unknown kind")
+        << Program{fileRow(40, 0)}
+        << QStringLiteral("命令代码40不是0到28之间的命令，编辑器不能编辑这一行");
+}
+
+void TestProgramCheck::sentencesNameTheValues()
+{
+    QFETCH(Program, program);
+    ProgramTable t;
+    t.replaceAll(program);
+    const std::vector<Finding> found = checkProgram(t);
+    QVERIFY(!found.empty());
+    QTEST(findingText(found.back(), t.row(found.back().row)), "sentence");
+}
+
+void TestProgramCheck::levels()
+{
+    QCOMPARE(severityText(severityOf(FindingCode::GroupSettingNotAssigned)), QStringLiteral("提示"));
+    QCOMPARE(severityText(severityOf(FindingCode::GroupNotAssigned)), QStringLiteral("错误"));
+    QCOMPARE(severityText(severityOf(FindingCode::ArcRadiusTooShort)), QStringLiteral("错误"));
+}
+
+QTEST_APPLESS_MAIN(TestProgramCheck)
+#include "tst_programcheck.moc"
