@@ -5,6 +5,7 @@
 #include "editor/Grid.h"
 #include "editor/GridModel.h"
 #include "editor/Pictures.h"
+#include "editor/ProgramViews.h"
 #include "editor/ProjectActions.h"
 #include "model/CmdFrm.h"
 #include "model/ErrorBox.h"
@@ -127,6 +128,7 @@ TMainFrm::TMainFrm(QWidget *parent)
     column->addWidget(tlb_Conditon);
     column->addWidget(grd_Main, 1);
     buildStatusBar();
+    m_views = new ProgramViews(Mem_Main, this);
 
     resize(771, 566);
     g_mainFrm = this;
@@ -139,6 +141,8 @@ TMainFrm::~TMainFrm()
     // goes, and the grid lets go of the table, a member destroyed before the
     // child widgets would be.
     delete findChild<TCalcFrm *>(QString(), Qt::FindDirectChildrenOnly);
+    delete m_views;
+    m_views = nullptr;
     delete grd_Main;
     grd_Main = nullptr;
     if (g_mainFrm == this)

@@ -16,6 +16,7 @@ class QStatusBar;
 class QToolButton;
 class TCmdFrm;
 class TProgramGrid;
+class ProgramViews;
 
 // The main window: the system and motion toolbars, the insert check box,
 // the program grid over `Mem_Main` and the status bar. It owns the program
@@ -58,6 +59,9 @@ public:
     QLabel *RzVersionInfoStatus1 = nullptr;
     QLabel *RzVersionInfoStatus2 = nullptr;
 
+    // The program check (F7) and the path preview (F8).
+    ProgramViews *views() const { return m_views; }
+
     // The panes' texts, from the program's version information.
     static QString companyName();
     static QString versionPaneText(); // "版本 3.0.0.86"
@@ -81,6 +85,7 @@ private:
     std::array<TCmdFrm *, KindCount> m_dialogs{};
     std::array<QToolButton *, KindCount> m_kindButtons{};
     bool m_centred = false;
+    ProgramViews *m_views = nullptr;
 };
 
 // The one main window of the running program, or nullptr.

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "editor/ProgramPass.h"
+
+#include <QHash>
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class ProgramTable;
+class TableFollower;
+class TPathCanvas;
+
+// "路径预览": a window of its own beside the main window that draws, for
+// each task and interpolation group the program uses, the path of its
+// moves, and follows the table as it changes. It never writes the table:
+// the grid's current row is highlighted, and clicking a segment makes its
+// row the current row.
+class TPathPreviewFrm : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // Loops are unrolled until this many segments are drawn.
+    static constexpr std::size_t SegmentLimit = 100000;
+    // ... or this many rows have been run (loops of rows without moves).
+    static constexpr qint64 StepLimit = 20000000;
+
+    TPathPreviewFrm(ProgramTable &table, QWidget *parent);
+
+    TPathCanvas *canvas() const { return pbx_Path; }
+    TableFollower *follower() const { return m_follower; }
+
+    // Writes the picture as shown, PNG or SVG by the file's suffix. On
+    // failure any file already there is left as it was and `error` says why.
+    bool exportPicture(const QString &path, QString *error) const;
+
+    QComboBox *cbb_Plane = nullptr;
+    QPushButton *btn_Fit = nullptr;
+    QPushButton *btn_ExportPng = nullptr;
+    QPushButton *btn_ExportSvg = nullptr;
+    TPathCanvas *pbx_Path = nullptr;
+    QLabel *lbl_Notice = nullptr;
+    QLabel *lbl_Pointer = nullptr;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    // The segments of one task and group on the same two axes.
+    struct Plane
+    {
+        int task;
+        GroupFamily family;
+        int group;
+        int axis0;
+        int axis1;
+        std::vector<PathSegment> segments;
+        bool sameAs(const PathSegment &s) const
+        {
+            return task == s.task && family == s.family && group == s.group && axis0 == s.axis0
+                && axis1 == s.axis1;
+        }
+    };
+
+    void refresh();
+    void showPlane(int index, bool keepView);
+    void followCurrentRow(int row);
+    void exportAs(const QString &title, const QString &filter, const QString &suffix);
+    QString planeTitle(const Plane &plane, const std::vector<TaskSpan> &tasks) const;
+    QString describeRow(int row) const;
+
+    ProgramTable &m_table;
+    TableFollower *m_follower = nullptr;
+    std::vector<Plane> m_planes;
+    QHash<int, int> m_planeOfRow;
+    int m_shown = -1;
+};

@@ -1,0 +1,85 @@
+#include "editor/ProgramViews.h"
+
+#include "editor/PathPreviewFrm.h"
+#include "editor/ProgramCheckFrm.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+#include <algorithm>
+
+ProgramViews::ProgramViews(ProgramTable &table, QWidget *mainWindow)
+    : QObject(mainWindow), m_table(table), m_main(mainWindow)
+{
+    act_ProgramCheck = new QAction(QStringLiteral("程序检查"), this);
+    act_ProgramCheck->setObjectName(QStringLiteral("act_ProgramCheck"));
+    act_ProgramCheck->setShortcut(QKeySequence(Qt::Key_F7));
+    act_PathPreview = new QAction(QStringLiteral("路径预览"), this);
+    act_PathPreview->setObjectName(QStringLiteral("act_PathPreview"));
+    act_PathPreview->setShortcut(QKeySequence(Qt::Key_F8));
+    for (QAction *a : menuActions()) {
+        a->setShortcutContext(Qt::WindowShortcut);
+        a->setShortcutVisibleInContextMenu(true);
+        mainWindow->addAction(a);
+    }
+    connect(act_ProgramCheck, &QAction::triggered, this, [this] { openCheck(); });
+    connect(act_PathPreview, &QAction::triggered, this, [this] { openPreview(); });
+}
+
+ProgramViews::~ProgramViews()
+{
+    // The windows listen to the table, which goes with the main window.
+    delete m_check;
+    delete m_preview;
+}
+
+TProgramCheckFrm *ProgramViews::checkWindow() const { return m_check; }
+TPathPreviewFrm *ProgramViews::previewWindow() const { return m_preview; }
+
+TProgramCheckFrm *ProgramViews::openCheck()
+{
+    const bool first = !m_check;
+    if (first) {
+        m_check = new TProgramCheckFrm(m_table, m_main);
+        m_check->addActions(menuActions());
+    }
+    present(m_check, first);
+    return m_check;
+}
+
+TPathPreviewFrm *ProgramViews::openPreview()
+{
+    const bool first = !m_preview;
+    if (first) {
+        m_preview = new TPathPreviewFrm(m_table, m_main);
+        m_preview->addActions(menuActions());
+    }
+    present(m_preview, first);
+    return m_preview;
+}
+
+void ProgramViews::present(QWidget *window, bool first)
+{
+    if (first) {
+        // Beside the main window, where the screen has room: the check to
+        // its right and the preview to its left by preference, so that the
+        // two do not lie on top of each other.
+        const QRect main = m_main->frameGeometry();
+        const QScreen *screen = m_main->screen() ? m_main->screen() : QGuiApplication::primaryScreen();
+        const QRect room = screen ? screen->availableGeometry() : QRect();
+        const QPoint right(main.right() + 8, main.top());
+        const QPoint left(main.left() - window->frameGeometry().width() - 8, main.top());
+        const bool rightFits = !room.isValid() || right.x() + window->width() <= room.right();
+        const bool leftFits = !room.isValid() || left.x() >= room.left();
+        const bool preferRight = window == m_check.data();
+        QPoint at = preferRight ? (rightFits || !leftFits ? right : left)
+                                : (leftFits || !rightFits ? left : right);
+        if (room.isValid())
+            at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - window->width())));
+        window->move(at);
+    }
+    window->show();
+    window->raise();
+    window->activateWindow();
+}

@@ -1,0 +1,301 @@
+// The program check and the path preview as the user meets them: windows
+// beside the grid that follow the table and its current row, and the keys
+// of the main window that open them.
+#include "editor/Grid.h"
+#include "editor/PathCanvas.h"
+#include "editor/PathPreviewFrm.h"
+#include "editor/ProgramCheckFrm.h"
+#include "editor/ProgramViews.h"
+#include "editor/TableFollower.h"
+#include "editor/main.h"
+#include "model/Kinds.h"
+#include "support/CommandRows.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using testing::appendCommands;
+using testing::cmd;
+
+namespace {
+
+// Two tasks: the first draws on linear group 0 and circular group 1, the
+// second on linear group 0 again (a plane of its own).
+void sampleProgram(ProgramTable &t)
+{
+    appendCommands(t, {cmd(LineID, 0, 0, 1),                 // 1
+                       cmd(LineRel, 0, 1000, 0),             // 2
+                       cmd(LineRel, 0, 0, 1000),             // 3
+                       cmd(CircleID, 1, 2, 3),               // 4
+                       cmd(CircleCCWRel, 1, 500, 500, 500),  // 5
+                       cmd(CircleCWRel, 1, 500, 0, 100),     // 6: radius too short
+                       cmd(Task),                            // 7
+                       cmd(LineID, 0, 4, 5),                 // 8
+                       cmd(LineAbs, 0, -300, 200)});         // 9
+}
+
+// The number of pixels of a hue: red (the error colour) or blue (the path).
+enum class Hue { Red, Blue };
+int pixelsOf(const QImage &image, Hue hue)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            const bool red = c.red() > c.green() + 80 && c.red() > c.blue() + 80;
+            const bool blue = c.blue() > c.red() + 40 && c.blue() > c.green() + 40;
+            n += (hue == Hue::Red ? red : blue) ? 1 : 0;
+        }
+    return n;
+}
+
+struct Editor
+{
+    ProgramTable table;
+    TProgramGrid grid{table, nullptr};
+
+    Editor()
+    {
+        sampleProgram(table);
+        grid.resize(600, 300);
+        grid.show();
+    }
+    void pickInGrid(int row)
+    {
+        grid.setFocus();
+        grid.selectionModel()->setCurrentIndex(grid.model()->index(row, 2),
+                                               QItemSelectionModel::ClearAndSelect
+                                                   | QItemSelectionModel::Rows);
+    }
+};
+
+} // namespace
+
+class TestProgramViews : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void previewHighlightFollowsTheGridsCurrentRow();
+    void previewFollowsTheTable();
+    void previewDrawsImpossibleArcsInTheErrorColour();
+    void previewSaysWhereUnrollingStopped();
+    void previewExportsPngAndSvg();
+    void checkListsFindingsAndActivatingOneMovesTheGrid();
+    void checkRunsOnlyWhileShown();
+    void keysOpenTheWindowsBesideTheMainWindow();
+};
+
+void TestProgramViews::previewHighlightFollowsTheGridsCurrentRow()
+{
+    Editor e;
+    TPathPreviewFrm preview(e.table, nullptr);
+    preview.show();
+    TPathCanvas *canvas = preview.canvas();
+    QCOMPARE(preview.cbb_Plane->count(), 3);
+
+    e.pickInGrid(2); // the third row: the second line of the first plane
+    QCOMPARE(e.table.RecNo(), 2);
+    QCOMPARE(canvas->highlightRow(), 2);
+    QCOMPARE(canvas->highlightedSegments(), std::vector<int>{1});
+    QCOMPARE(canvas->segments()[1].row, 2);
+
+    // A row of another task and group: the preview turns to its plane.
+    e.pickInGrid(8);
+    QCOMPARE(preview.cbb_Plane->currentIndex(), 2);
+    QVERIFY(preview.cbb_Plane->currentText().startsWith(QStringLiteral("任务1（第7行起）")));
+    QCOMPARE(canvas->highlightedSegments(), std::vector<int>{0});
+
+    // A row without a move: nothing stands out, the plane stays.
+    e.pickInGrid(6);
+    QCOMPARE(preview.cbb_Plane->currentIndex(), 2);
+    QVERIFY(canvas->highlightedSegments().empty());
+
+    // Clicking a segment makes its row current in the grid.
+    e.pickInGrid(4);
+    QCOMPARE(preview.cbb_Plane->currentIndex(), 1);
+    const PathSegment &line = canvas->segments()[1]; // row 6, drawn as a straight line
+    const QPointF middle = (canvas->toScreen(double(line.start.x), double(line.start.y))
+                            + canvas->toScreen(double(line.end.x), double(line.end.y)))
+                         / 2;
+    QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, middle.toPoint());
+    QCOMPARE(e.table.RecNo(), 5);
+    QCOMPARE(e.grid.currentIndex().row(), 5);
+    QCOMPARE(canvas->highlightRow(), 5);
+
+    // A click on empty space changes nothing.
+    QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+    QCOMPARE(e.table.RecNo(), 5);
+}
+
+void TestProgramViews::previewFollowsTheTable()
+{
+    Editor e;
+    TPathPreviewFrm preview(e.table, nullptr);
+    preview.show();
+    e.pickInGrid(1);
+    QCOMPARE(preview.canvas()->segments().size(), std::size_t(2));
+    const double scale = preview.canvas()->scale();
+
+    appendCommands(e.table, {cmd(Task), cmd(CircleID, 0, 0, 1)});
+    e.table.setCurrent(1);
+    e.table.Insert(); // a move inserted before the current row, as the editing flow does
+    e.table.setInt(Column::CmdID, LineRel);
+    e.table.setInt(Column::Value, 5000);
+    e.table.Post();
+    QVERIFY(preview.follower()->isStale());
+    QTRY_COMPARE(preview.canvas()->segments().size(), std::size_t(3));
+    QVERIFY(!preview.follower()->isStale());
+    // The same plane stays shown, fitted anew since the user never moved it.
+    QCOMPARE(preview.cbb_Plane->currentIndex(), 0);
+    QVERIFY(preview.canvas()->scale() < scale);
+    QCOMPARE(preview.canvas()->highlightedSegments(), std::vector<int>{0});
+
+    e.table.Clear();
+    QTRY_COMPARE(preview.cbb_Plane->count(), 0);
+    QVERIFY(preview.canvas()->segments().empty());
+}
+
+void TestProgramViews::previewDrawsImpossibleArcsInTheErrorColour()
+{
+    Editor e;
+    TPathPreviewFrm preview(e.table, nullptr);
+    preview.resize(700, 560);
+    preview.show();
+    e.pickInGrid(0);
+    preview.cbb_Plane->setCurrentIndex(1);
+    emit preview.cbb_Plane->activated(1);
+    const QImage withBadArc = preview.canvas()->grab().toImage();
+    QVERIFY(pixelsOf(withBadArc, Hue::Red) > 50);
+
+    // The plane of the first task's linear group has no impossible arc.
+    preview.cbb_Plane->setCurrentIndex(0);
+    emit preview.cbb_Plane->activated(0);
+    QCOMPARE(pixelsOf(preview.canvas()->grab().toImage(), Hue::Red), 0);
+}
+
+void TestProgramViews::previewSaysWhereUnrollingStopped()
+{
+    ProgramTable t;
+    appendCommands(t, {cmd(LineID, 0, 0, 1), cmd(Loop, 0, 1000), cmd(Loop, 1, 1000),
+                       cmd(LineRel, 0, 1, 1), cmd(EndLoop, 1), cmd(EndLoop, 0)});
+    TPathPreviewFrm preview(t, nullptr);
+    preview.show();
+    QCOMPARE(preview.canvas()->segments().size(), TPathPreviewFrm::SegmentLimit);
+    QVERIFY(preview.lbl_Notice->text().contains(QStringLiteral("循环展开到100000段为止")));
+}
+
+void TestProgramViews::previewExportsPngAndSvg()
+{
+    Editor e;
+    TPathPreviewFrm preview(e.table, nullptr);
+    preview.show();
+    e.pickInGrid(0); // no move: nothing highlighted
+    QTemporaryDir dir;
+    QString error;
+    const QString png = dir.filePath(QStringLiteral("路径.png"));
+    QVERIFY2(preview.exportPicture(png, &error), qPrintable(error));
+    const QImage image(png);
+    QCOMPARE(image.size(), preview.canvas()->size());
+    QVERIFY(pixelsOf(image, Hue::Blue) > 50); // the path is in it
+
+    const QString svg = dir.filePath(QStringLiteral("路径.svg"));
+    QVERIFY2(preview.exportPicture(svg, &error), qPrintable(error));
+    QFile file(svg);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    QVERIFY(text.contains("<svg"));
+    QVERIFY(text.contains("<path"));
+
+    const QString nowhere = dir.filePath(QStringLiteral("missing/路径.png"));
+    QVERIFY(!preview.exportPicture(nowhere, &error));
+    QVERIFY(error.contains(QStringLiteral("路径.png")));
+    QVERIFY(!QFile::exists(nowhere));
+}
+
+void TestProgramViews::checkListsFindingsAndActivatingOneMovesTheGrid()
+{
+    Editor e;
+    TProgramCheckFrm check(e.table, nullptr);
+    check.show();
+    FindingModel *model = check.findingModel();
+    QCOMPARE(model->rowCount(), 1);
+    QCOMPARE(model->index(0, FindingModel::RowCol).data().toInt(), 6);
+    QCOMPARE(model->index(0, FindingModel::LevelCol).data().toString(), QStringLiteral("错误"));
+    QCOMPARE(model->index(0, FindingModel::CommandCol).data().toString(),
+             QStringLiteral("相对式顺时针圆弧插补"));
+    QVERIFY(model->index(0, FindingModel::TextCol).data().toString().startsWith(
+        QStringLiteral("半径100短于")));
+    QCOMPARE(check.lbl_Summary->text(), QStringLiteral("共1处：错误1处，提示0处。双击一处，主窗口的表格就转到它的行。"));
+
+    check.grd_Findings->setFocus();
+    check.grd_Findings->setCurrentIndex(model->index(0, FindingModel::TextCol));
+    QTest::keyClick(check.grd_Findings, Qt::Key_Return);
+    QCOMPARE(e.table.RecNo(), 5);
+    QCOMPARE(e.grid.currentIndex().row(), 5);
+    QCOMPARE(e.table.RecordCount(), 9); // nothing written
+
+    // Deleting the first row moves the finding up and adds one: the moves of
+    // linear group 0 have no axes any more.
+    e.table.setCurrent(0);
+    e.table.Delete();
+    QTRY_COMPARE(model->rowCount(), 3);
+    QCOMPARE(model->index(0, FindingModel::RowCol).data().toInt(), 1);
+    QCOMPARE(model->index(2, FindingModel::RowCol).data().toInt(), 5);
+}
+
+void TestProgramViews::checkRunsOnlyWhileShown()
+{
+    Editor e;
+    TProgramCheckFrm check(e.table, nullptr);
+    check.show();
+    QCOMPARE(check.findingModel()->rowCount(), 1);
+    check.hide();
+    appendCommands(e.table, {cmd(EndLoop, 2)});
+    QTest::qWait(TableFollower::PauseMs * 2);
+    QCOMPARE(check.findingModel()->rowCount(), 1);
+    QVERIFY(check.follower()->isStale());
+    check.show(); // catches up at once
+    QCOMPARE(check.findingModel()->rowCount(), 2);
+}
+
+void TestProgramViews::keysOpenTheWindowsBesideTheMainWindow()
+{
+    TMainFrm main;
+    sampleProgram(main.Mem_Main);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowActive(&main));
+    ProgramViews *views = main.views();
+    QCOMPARE(views->act_ProgramCheck->text(), QStringLiteral("程序检查"));
+    QCOMPARE(views->act_ProgramCheck->shortcut(), QKeySequence(Qt::Key_F7));
+    QCOMPARE(views->act_PathPreview->text(), QStringLiteral("路径预览"));
+    QCOMPARE(views->act_PathPreview->shortcut(), QKeySequence(Qt::Key_F8));
+    // Nothing of them exists until asked for.
+    QVERIFY(!views->checkWindow());
+    QVERIFY(!views->previewWindow());
+
+    QTest::keyClick(main.grd_Main, Qt::Key_F7);
+    QVERIFY(views->checkWindow() && views->checkWindow()->isVisible());
+    QCOMPARE(views->checkWindow()->windowTitle(), QStringLiteral("程序检查"));
+    QVERIFY(views->checkWindow()->isWindow());
+
+    main.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&main));
+    QTest::keyClick(main.grd_Main, Qt::Key_F8);
+    QVERIFY(views->previewWindow() && views->previewWindow()->isVisible());
+    QCOMPARE(views->previewWindow()->windowTitle(), QStringLiteral("路径预览"));
+    QVERIFY(views->checkWindow()->isVisible()); // both stay open
+    QVERIFY(main.isVisible());
+
+    // Opening again brings the same window up.
+    TPathPreviewFrm *preview = views->previewWindow();
+    views->act_PathPreview->trigger();
+    QCOMPARE(views->previewWindow(), preview);
+}
+
+QTEST_MAIN(TestProgramViews)
+#include "tst_programviews.moc"
