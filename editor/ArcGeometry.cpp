@@ -17,30 +17,36 @@ double positiveTurn(double a, double b)
 
 } // namespace
 
-Arc arcThrough(PlanePoint start, PlanePoint end, qint64 signedRadius, bool clockwise)
+ArcFault arcFault(PlanePoint start, PlanePoint end, qint64 signedRadius)
 {
-    Arc arc;
-    // The faults are decided on exact squares: long double holds the
-    // squares of coordinates up to 2^32 pulses without rounding where the
-    // compiler gives it 64 mantissa bits (GCC and MinGW on x86), so a
-    // radius of exactly half the chord is a half circle, not a fault.
+    // Decided on exact squares: long double holds the squares of
+    // coordinates up to 2^32 pulses without rounding where the compiler
+    // gives it 64 mantissa bits (GCC and MinGW on x86), so a radius of
+    // exactly half the chord is a half circle, not a fault.
     const long double dx = static_cast<long double>(end.x - start.x);
     const long double dy = static_cast<long double>(end.y - start.y);
     const long double chord2 = dx * dx + dy * dy;
+    const long double r = static_cast<long double>(signedRadius);
+    if (chord2 == 0)
+        return ArcFault::EndIsStart;
+    if (r == 0)
+        return ArcFault::RadiusZero;
+    if (4 * r * r < chord2)
+        return ArcFault::RadiusTooShort;
+    return ArcFault::None;
+}
+
+Arc arcThrough(PlanePoint start, PlanePoint end, qint64 signedRadius, bool clockwise)
+{
+    Arc arc;
     const long double r = std::fabs(static_cast<long double>(signedRadius));
     arc.radius = static_cast<double>(r);
-    if (chord2 == 0) {
-        arc.fault = ArcFault::EndIsStart;
+    arc.fault = arcFault(start, end, signedRadius);
+    if (arc.fault != ArcFault::None)
         return arc;
-    }
-    if (r == 0) {
-        arc.fault = ArcFault::RadiusZero;
-        return arc;
-    }
-    if (4 * r * r < chord2) {
-        arc.fault = ArcFault::RadiusTooShort;
-        return arc;
-    }
+    const long double dx = static_cast<long double>(end.x - start.x);
+    const long double dy = static_cast<long double>(end.y - start.y);
+    const long double chord2 = dx * dx + dy * dy;
 
     // The centre lies on the chord's perpendicular bisector, at distance h
     // from the chord's middle: to the left of start→end for a minor

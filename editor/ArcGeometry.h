@@ -30,4 +30,6 @@ struct Arc
     double sweep = 0;
 };
 
+// Only whether such an arc exists: cheap, for the check of a long program.
+ArcFault arcFault(PlanePoint start, PlanePoint end, qint64 signedRadius);
 Arc arcThrough(PlanePoint start, PlanePoint end, qint64 signedRadius, bool clockwise);

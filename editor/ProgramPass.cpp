@@ -273,42 +273,39 @@ bool Pass::move(int row, const ProgramRow &r)
 
     qint64 &px = m_state.position[std::size_t(g->axis0)];
     qint64 &py = m_state.position[std::size_t(g->axis1)];
-    PathSegment s;
-    s.row = row;
-    s.task = m_task;
-    s.family = family;
-    s.group = r.ObjectID;
-    s.axis0 = g->axis0;
-    s.axis1 = g->axis1;
-    s.start = {px, py};
+    const PlanePoint start{px, py};
     const bool relative = kind == LineRel || kind == CircleCWRel || kind == CircleCCWRel;
-    s.end = relative ? PlanePoint{px + r.Value, py + r.Value2} : PlanePoint{r.Value, r.Value2};
-    if (kind != LineRel && kind != LineAbs) {
-        s.isArc = true;
-        s.arc = arcThrough(s.start, s.end, r.Value3, kind == CircleCWRel || kind == CircleCWAbs);
-        switch (s.arc.fault) {
-        case ArcFault::None: break;
-        case ArcFault::EndIsStart:
-            addOnce(row, ReportedArcEnd, FindingCode::ArcEndIsStart, px, py);
-            if (r.Value3 == 0) // a fresh dialog's arc: both are wrong
-                addOnce(row, ReportedArcZero, FindingCode::ArcRadiusZero);
-            break;
-        case ArcFault::RadiusZero:
+    const PlanePoint end = relative ? PlanePoint{px + r.Value, py + r.Value2}
+                                    : PlanePoint{r.Value, r.Value2};
+    const bool isArc = kind != LineRel && kind != LineAbs;
+    // The check needs only to know whether an arc exists; its centre and
+    // angles (a square root and two arc tangents) are for drawing.
+    Arc arc;
+    if (isArc && m_options.collectSegments)
+        arc = arcThrough(start, end, r.Value3, kind == CircleCWRel || kind == CircleCWAbs);
+    else if (isArc)
+        arc.fault = arcFault(start, end, r.Value3);
+    switch (arc.fault) {
+    case ArcFault::None: break;
+    case ArcFault::EndIsStart:
+        addOnce(row, ReportedArcEnd, FindingCode::ArcEndIsStart, px, py);
+        if (r.Value3 == 0) // a fresh dialog's arc: both are wrong
             addOnce(row, ReportedArcZero, FindingCode::ArcRadiusZero);
-            break;
-        case ArcFault::RadiusTooShort:
-            addOnce(row, ReportedArcShort, FindingCode::ArcRadiusTooShort, px, py);
-            break;
-        }
+        break;
+    case ArcFault::RadiusZero: addOnce(row, ReportedArcZero, FindingCode::ArcRadiusZero); break;
+    case ArcFault::RadiusTooShort:
+        addOnce(row, ReportedArcShort, FindingCode::ArcRadiusTooShort, px, py);
+        break;
     }
     // The controller is given the end point: later moves start there even
     // when no arc leads to it.
-    px = s.end.x;
-    py = s.end.y;
+    px = end.x;
+    py = end.y;
     if (m_options.collectSegments) {
         if (m_result.segments.size() >= m_options.segmentLimit)
             return false;
-        m_result.segments.push_back(s);
+        m_result.segments.push_back(
+            {row, m_task, family, r.ObjectID, g->axis0, g->axis1, start, end, isArc, arc});
     }
     return true;
 }
@@ -364,8 +361,9 @@ PassResult Pass::run()
         closeTask();
     // Heads left open are found at their task's end, and a loop's later
     // runs may add arc findings: put everything in row order.
-    std::stable_sort(m_result.findings.begin(), m_result.findings.end(),
-                     [](const Finding &a, const Finding &b) { return a.row < b.row; });
+    const auto byRow = [](const Finding &a, const Finding &b) { return a.row < b.row; };
+    if (!std::is_sorted(m_result.findings.begin(), m_result.findings.end(), byRow))
+        std::stable_sort(m_result.findings.begin(), m_result.findings.end(), byRow);
     return std::move(m_result);
 }
 

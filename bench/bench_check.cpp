@@ -1,0 +1,164 @@
+// The program check at 1,000,000 rows against a plain pass over the same
+// rows (reading each row's five numbers), for a sound program and for the
+// editor's mixed sample rows (a finding on many rows); what the check and
+// preview windows take to catch up after a change; and what an edit costs
+// with both windows open against none, which their short wait after each
+// change keeps equal.
+#include "BenchSupport.h"
+#include "SampleRows.h"
+#include "ShownEditor.h"
+#include "editor/PathPreviewFrm.h"
+#include "editor/ProgramCheck.h"
+#include "editor/ProgramCheckFrm.h"
+#include "editor/ProgramViews.h"
+#include "editor/TableFollower.h"
+
+#include <QApplication>
+
+namespace {
+
+constexpr int Rows = 1000000;
+constexpr int Runs = 11;
+
+using bench::require;
+using bench::settle;
+
+ProgramRow row(int kind, int object = 0, qint32 v1 = 0, qint32 v2 = 0, qint32 v3 = 0)
+{
+    ProgramRow r;
+    r.CmdID = kind;
+    r.ObjectID = object;
+    r.Value = v1;
+    r.Value2 = v2;
+    r.Value3 = v3;
+    return r;
+}
+
+// Tasks of 20 rows that set up two groups and run nested loops of line
+// and arc moves: every rule of the check is exercised, and nothing is wrong.
+QList<ProgramRow> soundProgram(int n)
+{
+    const QList<ProgramRow> task = {
+        row(Task), row(Params, 0, 100, 100, 1000), row(LineID, 0, 0, 1), row(CircleID, 1, 2, 3),
+        row(LineParams, 0, 10, 10, 100), row(CircleParams, 1, 10, 10, 100), row(Loop, 0, 3),
+        row(LineRel, 0, 100, 50), row(CircleCCWRel, 1, 500, 500, 500), row(Loop, 1, 2),
+        row(P_Rel, 0, 10), row(LineAbs, 0, 0, 0), row(CircleCCWRel, 1, 500, 500, 500),
+        row(CircleCWAbs, 1, 0, 0, -800), row(EndLoop, 1), row(EndLoop, 0), row(LineStatus, 0),
+        row(CircleStatus, 1), row(Jump, 0, 3), row(Delay, 0, 10)};
+    QList<ProgramRow> rows;
+    rows.reserve(n);
+    while (rows.size() < n)
+        rows.append(task.at(rows.size() % task.size()));
+    return rows;
+}
+
+// The floor: one read of every row's numbers, as any pass must do.
+double plainPassMs(const ProgramTable &t)
+{
+    volatile qint64 sink = 0;
+    return bench::medianMs(Runs, [&] {
+        qint64 sum = 0;
+        for (int i = 0, n = t.RecordCount(); i < n; ++i) {
+            const ProgramRow &r = t.row(i);
+            sum += r.CmdID + r.ObjectID + r.Value + r.Value2 + r.Value3;
+        }
+        sink = sink + sum;
+    });
+}
+
+double checkMs(const ProgramTable &t, std::size_t *findings)
+{
+    return bench::medianMs(Runs, [&] { *findings = checkProgram(t).size(); });
+}
+
+// A window's catch-up after a change: what the user waits once the changes pause.
+template <class Window> double catchUpMs(Window *w, ProgramTable &t)
+{
+    std::vector<double> ms;
+    for (int i = 0; i < 5; ++i) {
+        t.setCurrent(Rows / 2);
+        t.Edit();
+        t.setInt(Column::Value, i);
+        t.Post();
+        require(w->follower()->isStale(), "stale after a change");
+        ms.push_back(bench::timeMs([&] {
+            w->follower()->refreshNow();
+            settle();
+        }));
+    }
+    return bench::median(ms);
+}
+
+// Microseconds of one append (and its removal, untimed), median of 301.
+double appendUs(ProgramTable &t)
+{
+    std::vector<double> us;
+    for (int i = 0; i < 302; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        t.Append();
+        t.setInt(Column::CmdID, LineRel);
+        t.setInt(Column::Value, i);
+        t.Post();
+        settle();
+        const double elapsed = double(clock.nsecsElapsed()) / 1e3;
+        if (i > 0)
+            us.push_back(elapsed);
+        t.Delete();
+        settle();
+    }
+    return bench::median(us);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    bench::preferOffscreen();
+    TCorvaneApplication app(argc, argv);
+    const bench::ShownEditor editor;
+    TMainFrm &main = editor.main();
+    ProgramTable &table = main.Mem_Main;
+    bool allMet = true;
+
+    bench::line(QStringLiteral("Program check at %1 rows (median of %2 runs, milliseconds)").arg(Rows).arg(Runs));
+    // The mixed rows give a finding on more than every third row, each one
+    // written out: their allowance is larger.
+    struct Case { const char *name; QList<ProgramRow> rows; double limit; };
+    const Case cases[] = {{"sound program", soundProgram(Rows), 10.0},
+                          {"mixed sample rows", bench::sampleRows(main, Rows), 20.0}};
+    for (const Case &c : cases) {
+        table.replaceAll(c.rows);
+        settle();
+        const double floor = plainPassMs(table);
+        std::size_t findings = 0;
+        const double check = checkMs(table, &findings);
+        allMet &= bench::goal(QStringLiteral("check, %1 (%2 findings), against a plain pass")
+                                  .arg(QLatin1String(c.name))
+                                  .arg(findings),
+                              check, floor, c.limit, QStringLiteral("ms"));
+    }
+
+    // The windows open, on the mixed rows: what they take to catch up, and
+    // what an edit costs with them open and with them closed.
+    const double closedUs = appendUs(table);
+    ProgramViews *views = main.views();
+    TProgramCheckFrm *check = views->openCheck();
+    TPathPreviewFrm *preview = views->openPreview();
+    settle();
+    require(check->findingModel()->rowCount() > 0, "the check lists findings");
+    const double checkCatchUp = catchUpMs(check, table);
+    const double previewCatchUp = catchUpMs(preview, table);
+    bench::line(QStringLiteral("  catching up after a pause in the changes: check window %1 ms, preview %2 ms")
+                    .arg(checkCatchUp, 0, 'f', 1)
+                    .arg(previewCatchUp, 0, 'f', 1));
+    const double openUs = appendUs(table);
+    allMet &= bench::goal(QStringLiteral("append with both windows open, against none"), openUs,
+                          closedUs, 1.5, QStringLiteral("us"));
+
+    check->close();
+    preview->close();
+    table.Clear();
+    settle();
+    return allMet ? 0 : 1;
+}
