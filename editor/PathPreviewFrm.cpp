@@ -20,18 +20,21 @@
 #include <QSaveFile>
 #include <QSvgGenerator>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
+// Segments already oriented: axis0 < axis1.
 quint64 planeKey(const PathSegment &s)
 {
-    return (quint64(quint32(s.task)) << 16) | (quint64(s.family) << 12) | (quint64(s.group) << 8)
-         | (quint64(s.axis0) << 4) | quint64(s.axis1);
+    return (quint64(quint32(s.task)) << 8) | (quint64(s.axis0) << 4) | quint64(s.axis1);
 }
 
-QString familyName(GroupFamily f)
+QString groupName(const std::pair<GroupFamily, int> &g)
 {
-    return f == GroupFamily::Linear ? QStringLiteral("直线插补") : QStringLiteral("圆弧插补");
+    return QStringLiteral("第%1组%2").arg(g.second).arg(g.first == GroupFamily::Linear
+                                                         ? QStringLiteral("直线插补")
+                                                         : QStringLiteral("圆弧插补"));
 }
 
 } // namespace
@@ -95,9 +98,9 @@ TPathPreviewFrm::TPathPreviewFrm(ProgramTable &table, QWidget *parent)
             return;
         const Plane &p = m_planes[std::size_t(m_shown)];
         lbl_Pointer->setText(QStringLiteral("第%1轴 = %2，第%3轴 = %4")
-                                 .arg(p.axis0)
+                                 .arg(p.axisX)
                                  .arg(qRound64(x))
-                                 .arg(p.axis1)
+                                 .arg(p.axisY)
                                  .arg(qRound64(y)));
     });
 
@@ -113,12 +116,14 @@ QString TPathPreviewFrm::planeTitle(const Plane &plane, const std::vector<TaskSp
     const QString where = task.fromStartCommand
                               ? QStringLiteral("任务%1（第%2行起）").arg(number).arg(task.firstRow + 1)
                               : QStringLiteral("第一个任务开始之前");
-    return QStringLiteral("%1：第%2组%3，第%4轴与第%5轴，%6段")
+    QStringList groups;
+    for (const auto &g : plane.groups)
+        groups << groupName(g);
+    return QStringLiteral("%1：第%2轴与第%3轴（%4），%5段")
         .arg(where)
-        .arg(plane.group)
-        .arg(familyName(plane.family))
-        .arg(plane.axis0)
-        .arg(plane.axis1)
+        .arg(plane.axisX)
+        .arg(plane.axisY)
+        .arg(groups.join(QStringLiteral("、")))
         .arg(plane.segments.size());
 }
 
@@ -137,32 +142,31 @@ void TPathPreviewFrm::refresh()
     options.stepLimit = StepLimit;
     PassResult result = followProgram(m_table, options);
 
-    // Keep showing the same task and group if it is still there.
+    // Keep showing the same task and axes if they are still there.
     const bool hadPlane = m_shown >= 0;
-    const Plane before = hadPlane ? m_planes[std::size_t(m_shown)] : Plane{};
+    const quint64 before = hadPlane ? m_shownKey : 0;
     m_planes.clear();
     m_planeOfRow.clear();
     QHash<quint64, int> byKey;
-    for (const PathSegment &s : result.segments) {
+    for (const PathSegment &raw : result.segments) {
+        const PathSegment s = withAxesInOrder(raw);
         auto it = byKey.find(planeKey(s));
         if (it == byKey.end()) {
             it = byKey.insert(planeKey(s), int(m_planes.size()));
-            m_planes.push_back({s.task, s.family, s.group, s.axis0, s.axis1, {}});
+            m_planes.push_back({s.task, s.axis0, s.axis1, {}, {}});
         }
-        m_planes[std::size_t(*it)].segments.push_back(s);
+        Plane &plane = m_planes[std::size_t(*it)];
+        const std::pair<GroupFamily, int> group(s.family, s.group);
+        if (std::find(plane.groups.begin(), plane.groups.end(), group) == plane.groups.end())
+            plane.groups.push_back(group);
+        plane.segments.push_back(s);
         m_planeOfRow.insert(s.row, *it);
     }
 
     cbb_Plane->clear();
     for (const Plane &p : m_planes)
         cbb_Plane->addItem(planeTitle(p, result.tasks));
-    int index = -1;
-    for (std::size_t i = 0; hadPlane && i < m_planes.size(); ++i) {
-        const Plane &p = m_planes[i];
-        if (p.task == before.task && p.family == before.family && p.group == before.group
-            && p.axis0 == before.axis0 && p.axis1 == before.axis1)
-            index = int(i);
-    }
+    int index = hadPlane ? byKey.value(before, -1) : -1;
     const bool same = index >= 0;
     if (!same)
         index = m_planeOfRow.value(m_table.RecNo(), m_planes.empty() ? -1 : 0);
@@ -187,7 +191,8 @@ void TPathPreviewFrm::showPlane(int index, bool keepView)
         pbx_Path->setSegments({}, 0, 1, false);
     } else {
         const Plane &p = m_planes[std::size_t(index)];
-        pbx_Path->setSegments(p.segments, p.axis0, p.axis1, keepView);
+        m_shownKey = planeKey(p.segments.front());
+        pbx_Path->setSegments(p.segments, p.axisX, p.axisY, keepView);
     }
     pbx_Path->setHighlightRow(m_table.RecNo());
 }

@@ -13,8 +13,8 @@ class TableFollower;
 class TPathCanvas;
 
 // "路径预览": a window of its own beside the main window that draws, for
-// each task and interpolation group the program uses, the path of its
-// moves, and follows the table as it changes. It never writes the table:
+// each task and pair of axes the program's interpolation groups use, the
+// path of their moves, and follows the table as it changes. It never writes the table:
 // the grid's current row is highlighted, and clicking a segment makes its
 // row the current row.
 class TPathPreviewFrm : public QWidget
@@ -49,20 +49,14 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
-    // The segments of one task and group on the same two axes.
+    // The moves of one task on one pair of axes, whatever groups made them.
     struct Plane
     {
         int task;
-        GroupFamily family;
-        int group;
-        int axis0;
-        int axis1;
-        std::vector<PathSegment> segments;
-        bool sameAs(const PathSegment &s) const
-        {
-            return task == s.task && family == s.family && group == s.group && axis0 == s.axis0
-                && axis1 == s.axis1;
-        }
+        int axisX; // the lower-numbered axis
+        int axisY;
+        std::vector<std::pair<GroupFamily, int>> groups; // in the order they first move
+        std::vector<PathSegment> segments;               // oriented by withAxesInOrder
     };
 
     void refresh();
@@ -77,4 +71,5 @@ private:
     std::vector<Plane> m_planes;
     QHash<int, int> m_planeOfRow;
     int m_shown = -1;
+    quint64 m_shownKey = 0;
 };

@@ -369,6 +369,21 @@ PassResult Pass::run()
 
 } // namespace
 
+PathSegment withAxesInOrder(PathSegment s)
+{
+    if (s.axis0 <= s.axis1)
+        return s;
+    std::swap(s.axis0, s.axis1);
+    std::swap(s.start.x, s.start.y);
+    std::swap(s.end.x, s.end.y);
+    // Mirrored in the diagonal: angles are measured from the other axis and
+    // the arc turns the other way.
+    std::swap(s.arc.centreX, s.arc.centreY);
+    s.arc.startAngle = 3.14159265358979323846 / 2 - s.arc.startAngle;
+    s.arc.sweep = -s.arc.sweep;
+    return s;
+}
+
 PassResult followProgram(const ProgramTable &table, const PassOptions &options)
 {
     return Pass(table, options).run();

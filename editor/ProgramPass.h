@@ -57,6 +57,11 @@ struct PathSegment
     Arc arc; // for arcs; arc.fault says whether such an arc exists
 };
 
+// The same move seen with the lower-numbered axis across and the other
+// upward, so that every group moving the same two axes draws in one plane:
+// a group on axes 3 and 1 is mirrored into the plane of axes 1 and 3.
+PathSegment withAxesInOrder(PathSegment s);
+
 // A task: the rows from its start command (or from the first row, for the
 // rows before the first start command) up to the next start command.
 struct TaskSpan

@@ -42,6 +42,7 @@ private slots:
     void arcs();
     void linesMoveTheGroupsAxes_data();
     void linesMoveTheGroupsAxes();
+    void mirroredIntoTheOrderOfItsAxes();
     void eachTaskStartsAtZero();
     void loopsUnrollByCount();
     void limitsStopThePass();
@@ -159,6 +160,31 @@ void TestProgramPass::linesMoveTheGroupsAxes()
     QTEST(s.start.y, "startY");
     QTEST(s.end.x, "endX");
     QTEST(s.end.y, "endY");
+}
+
+void TestProgramPass::mirroredIntoTheOrderOfItsAxes()
+{
+    // Group on axes 1 and 0: the first value moves axis 1.
+    const PassResult r = follow({rowOf(cmd(CircleID, 0, 1, 0)), rowOf(cmd(P_Abs, 0, 7)),
+                                 rowOf(cmd(CircleCCWRel, 0, 1000, 1000, 1000))});
+    QCOMPARE(r.segments.size(), std::size_t(1));
+    const PathSegment &s = r.segments.front();
+    QCOMPARE(s.start, (PlanePoint{0, 7}));
+    const PathSegment m = withAxesInOrder(s);
+    QCOMPARE(m.axis0, 0);
+    QCOMPARE(m.axis1, 1);
+    QCOMPARE(m.start, (PlanePoint{7, 0}));
+    QCOMPARE(m.end, (PlanePoint{1007, 1000}));
+    QCOMPARE(m.arc.sweep, -s.arc.sweep); // counter-clockwise seen the other way round
+    for (const PathSegment *seg : {&s, &m}) {
+        const Arc &a = seg->arc;
+        const double endAngle = a.startAngle + a.sweep;
+        QVERIFY(std::abs(a.centreX + a.radius * std::cos(a.startAngle) - double(seg->start.x)) < 1e-6);
+        QVERIFY(std::abs(a.centreY + a.radius * std::sin(a.startAngle) - double(seg->start.y)) < 1e-6);
+        QVERIFY(std::abs(a.centreX + a.radius * std::cos(endAngle) - double(seg->end.x)) < 1e-6);
+        QVERIFY(std::abs(a.centreY + a.radius * std::sin(endAngle) - double(seg->end.y)) < 1e-6);
+    }
+    QCOMPARE(withAxesInOrder(m).start, m.start); // already in order: unchanged
 }
 
 void TestProgramPass::eachTaskStartsAtZero()

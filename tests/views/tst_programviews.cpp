@@ -82,6 +82,7 @@ class TestProgramViews : public QObject
 private slots:
     void previewHighlightFollowsTheGridsCurrentRow();
     void previewFollowsTheTable();
+    void groupsOnTheSameAxesShareAPlane();
     void previewDrawsImpossibleArcsInTheErrorColour();
     void previewSaysWhereUnrollingStopped();
     void previewExportsPngAndSvg();
@@ -158,6 +159,23 @@ void TestProgramViews::previewFollowsTheTable()
     e.table.Clear();
     QTRY_COMPARE(preview.cbb_Plane->count(), 0);
     QVERIFY(preview.canvas()->segments().empty());
+}
+
+void TestProgramViews::groupsOnTheSameAxesShareAPlane()
+{
+    ProgramTable t;
+    appendCommands(t, {cmd(LineID, 0, 0, 1), cmd(CircleID, 2, 1, 0), cmd(LineRel, 0, 100, 0),
+                       cmd(CircleCWRel, 2, 100, 100, 100), cmd(LineRel, 0, 5, 5)});
+    TPathPreviewFrm preview(t, nullptr);
+    preview.show();
+    QCOMPARE(preview.cbb_Plane->count(), 1);
+    QCOMPARE(preview.cbb_Plane->itemText(0),
+             QStringLiteral("第一个任务开始之前：第0轴与第1轴（第0组直线插补、第2组圆弧插补），3段"));
+    const std::vector<PathSegment> &s = preview.canvas()->segments();
+    // The arc's first value moved axis 1: seen in this plane it goes up.
+    QCOMPARE(s[1].start, (PlanePoint{100, 0}));
+    QCOMPARE(s[1].end, (PlanePoint{200, 100}));
+    QCOMPARE(s[2].start, s[1].end);
 }
 
 void TestProgramViews::previewDrawsImpossibleArcsInTheErrorColour()
