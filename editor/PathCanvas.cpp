@@ -40,6 +40,14 @@ bool arcCovers(const Arc &a, double angle)
     return turnAlong(a.startAngle, angle, a.sweep) <= std::fabs(a.sweep);
 }
 
+// The smallest rectangle holding both. QRectF::united() would drop a rect
+// of no width or height, such as that of a horizontal line or a point.
+QRectF spanning(const QRectF &a, const QRectF &b)
+{
+    return QRectF(QPointF(std::min(a.left(), b.left()), std::min(a.top(), b.top())),
+                  QPointF(std::max(a.right(), b.right()), std::max(a.bottom(), b.bottom())));
+}
+
 QRectF boundsOf(const PathSegment &s)
 {
     QRectF r = QRectF(QPointF(double(s.start.x), double(s.start.y)),
@@ -52,7 +60,7 @@ QRectF boundsOf(const PathSegment &s)
         if (arcCovers(s.arc, angle)) {
             const QPointF p(s.arc.centreX + s.arc.radius * std::cos(angle),
                             s.arc.centreY + s.arc.radius * std::sin(angle));
-            r = r.united(QRectF(p, p));
+            r = spanning(r, QRectF(p, p));
         }
     }
     return r;
@@ -117,7 +125,7 @@ void TPathCanvas::setSegments(std::vector<PathSegment> segments, int axisX, int 
     m_extent = QRectF();
     for (const PathSegment &s : m_segments) {
         m_bounds.push_back(boundsOf(s));
-        m_extent = m_extent.isNull() ? m_bounds.back() : m_extent.united(m_bounds.back());
+        m_extent = m_bounds.size() == 1 ? m_bounds.back() : spanning(m_extent, m_bounds.back());
     }
     if (!keepView)
         m_userMoved = false;

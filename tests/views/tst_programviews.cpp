@@ -16,7 +16,9 @@
 #include <QLabel>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QWheelEvent>
 #include <QtTest>
+#include <cmath>
 
 using testing::appendCommands;
 using testing::cmd;
@@ -83,6 +85,7 @@ private slots:
     void previewHighlightFollowsTheGridsCurrentRow();
     void previewFollowsTheTable();
     void groupsOnTheSameAxesShareAPlane();
+    void wheelZoomsDragPansAndTheKeyFits();
     void previewDrawsImpossibleArcsInTheErrorColour();
     void previewSaysWhereUnrollingStopped();
     void previewExportsPngAndSvg();
@@ -176,6 +179,63 @@ void TestProgramViews::groupsOnTheSameAxesShareAPlane()
     QCOMPARE(s[1].start, (PlanePoint{100, 0}));
     QCOMPARE(s[1].end, (PlanePoint{200, 100}));
     QCOMPARE(s[2].start, s[1].end);
+}
+
+void TestProgramViews::wheelZoomsDragPansAndTheKeyFits()
+{
+    // A horizontal line first, then a major arc reaching far beyond both
+    // of its ends: fitted, every point of the path is inside the canvas.
+    ProgramTable t;
+    appendCommands(t, {cmd(LineID, 0, 0, 1), cmd(CircleID, 0, 0, 1), cmd(LineRel, 0, 5000, 0),
+                       cmd(CircleCCWAbs, 0, 8000, 4000, -2700)});
+    TPathPreviewFrm preview(t, nullptr);
+    preview.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&preview));
+    TPathCanvas *canvas = preview.canvas();
+    const auto allInside = [&] {
+        const QRectF area(QPointF(0, 0), QSizeF(canvas->size()));
+        for (const PathSegment &s : canvas->segments()) {
+            for (int i = 0; i <= 64; ++i) {
+                const double a = s.arc.startAngle + s.arc.sweep * i / 64;
+                const QPointF p = s.isArc ? canvas->toScreen(s.arc.centreX + s.arc.radius * std::cos(a),
+                                                             s.arc.centreY + s.arc.radius * std::sin(a))
+                                          : canvas->toScreen(double(s.end.x), double(s.end.y));
+                if (!area.contains(p))
+                    return false;
+            }
+        }
+        return true;
+    };
+    QVERIFY(canvas->segments()[1].isArc);
+    QVERIFY(allInside());
+    const double fitted = canvas->scale();
+
+    // The wheel zooms about the pointer: the point under it stays put.
+    const QPoint at(canvas->width() / 3, canvas->height() / 2);
+    const QPointF before = canvas->toScreen(5000, 0);
+    QWheelEvent wheel(at, canvas->mapToGlobal(at), QPoint(), QPoint(0, 240), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(canvas, &wheel);
+    QVERIFY(std::abs(canvas->scale() - fitted * 1.5625) < 1e-9 * fitted);
+    const QPointF after = canvas->toScreen(5000, 0);
+    QVERIFY(std::abs((after - at).manhattanLength() - (before - at).manhattanLength() * 1.5625) < 1e-6);
+
+    // Dragging pans by as much as the pointer moved, and selects nothing.
+    const int current = t.RecNo();
+    QTest::mousePress(canvas, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    QTest::mouseMove(canvas, QPoint(60, 40));
+    QTest::mouseRelease(canvas, Qt::LeftButton, Qt::NoModifier, QPoint(60, 40));
+    QVERIFY((canvas->toScreen(5000, 0) - (after + QPointF(50, 30))).manhattanLength() < 1e-6);
+    QCOMPARE(t.RecNo(), current);
+
+    // A change to the table keeps the view the user chose ...
+    appendCommands(t, {cmd(LineRel, 0, 10, 10)});
+    QTRY_COMPARE(canvas->segments().size(), std::size_t(3));
+    QCOMPARE(canvas->scale(), fitted * 1.5625);
+    // ... until the key fits it to the window again.
+    QTest::keyClick(&preview, Qt::Key_Home);
+    QVERIFY(allInside());
+    QVERIFY(canvas->scale() < fitted * 1.5625);
 }
 
 void TestProgramViews::previewDrawsImpossibleArcsInTheErrorColour()
