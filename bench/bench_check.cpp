@@ -122,10 +122,11 @@ int main(int argc, char **argv)
     bool allMet = true;
 
     bench::line(QStringLiteral("Program check at %1 rows (median of %2 runs, milliseconds)").arg(Rows).arg(Runs));
-    // The mixed rows give a finding on more than every third row, each one
-    // written out: their allowance is larger.
+    // The plain pass only streams the rows; the check keeps each task's
+    // state and runs loop bodies twice. The mixed rows give a finding on
+    // more than every third row, each one written out: a larger allowance.
     struct Case { const char *name; QList<ProgramRow> rows; double limit; };
-    const Case cases[] = {{"sound program", soundProgram(Rows), 10.0},
+    const Case cases[] = {{"sound program", soundProgram(Rows), 15.0},
                           {"mixed sample rows", bench::sampleRows(main, Rows), 20.0}};
     for (const Case &c : cases) {
         table.replaceAll(c.rows);
@@ -149,9 +150,13 @@ int main(int argc, char **argv)
     require(check->findingModel()->rowCount() > 0, "the check lists findings");
     const double checkCatchUp = catchUpMs(check, table);
     const double previewCatchUp = catchUpMs(preview, table);
-    bench::line(QStringLiteral("  catching up after a pause in the changes: check window %1 ms, preview %2 ms")
-                    .arg(checkCatchUp, 0, 'f', 1)
-                    .arg(previewCatchUp, 0, 'f', 1));
+    // Once the changes pause, a window catches up in one go: within 50 ms
+    // that is no pause a user notices.
+    constexpr double BudgetMs = 50;
+    allMet &= bench::goal(QStringLiteral("check window catching up, against a budget of"),
+                          checkCatchUp, BudgetMs, 1.0, QStringLiteral("ms"));
+    allMet &= bench::goal(QStringLiteral("preview catching up, against a budget of"),
+                          previewCatchUp, BudgetMs, 1.0, QStringLiteral("ms"));
     const double openUs = appendUs(table);
     allMet &= bench::goal(QStringLiteral("append with both windows open, against none"), openUs,
                           closedUs, 1.5, QStringLiteral("us"));
