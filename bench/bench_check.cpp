@@ -12,6 +12,7 @@
 #include "editor/ProgramCheckFrm.h"
 #include "editor/ProgramViews.h"
 #include "editor/TableFollower.h"
+#include "tests/support/CommandRows.h"
 
 #include <QApplication>
 
@@ -22,29 +23,20 @@ constexpr int Runs = 11;
 
 using bench::require;
 using bench::settle;
-
-ProgramRow row(int kind, int object = 0, qint32 v1 = 0, qint32 v2 = 0, qint32 v3 = 0)
-{
-    ProgramRow r;
-    r.CmdID = kind;
-    r.ObjectID = object;
-    r.Value = v1;
-    r.Value2 = v2;
-    r.Value3 = v3;
-    return r;
-}
+using testing::fileRow;
 
 // Tasks of 20 rows that set up two groups and run nested loops of line
 // and arc moves: every rule of the check is exercised, and nothing is wrong.
 QList<ProgramRow> soundProgram(int n)
 {
     const QList<ProgramRow> task = {
-        row(Task), row(Params, 0, 100, 100, 1000), row(LineID, 0, 0, 1), row(CircleID, 1, 2, 3),
-        row(LineParams, 0, 10, 10, 100), row(CircleParams, 1, 10, 10, 100), row(Loop, 0, 3),
-        row(LineRel, 0, 100, 50), row(CircleCCWRel, 1, 500, 500, 500), row(Loop, 1, 2),
-        row(P_Rel, 0, 10), row(LineAbs, 0, 0, 0), row(CircleCCWRel, 1, 500, 500, 500),
-        row(CircleCWAbs, 1, 0, 0, -800), row(EndLoop, 1), row(EndLoop, 0), row(LineStatus, 0),
-        row(CircleStatus, 1), row(Jump, 0, 3), row(Delay, 0, 10)};
+        fileRow(Task, 0), fileRow(Params, 0, 100, 100, 1000), fileRow(LineID, 0, 0, 1),
+        fileRow(CircleID, 1, 2, 3), fileRow(LineParams, 0, 10, 10, 100),
+        fileRow(CircleParams, 1, 10, 10, 100), fileRow(Loop, 0, 3), fileRow(LineRel, 0, 100, 50),
+        fileRow(CircleCCWRel, 1, 500, 500, 500), fileRow(Loop, 1, 2), fileRow(P_Rel, 0, 10),
+        fileRow(LineAbs, 0, 0, 0), fileRow(CircleCCWRel, 1, 500, 500, 500),
+        fileRow(CircleCWAbs, 1, 0, 0, -800), fileRow(EndLoop, 1), fileRow(EndLoop, 0),
+        fileRow(LineStatus, 0), fileRow(CircleStatus, 1), fileRow(Jump, 0, 3), fileRow(Delay, 0, 10)};
     QList<ProgramRow> rows;
     rows.reserve(n);
     while (rows.size() < n)

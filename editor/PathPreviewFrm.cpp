@@ -5,7 +5,6 @@
 #include "editor/ProgramTable.h"
 #include "editor/TableFollower.h"
 #include "model/ErrorBox.h"
-#include "model/UiFont.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -40,11 +39,8 @@ QString groupName(const std::pair<GroupFamily, int> &g)
 } // namespace
 
 TPathPreviewFrm::TPathPreviewFrm(ProgramTable &table, QWidget *parent)
-    : QWidget(parent, Qt::Window), m_table(table)
+    : TProgramViewFrm(table, parent, QStringLiteral("PathPreviewFrm"), QStringLiteral("路径预览"))
 {
-    setObjectName(QStringLiteral("PathPreviewFrm"));
-    setWindowTitle(QStringLiteral("路径预览"));
-    setFont(uiFont(9));
 
     cbb_Plane = new QComboBox(this);
     cbb_Plane->setObjectName(QStringLiteral("cbb_Plane"));
@@ -104,8 +100,6 @@ TPathPreviewFrm::TPathPreviewFrm(ProgramTable &table, QWidget *parent)
                                  .arg(qRound64(y)));
     });
 
-    m_follower = new TableFollower(table, this);
-    connect(m_follower, &TableFollower::refreshDue, this, &TPathPreviewFrm::refresh);
     connect(m_follower, &TableFollower::currentRowChanged, this, &TPathPreviewFrm::followCurrentRow);
 }
 
@@ -250,16 +244,4 @@ void TPathPreviewFrm::exportAs(const QString &title, const QString &filter, cons
     QString error;
     if (!exportPicture(path, &error))
         showErrorBox(error);
-}
-
-void TPathPreviewFrm::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    m_follower->setActive(true);
-}
-
-void TPathPreviewFrm::hideEvent(QHideEvent *event)
-{
-    QWidget::hideEvent(event);
-    m_follower->setActive(false);
 }

@@ -1,15 +1,14 @@
 #pragma once
 
 #include "editor/ProgramPass.h"
+#include "editor/ProgramViewFrm.h"
 
 #include <QHash>
-#include <QWidget>
 
 class QComboBox;
 class QLabel;
 class QPushButton;
 class ProgramTable;
-class TableFollower;
 class TPathCanvas;
 
 // "路径预览": a window of its own beside the main window that draws, for
@@ -17,7 +16,7 @@ class TPathCanvas;
 // path of their moves, and follows the table as it changes. It never writes the table:
 // the grid's current row is highlighted, and clicking a segment makes its
 // row the current row.
-class TPathPreviewFrm : public QWidget
+class TPathPreviewFrm : public TProgramViewFrm
 {
     Q_OBJECT
 
@@ -30,7 +29,6 @@ public:
     TPathPreviewFrm(ProgramTable &table, QWidget *parent);
 
     TPathCanvas *canvas() const { return pbx_Path; }
-    TableFollower *follower() const { return m_follower; }
 
     // Writes the picture as shown, PNG or SVG by the file's suffix. On
     // failure any file already there is left as it was and `error` says why.
@@ -44,10 +42,6 @@ public:
     QLabel *lbl_Notice = nullptr;
     QLabel *lbl_Pointer = nullptr;
 
-protected:
-    void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
-
 private:
     // The moves of one task on one pair of axes, whatever groups made them.
     struct Plane
@@ -59,15 +53,13 @@ private:
         std::vector<PathSegment> segments;               // oriented by withAxesInOrder
     };
 
-    void refresh();
+    void refresh() override;
     void showPlane(int index, bool keepView);
     void followCurrentRow(int row);
     void exportAs(const QString &title, const QString &filter, const QString &suffix);
     QString planeTitle(const Plane &plane, const std::vector<TaskSpan> &tasks) const;
     QString describeRow(int row) const;
 
-    ProgramTable &m_table;
-    TableFollower *m_follower = nullptr;
     std::vector<Plane> m_planes;
     QHash<int, int> m_planeOfRow;
     int m_shown = -1;

@@ -3,7 +3,6 @@
 #include "editor/TableFollower.h"
 #include "editor/ViewStyle.h"
 #include "model/Kinds.h"
-#include "model/UiFont.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -76,11 +75,8 @@ QVariant FindingModel::data(const QModelIndex &index, int role) const
 }
 
 TProgramCheckFrm::TProgramCheckFrm(ProgramTable &table, QWidget *parent)
-    : QWidget(parent, Qt::Window), m_table(table)
+    : TProgramViewFrm(table, parent, QStringLiteral("ProgramCheckFrm"), QStringLiteral("程序检查"))
 {
-    setObjectName(QStringLiteral("ProgramCheckFrm"));
-    setWindowTitle(QStringLiteral("程序检查"));
-    setFont(uiFont(9));
 
     lbl_Summary = new QLabel(this);
     lbl_Summary->setObjectName(QStringLiteral("lbl_Summary"));
@@ -115,9 +111,6 @@ TProgramCheckFrm::TProgramCheckFrm(ProgramTable &table, QWidget *parent)
     column->addWidget(grd_Findings, 1);
     column->addWidget(lbl_Notice);
     resize(720, 360);
-
-    m_follower = new TableFollower(table, this);
-    connect(m_follower, &TableFollower::refreshDue, this, &TProgramCheckFrm::refresh);
 }
 
 QString TProgramCheckFrm::summaryText(const std::vector<Finding> &findings)
@@ -151,16 +144,4 @@ void TProgramCheckFrm::activateFinding(const QModelIndex &index)
         return;
     }
     m_table.setCurrent(m_model->findings()[std::size_t(index.row())].row);
-}
-
-void TProgramCheckFrm::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    m_follower->setActive(true);
-}
-
-void TProgramCheckFrm::hideEvent(QHideEvent *event)
-{
-    QWidget::hideEvent(event);
-    m_follower->setActive(false);
 }

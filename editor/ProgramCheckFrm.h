@@ -1,14 +1,13 @@
 #pragma once
 
 #include "editor/ProgramCheck.h"
+#include "editor/ProgramViewFrm.h"
 
 #include <QAbstractTableModel>
-#include <QWidget>
 
 class QLabel;
 class QTableView;
 class ProgramTable;
-class TableFollower;
 
 // The findings as the list shows them: row number, level, command, sentence.
 class FindingModel : public QAbstractTableModel
@@ -37,7 +36,7 @@ private:
 // "程序检查": a window of its own beside the main window that lists what
 // the program check finds and follows the table as it changes. It never
 // writes the table; activating a finding makes its row the current row.
-class TProgramCheckFrm : public QWidget
+class TProgramCheckFrm : public TProgramViewFrm
 {
     Q_OBJECT
 
@@ -45,7 +44,6 @@ public:
     TProgramCheckFrm(ProgramTable &table, QWidget *parent);
 
     FindingModel *findingModel() const { return m_model; }
-    TableFollower *follower() const { return m_follower; }
 
     QLabel *lbl_Summary = nullptr;
     QTableView *grd_Findings = nullptr;
@@ -53,15 +51,9 @@ public:
 
     static QString summaryText(const std::vector<Finding> &findings);
 
-protected:
-    void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
-
 private:
-    void refresh();
+    void refresh() override;
     void activateFinding(const QModelIndex &index);
 
-    ProgramTable &m_table;
     FindingModel *m_model = nullptr;
-    TableFollower *m_follower = nullptr;
 };

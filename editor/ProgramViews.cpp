@@ -37,27 +37,19 @@ ProgramViews::~ProgramViews()
 TProgramCheckFrm *ProgramViews::checkWindow() const { return m_check; }
 TPathPreviewFrm *ProgramViews::previewWindow() const { return m_preview; }
 
-TProgramCheckFrm *ProgramViews::openCheck()
+template <class Window> Window *ProgramViews::open(QPointer<Window> &window)
 {
-    const bool first = !m_check;
+    const bool first = !window;
     if (first) {
-        m_check = new TProgramCheckFrm(m_table, m_main);
-        m_check->addActions(menuActions());
+        window = new Window(m_table, m_main);
+        window->addActions(menuActions()); // F7 and F8 work there too
     }
-    present(m_check, first);
-    return m_check;
+    present(window, first);
+    return window;
 }
 
-TPathPreviewFrm *ProgramViews::openPreview()
-{
-    const bool first = !m_preview;
-    if (first) {
-        m_preview = new TPathPreviewFrm(m_table, m_main);
-        m_preview->addActions(menuActions());
-    }
-    present(m_preview, first);
-    return m_preview;
-}
+TProgramCheckFrm *ProgramViews::openCheck() { return open(m_check); }
+TPathPreviewFrm *ProgramViews::openPreview() { return open(m_preview); }
 
 void ProgramViews::present(QWidget *window, bool first)
 {

@@ -34,6 +34,7 @@ public:
     TPathPreviewFrm *previewWindow() const;
 
 private:
+    template <class Window> Window *open(QPointer<Window> &window);
     void present(QWidget *window, bool first);
 
     ProgramTable &m_table;

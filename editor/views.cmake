@@ -7,6 +7,7 @@ target_sources(corvane_core PRIVATE
 target_sources(corvane_ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ViewStyle.h
   ${CMAKE_CURRENT_LIST_DIR}/TableFollower.h ${CMAKE_CURRENT_LIST_DIR}/TableFollower.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ProgramViewFrm.h ${CMAKE_CURRENT_LIST_DIR}/ProgramViewFrm.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ProgramCheckFrm.h ${CMAKE_CURRENT_LIST_DIR}/ProgramCheckFrm.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PathCanvas.h ${CMAKE_CURRENT_LIST_DIR}/PathCanvas.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PathPreviewFrm.h ${CMAKE_CURRENT_LIST_DIR}/PathPreviewFrm.cpp
