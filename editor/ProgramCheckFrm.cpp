@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 void FindingModel::setFindings(std::vector<Finding> findings)
 {
@@ -101,6 +102,7 @@ TProgramCheckFrm::TProgramCheckFrm(ProgramTable &table, QWidget *parent)
     grd_Findings->setColumnWidth(FindingModel::LevelCol, 6 * em);
     grd_Findings->setColumnWidth(FindingModel::CommandCol, 22 * em);
     connect(grd_Findings, &QAbstractItemView::activated, this, &TProgramCheckFrm::activateFinding);
+    connect(m_follower, &TableFollower::currentRowChanged, this, &TProgramCheckFrm::showRowsFinding);
 
     lbl_Notice = new QLabel(notFollowedNotice(), this);
     lbl_Notice->setObjectName(QStringLiteral("lbl_Notice"));
@@ -131,6 +133,25 @@ void TProgramCheckFrm::refresh()
     std::vector<Finding> found = checkProgram(m_table);
     lbl_Summary->setText(summaryText(found));
     m_model->setFindings(std::move(found));
+}
+
+void TProgramCheckFrm::showRowsFinding(int row)
+{
+    // The list goes along with the grid: the first finding of its current
+    // row is selected (nothing moves in the grid).
+    if (m_follower->isStale())
+        return;
+    const std::vector<Finding> &all = m_model->findings();
+    const auto it = std::lower_bound(all.begin(), all.end(), row,
+                                     [](const Finding &f, int r) { return f.row < r; });
+    if (it == all.end() || it->row != row) {
+        grd_Findings->clearSelection();
+        return;
+    }
+    const QModelIndex index = m_model->index(int(it - all.begin()), FindingModel::TextCol);
+    grd_Findings->selectionModel()->setCurrentIndex(
+        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    grd_Findings->scrollTo(index);
 }
 
 void TProgramCheckFrm::activateFinding(const QModelIndex &index)

@@ -54,6 +54,7 @@ public:
 private:
     void refresh() override;
     void activateFinding(const QModelIndex &index);
+    void showRowsFinding(int row);
 
     FindingModel *m_model = nullptr;
 };

@@ -317,6 +317,13 @@ void TestProgramViews::checkListsFindingsAndActivatingOneMovesTheGrid()
     QCOMPARE(e.grid.currentIndex().row(), 5);
     QCOMPARE(e.table.RecordCount(), 9); // nothing written
 
+    // The list goes along with the grid's current row.
+    e.pickInGrid(1);
+    QVERIFY(!check.grd_Findings->selectionModel()->hasSelection());
+    e.pickInGrid(5);
+    QCOMPARE(check.grd_Findings->currentIndex().row(), 0);
+    QVERIFY(check.grd_Findings->selectionModel()->isRowSelected(0, QModelIndex()));
+
     // Deleting the first row moves the finding up and adds one: the moves of
     // linear group 0 have no axes any more.
     e.table.setCurrent(0);
