@@ -66,6 +66,7 @@ struct Group
 struct TaskState
 {
     std::array<qint64, lists::Axes> position{};
+    std::array<qint64, lists::Axes> lastWritten{}; // stamp of the last absolute write
     std::array<std::array<Group, lists::AssignableGroups>, 2> groups{};
 
     Group *group(GroupFamily f, qint64 number)
@@ -80,9 +81,15 @@ struct Frame
 {
     int headRow;
     int level;
-    qint64 runsLeft; // including the one running now
-    bool broken;     // a finding on its structure: its body runs once
-    bool repeating;  // running its body again: its rows were seen before
+    qint64 runsWanted; // the head's count (1 for a loop whose structure is wrong)
+    qint64 runsToRun;  // no more than the pass's cap
+    qint64 runsDone = 1; // including the one running now
+    bool broken = false; // a finding on its structure: its body runs once
+    bool repeating = false; // running its body again: its rows were seen before
+    // Where the axes stood when the last run began, and the count of
+    // absolute writes to an axis then (see Pass::writeAxis).
+    std::array<qint64, lists::Axes> lastRunStart{};
+    qint64 lastRunStamp = 0;
 };
 
 // Bits of `reported`: which findings of a row that depend on the state
@@ -131,8 +138,17 @@ private:
         m_frames.erase(m_frames.begin() + std::ptrdiff_t(i));
     }
 
+    // An axis put at a position (not moved by an amount).
+    void writeAxis(int axis, qint64 value)
+    {
+        m_state.position[std::size_t(axis)] = value;
+        m_state.lastWritten[std::size_t(axis)] = ++m_stamp;
+    }
+    void finishLoop(const Frame &f);
+
     const ProgramTable &m_table;
     const PassOptions &m_options;
+    qint64 m_stamp = 0;
     PassResult m_result;
     std::vector<quint8> m_reported;
     std::vector<Frame> m_frames;
@@ -197,8 +213,23 @@ void Pass::loopHead(int row, const ProgramRow &r)
         f.broken = true;
         broken = true;
     }
-    const qint64 runs = broken ? 1 : std::min<qint64>(r.Value, m_options.repeatCap);
-    m_frames.push_back({row, r.ObjectID, std::max<qint64>(runs, 1), broken, false});
+    Frame f{row, r.ObjectID, broken ? 1 : qint64(r.Value), 1};
+    f.runsToRun = std::max<qint64>(1, std::min(f.runsWanted, m_options.repeatCap));
+    f.broken = broken;
+    m_frames.push_back(f);
+}
+
+void Pass::finishLoop(const Frame &f)
+{
+    // Runs left out by the cap: from the second run on every run does the
+    // same, so an axis the last run only moved by amounts moves by as much
+    // again in each run left out, and one it put at a position stays there.
+    const qint64 skipped = f.runsWanted - f.runsDone;
+    if (skipped <= 0 || f.runsDone < 2)
+        return;
+    for (std::size_t a = 0; a < std::size_t(lists::Axes); ++a)
+        if (m_state.lastWritten[a] <= f.lastRunStamp)
+            m_state.position[a] += skipped * (m_state.position[a] - f.lastRunStart[a]);
 }
 
 int Pass::loopTail(int row, const ProgramRow &r)
@@ -223,11 +254,14 @@ int Pass::loopTail(int row, const ProgramRow &r)
         return row + 1;
     }
     Frame &f = m_frames.back();
-    if (f.broken || f.runsLeft <= 1) {
+    if (f.broken || f.runsDone >= f.runsToRun) {
+        finishLoop(f);
         dropFrame(i);
         return row + 1;
     }
-    --f.runsLeft;
+    ++f.runsDone;
+    f.lastRunStart = m_state.position;
+    f.lastRunStamp = m_stamp;
     if (!f.repeating) {
         f.repeating = true;
         ++m_repeating;
@@ -299,8 +333,13 @@ bool Pass::move(int row, const ProgramRow &r)
     }
     // The controller is given the end point: later moves start there even
     // when no arc leads to it.
-    px = end.x;
-    py = end.y;
+    if (relative) {
+        px = end.x;
+        py = end.y;
+    } else {
+        writeAxis(g->axis0, end.x);
+        writeAxis(g->axis1, end.y);
+    }
     if (m_options.collectSegments) {
         if (m_result.segments.size() >= m_options.segmentLimit)
             return false;
@@ -330,7 +369,7 @@ PassResult Pass::run()
         case Task: startTask(row, true); break;
         case Home:
             if (inList(r.ObjectID, lists::Axes))
-                m_state.position[std::size_t(r.ObjectID)] = 0;
+                writeAxis(r.ObjectID, 0);
             break;
         case P_Rel:
             if (inList(r.ObjectID, lists::Axes))
@@ -338,7 +377,7 @@ PassResult Pass::run()
             break;
         case P_Abs:
             if (inList(r.ObjectID, lists::Axes))
-                m_state.position[std::size_t(r.ObjectID)] = r.Value;
+                writeAxis(r.ObjectID, r.Value);
             break;
         case Loop: loopHead(row, r); break;
         case EndLoop: next = loopTail(row, r); break;

@@ -74,7 +74,8 @@ struct PassOptions
 {
     // How often a loop body runs at most: the head's count, or fewer. The
     // check runs each body twice at most (enough to meet every state a
-    // loop's later runs start from, see docs/program-check.md).
+    // loop's later runs start from, see docs/program-check.md); after the
+    // last run the axes stand where all the head's runs would leave them.
     qint64 repeatCap = std::numeric_limits<qint64>::max();
     bool collectSegments = false;
     std::size_t segmentLimit = std::numeric_limits<std::size_t>::max();

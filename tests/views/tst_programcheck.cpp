@@ -154,6 +154,27 @@ void TestProgramCheck::findings_data()
         << Program{circle0(), rowOf(cmd(Loop, 0, 2)), rowOf(cmd(CircleCCWAbs, 0, 100, 0, 50)),
                    rowOf(cmd(P_Rel, 0, 5000)), rowOf(cmd(EndLoop, 0))}
         << L({"3 ArcRadiusTooShort"});
+    // The check runs a body twice; after it the axes stand where all runs leave them.
+    QTest::newRow("after a loop: moved by amounts in every run")
+        << Program{circle0(), rowOf(cmd(Loop, 0, 3)), rowOf(cmd(P_Rel, 1, 900)),
+                   rowOf(cmd(EndLoop, 0)), rowOf(cmd(CircleCCWAbs, 0, 0, 4700, 1000))}
+        << L({});
+    QTest::newRow("after nested loops")
+        << Program{circle0(), rowOf(cmd(Loop, 0, 3)), rowOf(cmd(Loop, 1, 4)),
+                   rowOf(cmd(P_Rel, 0, 10)), rowOf(cmd(EndLoop, 1)), rowOf(cmd(P_Rel, 0, -5)),
+                   rowOf(cmd(EndLoop, 0)), rowOf(cmd(CircleCWAbs, 0, 305, 0, 100))}
+        << L({});
+    QTest::newRow("after a loop: put at a position in every run")
+        << Program{circle0(), rowOf(cmd(Loop, 0, 5)), rowOf(cmd(P_Abs, 0, 50)),
+                   rowOf(cmd(P_Rel, 0, 10)), rowOf(cmd(EndLoop, 0)),
+                   rowOf(cmd(CircleCWAbs, 0, -40, 0, 50)), rowOf(cmd(CircleCWAbs, 0, 60, 0, -49))}
+        << L({"7 ArcRadiusTooShort"});
+    QTest::newRow("after a loop: its group moved to other axes")
+        << Program{circle0(), rowOf(cmd(Loop, 0, 4)), rowOf(cmd(CircleCCWRel, 0, 10, 0, 5)),
+                   rowOf(cmd(CircleID, 0, 2, 3)), rowOf(cmd(EndLoop, 0)), circle0(),
+                   rowOf(cmd(CircleCCWAbs, 0, 0, 0, 5)), rowOf(cmd(CircleID, 0, 2, 3)),
+                   rowOf(cmd(CircleCCWAbs, 0, 60, 0, 15))}
+        << L({});
     QTest::newRow("a loop body seen twice gives its findings once")
         << Program{rowOf(cmd(Loop, 0, 5)), rowOf(cmd(LineRel, 0, 1, 1)), rowOf(cmd(Loop, 1, 5)),
                    rowOf(cmd(EndLoop, 2)), rowOf(cmd(EndLoop, 1)), rowOf(cmd(EndLoop, 0))}
