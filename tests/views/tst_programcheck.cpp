@@ -5,7 +5,9 @@
 #include "model/Kinds.h"
 #include "support/CommandRows.h"
 
+#include <QRandomGenerator>
 #include <QtTest>
+#include <functional>
 
 using testing::cmd;
 using testing::fileRow;
@@ -58,6 +60,7 @@ private slots:
     void findings();
     void sentencesNameTheValues_data();
     void sentencesNameTheValues();
+    void twoRunsFindWhatEveryRunFinds();
     void levels();
 };
 
@@ -242,6 +245,53 @@ void TestProgramCheck::sentencesNameTheValues()
     const std::vector<Finding> found = checkProgram(t);
     QVERIFY(!found.empty());
     QTEST(findingText(found.back(), t.row(found.back().row)), "sentence");
+}
+
+// Random well-nested programs of moves and loops on two groups assigned
+// up front: the check (each body run twice) must find exactly what a pass
+// that runs every repetition finds.
+void TestProgramCheck::twoRunsFindWhatEveryRunFinds()
+{
+    QRandomGenerator random(20261231);
+    const auto pick = [&](std::initializer_list<int> from) {
+        return from.begin()[random.bounded(int(from.size()))];
+    };
+    std::function<void(Program &, int)> body = [&](Program &p, int depth) {
+        const int n = 1 + random.bounded(5);
+        for (int i = 0; i < n; ++i) {
+            const int what = random.bounded(depth < 3 ? 9 : 8);
+            const int a = pick({-200, -100, 0, 100, 200}), b = pick({-200, -100, 0, 100, 200});
+            const int radius = pick({-200, -100, -50, 50, 100, 200, 150, -150});
+            switch (what) {
+            case 0: p << rowOf(cmd(LineRel, 0, a, b)); break;
+            case 1: p << rowOf(cmd(LineAbs, 0, a, b)); break;
+            case 2: p << rowOf(cmd(pick({CircleCWRel, CircleCCWRel}), 0, a, b, radius)); break;
+            case 3: p << rowOf(cmd(pick({CircleCWAbs, CircleCCWAbs}), 0, a, b, radius)); break;
+            case 4: p << rowOf(cmd(P_Rel, random.bounded(3), a)); break;
+            case 5: p << rowOf(cmd(P_Abs, random.bounded(3), a)); break;
+            case 6: p << rowOf(cmd(Home, random.bounded(3), 1)); break;
+            case 7: p << rowOf(cmd(Delay, 0, 5)); break;
+            default:
+                p << rowOf(cmd(Loop, depth, 1 + random.bounded(4)));
+                body(p, depth + 1);
+                p << rowOf(cmd(EndLoop, depth));
+            }
+        }
+    };
+    for (int round = 0; round < 3000; ++round) {
+        Program program{circle0(), line0()};
+        body(program, 0);
+        ProgramTable t;
+        t.replaceAll(program);
+        const std::vector<Finding> everyRun = followProgram(t).findings;
+        const std::vector<Finding> check = checkProgram(t);
+        QStringList full, twice;
+        for (const Finding &f : everyRun)
+            full << QStringLiteral("%1 %2").arg(f.row + 1).arg(QLatin1String(kCodeNames[int(f.code)]));
+        for (const Finding &f : check)
+            twice << QStringLiteral("%1 %2").arg(f.row + 1).arg(QLatin1String(kCodeNames[int(f.code)]));
+        QVERIFY2(full == twice, qPrintable(QStringLiteral("round %1").arg(round)));
+    }
 }
 
 void TestProgramCheck::levels()
