@@ -256,7 +256,7 @@ void TPathCanvas::drawSegments(QPainter &p, QSize size) const
 {
     const QRectF view = visibleWorld(size, 8);
     const QRectF clip(-1000, -1000, size.width() + 2000, size.height() + 2000);
-    QPainterPath moves, impossible, joins, highlighted;
+    QPainterPath moves, impossible, joins, highlighted, highlightedImpossible;
     auto line = [&](QPainterPath &path, const PathSegment &s) {
         QPointF a = toScreen(double(s.start.x), double(s.start.y), size);
         QPointF b = toScreen(double(s.end.x), double(s.end.y), size);
@@ -315,7 +315,9 @@ void TPathCanvas::drawSegments(QPainter &p, QSize size) const
         if (!view.intersects(m_bounds[i].adjusted(-1, -1, 1, 1)))
             continue;
         const bool possible = !s.isArc || s.arc.fault == ArcFault::None;
-        QPainterPath &path = s.row == m_highlightRow ? highlighted : possible ? moves : impossible;
+        const bool lit = s.row == m_highlightRow;
+        QPainterPath &path = possible ? (lit ? highlighted : moves)
+                                      : (lit ? highlightedImpossible : impossible);
         if (possible && s.isArc)
             arc(path, s);
         else
@@ -331,6 +333,8 @@ void TPathCanvas::drawSegments(QPainter &p, QSize size) const
     p.drawPath(impossible);
     p.setPen(QPen(highlightColour(), 4, Qt::SolidLine, Qt::RoundCap));
     p.drawPath(highlighted);
+    p.setPen(QPen(highlightColour(), 4, Qt::DashLine, Qt::FlatCap));
+    p.drawPath(highlightedImpossible);
 }
 
 void TPathCanvas::drawDecorations(QPainter &p, QSize size) const
