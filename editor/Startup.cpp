@@ -2,6 +2,7 @@
 
 #include "calc/Calc.h"
 #include "dialogs/DialogFactory.h"
+#include "editor/DesktopFiles.h"
 #include "editor/Pictures.h"
 #include "editor/QtTranslation.h"
 #include "editor/main.h"
@@ -76,5 +77,6 @@ int runApplication(TCorvaneApplication &app)
     initialiseApplication();
     StartedForms forms = createForms();
     forms.main->show();
+    openStartupFiles(*forms.main, app.arguments().mid(1));
     return app.exec();
 }
