@@ -3,13 +3,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLibraryInfo>
+#include <QPointer>
 #include <QTranslator>
-
-namespace {
-
-const char *const kInstalledFile = "corvaneQtTranslation";
-
-} // namespace
 
 QStringList qtTranslationFolders()
 {
@@ -17,25 +12,27 @@ QStringList qtTranslationFolders()
             QLibraryInfo::path(QLibraryInfo::TranslationsPath)};
 }
 
-QString installQtTranslation(const QStringList &folders)
+std::unique_ptr<QTranslator> loadQtTranslation(const QStringList &folders)
 {
-    QCoreApplication *app = QCoreApplication::instance();
-    if (!app)
-        return QString();
-    const QString installed = app->property(kInstalledFile).toString();
-    if (!installed.isEmpty())
-        return installed;
-
     for (const QString &folder : folders) {
-        for (const char *catalogue : {"qtbase_zh_CN", "qt_zh_CN"}) {
-            const QString file = QDir(folder).filePath(QLatin1String(catalogue) + QStringLiteral(".qm"));
-            auto *translator = new QTranslator(app);
-            if (translator->load(file) && QCoreApplication::installTranslator(translator)) {
-                app->setProperty(kInstalledFile, file);
-                return file;
-            }
-            delete translator;
+        for (const char *catalogue : {"qtbase_zh_CN.qm", "qt_zh_CN.qm"}) {
+            auto translator = std::make_unique<QTranslator>();
+            if (translator->load(QDir(folder).filePath(QLatin1String(catalogue))))
+                return translator;
         }
     }
-    return QString();
+    return nullptr;
+}
+
+QString installQtTranslation()
+{
+    static QPointer<QTranslator> installed; // gone with the application it was installed on
+    if (!installed) {
+        std::unique_ptr<QTranslator> found = loadQtTranslation(qtTranslationFolders());
+        if (!found || !QCoreApplication::installTranslator(found.get()))
+            return QString();
+        found->setParent(QCoreApplication::instance());
+        installed = found.release();
+    }
+    return installed->filePath();
 }

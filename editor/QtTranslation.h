@@ -2,6 +2,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <memory>
+
+class QTranslator;
 
 // Qt's own texts (the OK and Cancel of every message box, the file dialogs,
 // the edits' context menus) in Chinese, like every text of ours, whatever
@@ -12,9 +15,12 @@
 // Windows), then Qt's own translations folder.
 QStringList qtTranslationFolders();
 
-// Loads the first of qtbase_zh_CN.qm or qt_zh_CN.qm (the deployment tool
-// merges the catalogues into the latter) found in `folders` and installs it
-// on the application. Returns the file installed, or an empty string when
-// none was found: then Qt's texts stay as they are and nothing else changes.
-// Installs once; later calls return the file installed first.
-QString installQtTranslation(const QStringList &folders = qtTranslationFolders());
+// The first of qtbase_zh_CN.qm, or qt_zh_CN.qm (into which the deployment
+// tool merges Qt's catalogues), that loads from `folders` in their order;
+// nullptr when none does.
+std::unique_ptr<QTranslator> loadQtTranslation(const QStringList &folders);
+
+// Installs the translation found in qtTranslationFolders() on the
+// application, once. Where none is found Qt's texts stay as they are and
+// nothing else changes. Returns the file installed, or an empty string.
+QString installQtTranslation();
