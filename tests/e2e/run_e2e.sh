@@ -226,6 +226,7 @@ drop_on_grid() {
     xdotool mousemove --window "$main" $((row1_x + 40 * step)) $((row1_y + 30 * step))
     sleep 0.2
   done
+  sleep 0.5 # the editor's answer to the last position, on a busy machine too
   xdotool mouseup 1
   drag_ended() { ! kill -0 "$drag_pid" 2>/dev/null; }
   wait_until 10 "the drag to end" drag_ended
