@@ -6,16 +6,12 @@
 #include "editor/QtTranslation.h"
 #include "editor/Startup.h"
 #include "editor/main.h"
-#include "model/CmdFrm.h"
 #include "model/Kinds.h"
 #include "support/ModalDriver.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
-#include <QFileDialog>
-#include <QHeaderView>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
 #include <QStyleFactory>
@@ -78,38 +74,28 @@ struct Editor
             out << QString::number(r.Value);
         return out;
     }
-    QWidget *widget(const QString &name) const
-    {
-        if (name == QLatin1String("MainFrm"))
-            return main;
-        return main->findChild<QWidget *>(name);
-    }
+    QWidget *widget(const QString &name) const { return main->findChild<QWidget *>(name); }
     QString path(const QString &name) const { return scratch.filePath(name); }
 };
-
-// A project of two delays, in the file format the editor writes.
-QString writeProject(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return QString();
-    f.write("{\"format\": \"bvx\", \"version\": 1,\n"
-            " \"columns\": [\"CmdID\", \"ObjectID\", \"CmdCaption\", \"CmdColor\", \"Value\", "
-            "\"Value2\", \"Value3\"],\n"
-            " \"rows\": [\n"
-            "  [7, 0, \"[\xE5\xBB\xB6\xE6\x97\xB6=11ms]\", null, 11, 0, 0],\n"
-            "  [7, 0, \"[\xE5\xBB\xB6\xE6\x97\xB6=22ms]\", null, 22, 0, 0]\n"
-            " ]}\n");
-    return path;
-}
 
 QString writeText(const QString &path, const QByteArray &bytes)
 {
     QFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
         return QString();
-    f.write(bytes);
     return path;
+}
+
+// A project of two delays, in the file format the editor writes.
+QString writeProject(const QString &path)
+{
+    return writeText(path, "{\"format\": \"bvx\", \"version\": 1,\n"
+                           " \"columns\": [\"CmdID\", \"ObjectID\", \"CmdCaption\", \"CmdColor\", "
+                           "\"Value\", \"Value2\", \"Value3\"],\n"
+                           " \"rows\": [\n"
+                           "  [7, 0, \"[\xE5\xBB\xB6\xE6\x97\xB6=11ms]\", null, 11, 0, 0],\n"
+                           "  [7, 0, \"[\xE5\xBB\xB6\xE6\x97\xB6=22ms]\", null, 22, 0, 0]\n"
+                           " ]}\n");
 }
 
 struct Dropped
