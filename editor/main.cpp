@@ -2,8 +2,8 @@
 
 #include "calc/Calc.h"
 
-#include "editor/Grid.h"
 #include "editor/DesktopFiles.h"
+#include "editor/Grid.h"
 #include "editor/GridModel.h"
 #include "editor/Keyboard.h"
 #include "editor/Pictures.h"
