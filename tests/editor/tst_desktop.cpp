@@ -20,6 +20,7 @@
 #include <QTranslator>
 #include <QUrl>
 #include <QtTest>
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -367,6 +368,35 @@ private slots:
         QVERIFY(from);
         QCOMPARE(outcomeOfKey(e, from, Qt::Key(key), Qt::KeyboardModifiers(mods)), outcome);
         QCOMPARE(e.table().RecordCount(), 2); // every question was cancelled
+    }
+
+    // Tab reaches every button, in the order a reader sees them, then the
+    // insert box and the grid; Ctrl+Tab leaves the grid for the first again.
+    void tabReachesEverything()
+    {
+        Editor e;
+        QStringList expected;
+        for (QWidget *bar : {e.main->tlb_System, e.main->tlb_Motion}) {
+            QList<QToolButton *> buttons = bar->findChildren<QToolButton *>();
+            std::sort(buttons.begin(), buttons.end(), [&](QToolButton *a, QToolButton *b) {
+                const QPoint pa = a->mapTo(e.main, QPoint()), pb = b->mapTo(e.main, QPoint());
+                return pa.y() != pb.y() ? pa.y() < pb.y() : pa.x() < pb.x();
+            });
+            for (QToolButton *b : buttons)
+                expected << b->objectName();
+        }
+        QCOMPARE(expected.size(), 3 + KindCount + 1);
+        expected << QStringLiteral("chk_Insert") << QStringLiteral("grd_Main") << QStringLiteral("btn_New");
+
+        e.main->btn_New->setFocus(Qt::TabFocusReason);
+        QStringList visited = {QApplication::focusWidget()->objectName()};
+        while (visited.size() < expected.size()) {
+            QWidget *focus = QApplication::focusWidget();
+            const bool inGrid = focus == e.main->grd_Main;
+            QTest::keyClick(focus, Qt::Key_Tab, inGrid ? Qt::ControlModifier : Qt::NoModifier);
+            visited << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(visited, expected);
     }
 
     void shortcutsRunTheButtonsHandlers()
