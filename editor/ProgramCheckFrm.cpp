@@ -66,7 +66,10 @@ QVariant FindingModel::data(const QModelIndex &index, int role) const
         if (index.column() == LevelCol)
             return level == Severity::Error ? errorColour() : hintColour();
         return {};
-    case Qt::ToolTipRole: return row.CmdCaption.isEmpty() ? QVariant() : QVariant(row.CmdCaption);
+    case Qt::ToolTipRole: // the whole sentence, which a narrow column cuts; else the row's description
+        if (index.column() == TextCol)
+            return findingText(f, row);
+        return row.CmdCaption.isEmpty() ? QVariant() : QVariant(row.CmdCaption);
     case Qt::TextAlignmentRole:
         if (index.column() == RowCol)
             return int(Qt::AlignRight | Qt::AlignVCenter);
