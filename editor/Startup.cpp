@@ -3,6 +3,7 @@
 #include "calc/Calc.h"
 #include "dialogs/DialogFactory.h"
 #include "editor/Pictures.h"
+#include "editor/Version.h"
 #include "editor/main.h"
 #include "model/CmdFrm.h"
 #include "model/ErrorBox.h"

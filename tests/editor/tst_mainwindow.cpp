@@ -3,6 +3,7 @@
 #include "editor/Grid.h"
 #include "editor/GridModel.h"
 #include "editor/Startup.h"
+#include "editor/Version.h"
 #include "editor/main.h"
 #include "model/AppError.h"
 #include "model/CmdFrm.h"
