@@ -192,7 +192,6 @@ void TMainFrm::buildMotionToolbar()
                 QToolButton *button =
                     makeToolButton(tlb_Motion, QString::fromLatin1(info.buttonName),
                                    info.toolbarCaption(), il_Motion(slot.picture), MotionButtonSize);
-                button->setEnabled(false); // until its dialog is there
                 const int kind = slot.kind;
                 connect(button, &QToolButton::clicked, this, [this, kind] { kindButtonClick(kind); });
                 m_kindButtons[std::size_t(kind)] = button;
@@ -281,7 +280,6 @@ void TMainFrm::setDialog(int kind, TCmdFrm *dialog)
     if (!isKind(kind))
         return;
     m_dialogs[std::size_t(kind)] = dialog;
-    m_kindButtons[std::size_t(kind)]->setEnabled(dialog != nullptr);
 }
 
 TCmdFrm *TMainFrm::dialogOf(int kind) const

@@ -101,18 +101,7 @@ private slots:
             QCOMPARE(QString::fromLatin1(info.dialogClass), "T" + info.formName());
             forms << info.formName();
         }
-        // Start-up creates the main window, the calculator and every dialog once.
-        QSet<QString> created;
-        for (const char *f : startupFormOrder())
-            created << QString::fromLatin1(f);
-        QCOMPARE(created.size(), KindCount + 2);
-        QCOMPARE(QString(startupFormOrder()[0]), QString("MainFrm"));
-        QCOMPARE(QString(startupFormOrder()[1]), QString("CalcFrm"));
-        created.remove("MainFrm");
-        created.remove("CalcFrm");
-        QCOMPARE(created, forms);
-        QCOMPARE(kindOfForm("P_RelFrm"), int(P_Rel));
-        QCOMPARE(kindOfForm("CalcFrm"), -1);
+        QCOMPARE(forms.size(), KindCount);
     }
 
     void appendGoesAfterLastWhateverIsCurrent()

@@ -18,10 +18,10 @@
 
 namespace flowtest {
 
-// The dialog of a kind, made by the flow family's factory.
+// The dialog of a kind, made the way the program makes it.
 inline std::unique_ptr<TCmdFrm> makeDialog(int kind)
 {
-    return std::unique_ptr<TCmdFrm>(createFlowDialog(kind, nullptr));
+    return std::unique_ptr<TCmdFrm>(createDialog(kind, nullptr));
 }
 
 // The dialog of a kind as the family class it must belong to; empty when

@@ -39,7 +39,7 @@ inline TRunCmd record(int id, int object, qint32 v1, qint32 v2, qint32 v3,
 // The dialog of a kind, made the way the main window makes it.
 inline std::unique_ptr<TCmdFrm> makeDialog(int kind)
 {
-    return std::unique_ptr<TCmdFrm>(createInterpolationDialog(kind, nullptr));
+    return std::unique_ptr<TCmdFrm>(createDialog(kind, nullptr));
 }
 
 template <class W>

@@ -173,12 +173,6 @@ private slots:
         QCOMPARE(d->GetName(), name);
     }
 
-    void otherKindsAreNotInterpolation()
-    {
-        for (int kind : {-1, 0, 7, 16, 29})
-            QVERIFY(!makeDialog(kind));
-    }
-
     // Only a project file can bring an index the dialog's lists do not have.
     // The list is then left without a selection instead of showing some
     // other group or axis, and confirming stores "no selection".

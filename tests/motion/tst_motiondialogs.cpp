@@ -32,7 +32,7 @@ struct Dialog
     QComboBox *motor = nullptr;
     QList<QLineEdit *> edits; // edt_Value, edt_Value2, edt_Value3 as far as it has them
 
-    explicit Dialog(int kind) : frm(createMotionDialog(kind, nullptr))
+    explicit Dialog(int kind) : frm(createDialog(kind, nullptr))
     {
         if (!frm)
             return;
@@ -462,17 +462,6 @@ private slots:
             QCOMPARE(d.motor->currentIndex(), 0);
             for (QLineEdit *edit : d.edits)
                 QCOMPARE(edit->text(), QString("0"));
-        }
-    }
-
-    void factoryMakesOnlyMotionKinds()
-    {
-        for (int kind = 0; kind < KindCount; ++kind) {
-            std::unique_ptr<TCmdFrm> d(createMotionDialog(kind, nullptr));
-            const bool motion = kind >= Params && kind <= P_Abs;
-            QCOMPARE(bool(d), motion);
-            if (d)
-                QCOMPARE(d->kind(), kind);
         }
     }
 };
