@@ -46,7 +46,7 @@ TInterpAxesFrm::TInterpAxesFrm(int kind, QWidget *parent)
 
 void TInterpAxesFrm::FormCreate()
 {
-    fillList(cbb_Ch, GroupCount, groupSuffix(rowOfKind(Variants, kind()).family), 0);
+    fillList(cbb_Ch, GroupCount, groupSuffix(variantOf(Variants, kind()).family), 0);
     fillList(cbb_Motor, AxisCount, QStringLiteral("轴"), 0);
     fillList(cbb_Motor2, AxisCount, QStringLiteral("轴"), 1); // a fresh dialog passes the check
 }
