@@ -4,6 +4,7 @@
 #include "calc/IniFile.h"
 #include "model/IconCache.h"
 #include "model/ErrorBox.h"
+#include "model/MessageBoxes.h"
 #include "model/UiFont.h"
 
 #include <QCoreApplication>
@@ -15,7 +16,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -163,12 +163,10 @@ void TCalcFrm::FormDestroy()
         return;
     // The program is closing: the user learns that the settings are lost, and
     // the exit goes on.
-    QMessageBox box(QMessageBox::Warning, applicationTitle(),
-                    QStringLiteral("计算器的设置无法保存到文件 %1：%2")
-                        .arg(QDir::toNativeSeparators(m_settingsFile), reason),
-                    QMessageBox::Ok);
-    box.setObjectName(QStringLiteral("SettingsWriteBox"));
-    box.exec();
+    showMessageBox(nullptr, QMessageBox::Warning, applicationTitle(),
+                   QStringLiteral("计算器的设置无法保存到文件 %1：%2")
+                       .arg(QDir::toNativeSeparators(m_settingsFile), reason),
+                   "SettingsWriteBox");
 }
 
 bool TCalcFrm::ShowModal(QWidget *over)

@@ -4,12 +4,12 @@
 #include "editor/ProjectFile.h"
 #include "editor/Prompts.h"
 #include "model/AppError.h"
+#include "model/MessageBoxes.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QSaveFile>
 #include <new>
 #include <optional>
@@ -55,9 +55,7 @@ QString shownName(const QString &path) { return QDir::toNativeSeparators(path); 
 
 void warn(QWidget *owner, const QString &text)
 {
-    QMessageBox box(QMessageBox::Warning, questionCaption(), text, QMessageBox::Ok, owner);
-    box.setObjectName(QStringLiteral("ProjectFileBox"));
-    box.exec();
+    showMessageBox(owner, QMessageBox::Warning, questionCaption(), text, "ProjectFileBox");
 }
 
 // The system's reason, after our words for what failed.
