@@ -9,14 +9,14 @@
 #include "model/CmdFrm.h"
 #include "model/ErrorBox.h"
 #include "model/UiFont.h"
+#include "model/WindowParts.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QScreen>
 #include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -328,9 +328,5 @@ void TMainFrm::showEvent(QShowEvent *event)
     if (m_centred)
         return;
     m_centred = true;
-    if (QScreen *screen = QGuiApplication::primaryScreen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    centreOnDesktop(this);
 }
