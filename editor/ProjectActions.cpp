@@ -157,13 +157,13 @@ bool saveProjectFile(QWidget *owner, const ProgramTable &table, const QString &p
     return true;
 }
 
-bool btn_OpenClick(QWidget *owner, ProgramTable &table)
+bool openProjectWithDialog(QWidget *owner, ProgramTable &table)
 {
     const QString path = askFileName(owner, kOpenDialog);
     return !path.isEmpty() && openProjectFile(owner, table, path);
 }
 
-bool btn_SaveClick(QWidget *owner, const ProgramTable &table)
+bool saveProjectWithDialog(QWidget *owner, const ProgramTable &table)
 {
     const QString path = askFileName(owner, kSaveDialog);
     return !path.isEmpty() && saveProjectFile(owner, table, path);

@@ -167,10 +167,8 @@ void TMainFrm::buildSystemToolbar()
     row->addStretch(1);
 
     connect(btn_New, &QToolButton::clicked, this, [this] { guarded([this] { btn_NewClick(); }); });
-    connect(btn_Open, &QToolButton::clicked, this,
-            [this] { guarded([this] { btn_OpenClick(this, Mem_Main); }); });
-    connect(btn_Save, &QToolButton::clicked, this,
-            [this] { guarded([this] { btn_SaveClick(this, Mem_Main); }); });
+    connect(btn_Open, &QToolButton::clicked, this, [this] { guarded([this] { btn_OpenClick(); }); });
+    connect(btn_Save, &QToolButton::clicked, this, [this] { guarded([this] { btn_SaveClick(); }); });
 }
 
 void TMainFrm::buildMotionToolbar()
@@ -300,6 +298,16 @@ void TMainFrm::kindButtonClick(int kind)
 void TMainFrm::btn_NewClick()
 {
     m_flow.NewProject();
+}
+
+void TMainFrm::btn_OpenClick()
+{
+    openProjectWithDialog(this, Mem_Main);
+}
+
+void TMainFrm::btn_SaveClick()
+{
+    saveProjectWithDialog(this, Mem_Main);
 }
 
 void TMainFrm::btn_DeleteCmdClick()

@@ -72,6 +72,8 @@ private:
     void buildStatusBar();
     void kindButtonClick(int kind);
     void btn_NewClick();
+    void btn_OpenClick();
+    void btn_SaveClick();
     void btn_DeleteCmdClick();
     void grd_MainDblClick();
 
