@@ -2,9 +2,12 @@
 #include "model/AppError.h"
 #include "model/IntConv.h"
 #include "model/Kinds.h"
+#include "support/FakeAsker.h"
 
 #include <QSet>
 #include <QtTest>
+
+using testing::FakeAsker;
 
 namespace {
 
@@ -41,17 +44,6 @@ struct FakeDialog : CmdDialog
             c.CmdValue3 = 9;
     }
     QString GetName() override { return "[v=" + text + "]"; }
-};
-
-struct FakeAsker : Asker
-{
-    bool answer = true;
-    QList<Question> asked;
-    bool confirm(Question q) override
-    {
-        asked << q;
-        return answer;
-    }
 };
 
 struct Fixture

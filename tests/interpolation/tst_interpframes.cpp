@@ -2,7 +2,7 @@
 // opened, what a fresh dialog writes, and how a record the lists cannot show
 // comes through.
 
-#include "InterpKit.h"
+#include "support/DialogFixture.h"
 
 #include "model/AppError.h"
 #include "model/Kinds.h"
@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+
+using namespace testing;
 
 namespace {
 QString u(const char *text) { return QString::fromUtf8(text); }
