@@ -33,18 +33,19 @@ StartedForms createForms(const QString &calcSettingsFile)
 {
     StartedForms forms;
     forms.main = std::make_unique<TMainFrm>();
-    TMainFrm *main = forms.main.get();
-    main->hide();
-    forms.created << main->objectName();
+    TMainFrm *owner = forms.main.get();
+    owner->hide();
+    forms.created << owner->objectName();
 
-    TCalcFrm *calc = calcSettingsFile.isEmpty() ? new TCalcFrm(main) : new TCalcFrm(main, calcSettingsFile);
+    TCalcFrm *calc = calcSettingsFile.isEmpty() ? new TCalcFrm(owner)
+                                                : new TCalcFrm(owner, calcSettingsFile);
     calc->hide();
     forms.created << calc->objectName();
 
     for (Kind kind : dialogStartupOrder()) {
-        TCmdFrm *dialog = createDialog(kind, main);
+        TCmdFrm *dialog = createDialog(kind, owner);
         dialog->hide();
-        main->setDialog(kind, dialog);
+        owner->setDialog(kind, dialog);
         forms.created << dialog->objectName();
     }
     return forms;
