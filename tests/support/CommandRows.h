@@ -7,15 +7,17 @@
 
 namespace testing {
 
-// A command as a dialog's GetCmd would give it (or a file could hold it).
-inline TRunCmd cmd(int kind, int object = 0, qint32 v1 = 0, qint32 v2 = 0, qint32 v3 = 0)
+// A record as a dialog's GetCmd would give it (or a file could hold it).
+inline TRunCmd record(int id, int object = 0, qint32 v1 = 0, qint32 v2 = 0, qint32 v3 = 0,
+                      const QString &caption = QString())
 {
     TRunCmd c;
-    c.CmdID = quint16(kind);
+    c.CmdID = quint16(id);
     c.CmdObject = quint16(object);
     c.CmdValue = v1;
     c.CmdValue2 = v2;
     c.CmdValue3 = v3;
+    c.CmdCaption = caption;
     return c;
 }
 

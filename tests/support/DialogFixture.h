@@ -8,6 +8,7 @@
 #include "dialogs/DialogFactory.h"
 #include "model/CmdFrm.h"
 #include "model/RunCmd.h"
+#include "support/CommandRows.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -31,19 +32,6 @@ inline char *toString(const TRunCmd &c)
 }
 
 namespace testing {
-
-inline TRunCmd record(int id, int object, qint32 v1, qint32 v2, qint32 v3,
-                      const QString &caption = QString())
-{
-    TRunCmd c;
-    c.CmdID = quint16(id);
-    c.CmdObject = quint16(object);
-    c.CmdValue = v1;
-    c.CmdValue2 = v2;
-    c.CmdValue3 = v3;
-    c.CmdCaption = caption;
-    return c;
-}
 
 // A working record as an edited row brings it: every field set, so that a
 // field the dialog forgets to write shows.

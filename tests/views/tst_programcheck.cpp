@@ -9,7 +9,7 @@
 #include <QtTest>
 #include <functional>
 
-using testing::cmd;
+using testing::record;
 using testing::fileRow;
 using testing::rowOf;
 
@@ -46,8 +46,8 @@ QStringList L(std::initializer_list<const char *> items)
     return out;
 }
 
-ProgramRow line0() { return rowOf(cmd(LineID, 0, 0, 1)); }
-ProgramRow circle0() { return rowOf(cmd(CircleID, 0, 0, 1)); }
+ProgramRow line0() { return rowOf(record(LineID, 0, 0, 1)); }
+ProgramRow circle0() { return rowOf(record(CircleID, 0, 0, 1)); }
 
 } // namespace
 
@@ -71,39 +71,39 @@ void TestProgramCheck::findings_data()
 
     QTest::newRow("empty table") << Program{} << L({});
     QTest::newRow("a sound program, two tasks")
-        << Program{rowOf(cmd(Task)), rowOf(cmd(Params, 2, 100, 100, 1000)), line0(),
-                   rowOf(cmd(LineParams, 0, 1, 1, 1)), rowOf(cmd(Loop, 0, 1000)),
-                   rowOf(cmd(Loop, 1, 1)), rowOf(cmd(LineRel, 0, 10, 0)), rowOf(cmd(EndLoop, 1)),
-                   rowOf(cmd(Loop, 2, 3)), rowOf(cmd(EndLoop, 2)), rowOf(cmd(EndLoop, 0)),
-                   rowOf(cmd(LineStatus, 0)), rowOf(cmd(Task)), circle0(),
-                   rowOf(cmd(CircleCCWRel, 0, 100, 0, 50)), rowOf(cmd(CircleCWRel, 0, -100, 0, -50)),
-                   rowOf(cmd(Jump, 0, 1)), rowOf(cmd(In_Status, 31, 1)), rowOf(cmd(OC_Out, 15, 1)),
-                   rowOf(cmd(Axis_Status, 7, 3))}
+        << Program{rowOf(record(Task)), rowOf(record(Params, 2, 100, 100, 1000)), line0(),
+                   rowOf(record(LineParams, 0, 1, 1, 1)), rowOf(record(Loop, 0, 1000)),
+                   rowOf(record(Loop, 1, 1)), rowOf(record(LineRel, 0, 10, 0)), rowOf(record(EndLoop, 1)),
+                   rowOf(record(Loop, 2, 3)), rowOf(record(EndLoop, 2)), rowOf(record(EndLoop, 0)),
+                   rowOf(record(LineStatus, 0)), rowOf(record(Task)), circle0(),
+                   rowOf(record(CircleCCWRel, 0, 100, 0, 50)), rowOf(record(CircleCWRel, 0, -100, 0, -50)),
+                   rowOf(record(Jump, 0, 1)), rowOf(record(In_Status, 31, 1)), rowOf(record(OC_Out, 15, 1)),
+                   rowOf(record(Axis_Status, 7, 3))}
         << L({});
 
     // Loops.
     QTest::newRow("tail without head")
-        << Program{rowOf(cmd(EndLoop, 1))} << L({"1 LoopTailWithoutHead"});
+        << Program{rowOf(record(EndLoop, 1))} << L({"1 LoopTailWithoutHead"});
     QTest::newRow("head in another task does not count")
-        << Program{rowOf(cmd(Loop, 0, 2)), rowOf(cmd(Task)), rowOf(cmd(EndLoop, 0))}
+        << Program{rowOf(record(Loop, 0, 2)), rowOf(record(Task)), rowOf(record(EndLoop, 0))}
         << L({"1 LoopHeadNotClosed", "3 LoopTailWithoutHead"});
     QTest::newRow("tail of another level")
-        << Program{rowOf(cmd(Loop, 0, 2)), rowOf(cmd(EndLoop, 1))}
+        << Program{rowOf(record(Loop, 0, 2)), rowOf(record(EndLoop, 1))}
         << L({"1 LoopHeadNotClosed", "2 LoopTailWithoutHead"});
     QTest::newRow("heads never closed, inner first in the list")
-        << Program{rowOf(cmd(Loop, 0, 2)), rowOf(cmd(Loop, 1, 2)), rowOf(cmd(Delay, 0, 5))}
+        << Program{rowOf(record(Loop, 0, 2)), rowOf(record(Loop, 1, 2)), rowOf(record(Delay, 0, 5))}
         << L({"1 LoopHeadNotClosed", "2 LoopHeadNotClosed"});
     QTest::newRow("crossing loops")
-        << Program{rowOf(cmd(Loop, 0, 2)), rowOf(cmd(Loop, 1, 2)), rowOf(cmd(EndLoop, 0)),
-                   rowOf(cmd(EndLoop, 1))}
+        << Program{rowOf(record(Loop, 0, 2)), rowOf(record(Loop, 1, 2)), rowOf(record(EndLoop, 0)),
+                   rowOf(record(EndLoop, 1))}
         << L({"3 LoopsCross ~2"});
     QTest::newRow("level opened again")
-        << Program{rowOf(cmd(Loop, 0, 2)), rowOf(cmd(Loop, 0, 3)), rowOf(cmd(EndLoop, 0)),
-                   rowOf(cmd(EndLoop, 0))}
+        << Program{rowOf(record(Loop, 0, 2)), rowOf(record(Loop, 0, 3)), rowOf(record(EndLoop, 0)),
+                   rowOf(record(EndLoop, 0))}
         << L({"2 LoopLevelReopened ~1"});
     QTest::newRow("counts 0, 1001 and -1 from a file")
-        << Program{fileRow(Loop, 0, 0), rowOf(cmd(EndLoop, 0)), fileRow(Loop, 1, 1001),
-                   rowOf(cmd(EndLoop, 1)), fileRow(Loop, 2, -1), rowOf(cmd(EndLoop, 2))}
+        << Program{fileRow(Loop, 0, 0), rowOf(record(EndLoop, 0)), fileRow(Loop, 1, 1001),
+                   rowOf(record(EndLoop, 1)), fileRow(Loop, 2, -1), rowOf(record(EndLoop, 2))}
         << L({"1 LoopCountOutOfRange", "3 LoopCountOutOfRange", "5 LoopCountOutOfRange"});
     QTest::newRow("loop level outside its list is no loop")
         << Program{fileRow(Loop, 3, 2), fileRow(EndLoop, 65535)}
@@ -111,25 +111,25 @@ void TestProgramCheck::findings_data()
 
     // Groups.
     QTest::newRow("move before any assignment")
-        << Program{rowOf(cmd(LineRel, 0, 5, 5)), line0(), rowOf(cmd(LineRel, 0, 5, 5))}
+        << Program{rowOf(record(LineRel, 0, 5, 5)), line0(), rowOf(record(LineRel, 0, 5, 5))}
         << L({"1 GroupNotAssigned"});
     QTest::newRow("assignment of the other family does not count")
-        << Program{line0(), rowOf(cmd(CircleCWRel, 0, 10, 0, 5)), circle0(),
-                   rowOf(cmd(LineAbs, 1, 5, 5))}
+        << Program{line0(), rowOf(record(CircleCWRel, 0, 10, 0, 5)), circle0(),
+                   rowOf(record(LineAbs, 1, 5, 5))}
         << L({"2 GroupNotAssigned", "4 GroupNotAssigned"});
     QTest::newRow("assignment in an earlier task does not count")
-        << Program{line0(), rowOf(cmd(Task)), rowOf(cmd(LineRel, 0, 5, 5))}
+        << Program{line0(), rowOf(record(Task)), rowOf(record(LineRel, 0, 5, 5))}
         << L({"3 GroupNotAssigned"});
     QTest::newRow("arcs on groups 4 to 7 can never be assigned")
-        << Program{circle0(), rowOf(cmd(CircleCWRel, 4, 10, 0, 5)),
-                   rowOf(cmd(CircleCCWRel, 7, 10, 0, 5)), rowOf(cmd(CircleParams, 5))}
+        << Program{circle0(), rowOf(record(CircleCWRel, 4, 10, 0, 5)),
+                   rowOf(record(CircleCCWRel, 7, 10, 0, 5)), rowOf(record(CircleParams, 5))}
         << L({"2 GroupNotAssigned", "3 GroupNotAssigned", "4 GroupSettingNotAssigned"});
     QTest::newRow("parameters and waits before the assignment")
-        << Program{rowOf(cmd(LineParams, 1)), rowOf(cmd(CircleStatus, 2)),
-                   rowOf(cmd(LineID, 1, 2, 3)), rowOf(cmd(LineParams, 1))}
+        << Program{rowOf(record(LineParams, 1)), rowOf(record(CircleStatus, 2)),
+                   rowOf(record(LineID, 1, 2, 3)), rowOf(record(LineParams, 1))}
         << L({"1 GroupSettingNotAssigned", "2 GroupSettingNotAssigned"});
     QTest::newRow("equal axes from a file, its moves not followed")
-        << Program{rowOf(cmd(CircleID, 2, 3, 3)), rowOf(cmd(CircleCWAbs, 2, 0, 0, 0))}
+        << Program{rowOf(record(CircleID, 2, 3, 3)), rowOf(record(CircleCWAbs, 2, 0, 0, 0))}
         << L({"1 GroupAxesEqual"});
     QTest::newRow("axes and groups outside their lists")
         << Program{fileRow(LineID, 4, 0, 1), fileRow(LineID, 0, 8, 1), fileRow(CircleID, 0, 0, -1),
@@ -141,56 +141,56 @@ void TestProgramCheck::findings_data()
 
     // Arcs.
     QTest::newRow("arc ending where it starts, radius 0")
-        << Program{circle0(), rowOf(cmd(CircleCWRel, 0, 0, 0, 100)),
-                   rowOf(cmd(CircleCCWAbs, 0, 500, 0, 0)), rowOf(cmd(CircleCCWAbs, 0, 500, 0, 0))}
+        << Program{circle0(), rowOf(record(CircleCWRel, 0, 0, 0, 100)),
+                   rowOf(record(CircleCCWAbs, 0, 500, 0, 0)), rowOf(record(CircleCCWAbs, 0, 500, 0, 0))}
         << L({"2 ArcEndIsStart", "3 ArcRadiusZero", "4 ArcEndIsStart",
                        "4 ArcRadiusZero"});
     QTest::newRow("radius shorter than half the chord, either sign")
-        << Program{circle0(), rowOf(cmd(CircleCWRel, 0, 2000, 0, 999)),
-                   rowOf(cmd(CircleCCWRel, 0, 0, 2000, -999))}
+        << Program{circle0(), rowOf(record(CircleCWRel, 0, 2000, 0, 999)),
+                   rowOf(record(CircleCCWRel, 0, 0, 2000, -999))}
         << L({"2 ArcRadiusTooShort", "3 ArcRadiusTooShort"});
     QTest::newRow("radius exactly half the chord is a half circle")
-        << Program{circle0(), rowOf(cmd(CircleCWRel, 0, 2000, 0, 1000)),
-                   rowOf(cmd(CircleCCWRel, 0, 0, -3, -2))}
+        << Program{circle0(), rowOf(record(CircleCWRel, 0, 2000, 0, 1000)),
+                   rowOf(record(CircleCCWRel, 0, 0, -3, -2))}
         << L({});
     QTest::newRow("absolute arc impossible only from the loop's second run")
-        << Program{circle0(), rowOf(cmd(Loop, 0, 2)), rowOf(cmd(CircleCCWAbs, 0, 100, 0, 50)),
-                   rowOf(cmd(P_Rel, 0, 5000)), rowOf(cmd(EndLoop, 0))}
+        << Program{circle0(), rowOf(record(Loop, 0, 2)), rowOf(record(CircleCCWAbs, 0, 100, 0, 50)),
+                   rowOf(record(P_Rel, 0, 5000)), rowOf(record(EndLoop, 0))}
         << L({"3 ArcRadiusTooShort"});
     // The check runs a body twice; after it the axes stand where all runs leave them.
     QTest::newRow("after a loop: moved by amounts in every run")
-        << Program{circle0(), rowOf(cmd(Loop, 0, 3)), rowOf(cmd(P_Rel, 1, 900)),
-                   rowOf(cmd(EndLoop, 0)), rowOf(cmd(CircleCCWAbs, 0, 0, 4700, 1000))}
+        << Program{circle0(), rowOf(record(Loop, 0, 3)), rowOf(record(P_Rel, 1, 900)),
+                   rowOf(record(EndLoop, 0)), rowOf(record(CircleCCWAbs, 0, 0, 4700, 1000))}
         << L({});
     QTest::newRow("after nested loops")
-        << Program{circle0(), rowOf(cmd(Loop, 0, 3)), rowOf(cmd(Loop, 1, 4)),
-                   rowOf(cmd(P_Rel, 0, 10)), rowOf(cmd(EndLoop, 1)), rowOf(cmd(P_Rel, 0, -5)),
-                   rowOf(cmd(EndLoop, 0)), rowOf(cmd(CircleCWAbs, 0, 305, 0, 100))}
+        << Program{circle0(), rowOf(record(Loop, 0, 3)), rowOf(record(Loop, 1, 4)),
+                   rowOf(record(P_Rel, 0, 10)), rowOf(record(EndLoop, 1)), rowOf(record(P_Rel, 0, -5)),
+                   rowOf(record(EndLoop, 0)), rowOf(record(CircleCWAbs, 0, 305, 0, 100))}
         << L({});
     QTest::newRow("after a loop: put at a position in every run")
-        << Program{circle0(), rowOf(cmd(Loop, 0, 5)), rowOf(cmd(P_Abs, 0, 50)),
-                   rowOf(cmd(P_Rel, 0, 10)), rowOf(cmd(EndLoop, 0)),
-                   rowOf(cmd(CircleCWAbs, 0, -40, 0, 50)), rowOf(cmd(CircleCWAbs, 0, 60, 0, -49))}
+        << Program{circle0(), rowOf(record(Loop, 0, 5)), rowOf(record(P_Abs, 0, 50)),
+                   rowOf(record(P_Rel, 0, 10)), rowOf(record(EndLoop, 0)),
+                   rowOf(record(CircleCWAbs, 0, -40, 0, 50)), rowOf(record(CircleCWAbs, 0, 60, 0, -49))}
         << L({"7 ArcRadiusTooShort"});
     QTest::newRow("after a loop: its group moved to other axes")
-        << Program{circle0(), rowOf(cmd(Loop, 0, 4)), rowOf(cmd(CircleCCWRel, 0, 10, 0, 5)),
-                   rowOf(cmd(CircleID, 0, 2, 3)), rowOf(cmd(EndLoop, 0)), circle0(),
-                   rowOf(cmd(CircleCCWAbs, 0, 0, 0, 5)), rowOf(cmd(CircleID, 0, 2, 3)),
-                   rowOf(cmd(CircleCCWAbs, 0, 60, 0, 15))}
+        << Program{circle0(), rowOf(record(Loop, 0, 4)), rowOf(record(CircleCCWRel, 0, 10, 0, 5)),
+                   rowOf(record(CircleID, 0, 2, 3)), rowOf(record(EndLoop, 0)), circle0(),
+                   rowOf(record(CircleCCWAbs, 0, 0, 0, 5)), rowOf(record(CircleID, 0, 2, 3)),
+                   rowOf(record(CircleCCWAbs, 0, 60, 0, 15))}
         << L({});
     QTest::newRow("a loop body seen twice gives its findings once")
-        << Program{rowOf(cmd(Loop, 0, 5)), rowOf(cmd(LineRel, 0, 1, 1)), rowOf(cmd(Loop, 1, 5)),
-                   rowOf(cmd(EndLoop, 2)), rowOf(cmd(EndLoop, 1)), rowOf(cmd(EndLoop, 0))}
+        << Program{rowOf(record(Loop, 0, 5)), rowOf(record(LineRel, 0, 1, 1)), rowOf(record(Loop, 1, 5)),
+                   rowOf(record(EndLoop, 2)), rowOf(record(EndLoop, 1)), rowOf(record(EndLoop, 0))}
         << L({"2 GroupNotAssigned", "4 LoopTailWithoutHead"});
 
     // Lists and kinds.
     QTest::newRow("kind codes outside 0 to 28")
-        << Program{fileRow(29, 0), fileRow(-1, 0), fileRow(65539, 0), rowOf(cmd(CircleStatus, 3))}
+        << Program{fileRow(29, 0), fileRow(-1, 0), fileRow(65539, 0), rowOf(record(CircleStatus, 3))}
         << L({"1 KindUnknown", "2 KindUnknown", "3 KindUnknown",
                        "4 GroupSettingNotAssigned"});
     QTest::newRow("axes, channels and levels outside their lists")
-        << Program{fileRow(P_Rel, 8, 10), fileRow(Home, 65535), rowOf(cmd(Axis_Status, 0, 4)),
-                   fileRow(In_Status, 32, 1), rowOf(cmd(In_Status, 0, 2)), fileRow(OC_Out, 16, 0),
+        << Program{fileRow(P_Rel, 8, 10), fileRow(Home, 65535), rowOf(record(Axis_Status, 0, 4)),
+                   fileRow(In_Status, 32, 1), rowOf(record(In_Status, 0, 2)), fileRow(OC_Out, 16, 0),
                    fileRow(Optic_Out, 31, -1), fileRow(HighJump, 32, 1), fileRow(Jump, 5, 1),
                    fileRow(Delay, 9, 1), fileRow(Task, 3)}
         << L({"1 AxisOutOfList", "2 AxisOutOfList", "3 StateOutOfList",
@@ -211,20 +211,20 @@ void TestProgramCheck::sentencesNameTheValues_data()
     QTest::addColumn<QString>("sentence"); // of the last finding
 
     QTest::newRow("short radius")
-        << Program{circle0(), rowOf(cmd(P_Abs, 1, 100)), rowOf(cmd(CircleCWRel, 0, 2000, 0, 500))}
+        << Program{circle0(), rowOf(record(P_Abs, 1, 100)), rowOf(record(CircleCWRel, 0, 2000, 0, 500))}
         << QStringLiteral("半径500短于起点(0, 100)到终点(2000, 100)距离的一半(1000.0)，这样的圆弧不存在");
     QTest::newRow("group 5 never assignable")
-        << Program{rowOf(cmd(CircleCCWRel, 5, 1, 1, 1))}
+        << Program{rowOf(record(CircleCCWRel, 5, 1, 1, 1))}
         << QStringLiteral("第5组圆弧插补在本任务中此前没有圆弧插补轴指令分配插补轴，"
                           "无法确定它移动哪两个轴（圆弧插补轴只能分配第0组到第3组）");
     QTest::newRow("crossing names the other row")
-        << Program{rowOf(cmd(Loop, 2, 2)), rowOf(cmd(Loop, 0, 2)), rowOf(cmd(EndLoop, 2))}
+        << Program{rowOf(record(Loop, 2, 2)), rowOf(record(Loop, 0, 2)), rowOf(record(EndLoop, 2))}
         << QStringLiteral("第2层循环尾与第2行打开的循环交叉：那个循环在它之后才开始，应先结束");
     QTest::newRow("count from a file")
-        << Program{fileRow(Loop, 1, 5000), rowOf(cmd(EndLoop, 1))}
+        << Program{fileRow(Loop, 1, 5000), rowOf(record(EndLoop, 1))}
         << QStringLiteral("第1层循环头的循环次数为5000，不在1到1000之内");
     QTest::newRow("equal axes")
-        << Program{rowOf(cmd(LineID, 3, 6, 6))}
+        << Program{rowOf(record(LineID, 3, 6, 6))}
         << QStringLiteral("第3组直线插补的插补轴0与插补轴1都是第6轴");
     QTest::newRow("axis 1 outside")
         << Program{fileRow(CircleID, 0, 1, 12)}
@@ -263,18 +263,18 @@ void TestProgramCheck::twoRunsFindWhatEveryRunFinds()
             const int a = pick({-200, -100, 0, 100, 200}), b = pick({-200, -100, 0, 100, 200});
             const int radius = pick({-200, -100, -50, 50, 100, 200, 150, -150});
             switch (what) {
-            case 0: p << rowOf(cmd(LineRel, 0, a, b)); break;
-            case 1: p << rowOf(cmd(LineAbs, 0, a, b)); break;
-            case 2: p << rowOf(cmd(pick({CircleCWRel, CircleCCWRel}), 0, a, b, radius)); break;
-            case 3: p << rowOf(cmd(pick({CircleCWAbs, CircleCCWAbs}), 0, a, b, radius)); break;
-            case 4: p << rowOf(cmd(P_Rel, random.bounded(3), a)); break;
-            case 5: p << rowOf(cmd(P_Abs, random.bounded(3), a)); break;
-            case 6: p << rowOf(cmd(Home, random.bounded(3), 1)); break;
-            case 7: p << rowOf(cmd(Delay, 0, 5)); break;
+            case 0: p << rowOf(record(LineRel, 0, a, b)); break;
+            case 1: p << rowOf(record(LineAbs, 0, a, b)); break;
+            case 2: p << rowOf(record(pick({CircleCWRel, CircleCCWRel}), 0, a, b, radius)); break;
+            case 3: p << rowOf(record(pick({CircleCWAbs, CircleCCWAbs}), 0, a, b, radius)); break;
+            case 4: p << rowOf(record(P_Rel, random.bounded(3), a)); break;
+            case 5: p << rowOf(record(P_Abs, random.bounded(3), a)); break;
+            case 6: p << rowOf(record(Home, random.bounded(3), 1)); break;
+            case 7: p << rowOf(record(Delay, 0, 5)); break;
             default:
-                p << rowOf(cmd(Loop, depth, 1 + random.bounded(4)));
+                p << rowOf(record(Loop, depth, 1 + random.bounded(4)));
                 body(p, depth + 1);
-                p << rowOf(cmd(EndLoop, depth));
+                p << rowOf(record(EndLoop, depth));
             }
         }
     };

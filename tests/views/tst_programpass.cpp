@@ -8,7 +8,7 @@
 #include <QtTest>
 #include <cmath>
 
-using testing::cmd;
+using testing::record;
 using testing::rowOf;
 
 namespace {
@@ -27,7 +27,7 @@ PassResult follow(const Program &rows, PassOptions options = {})
 // Circular group 0 on axes 0 and 1, then an arc start at `from`.
 Program arcFrom(qint32 x, qint32 y, const TRunCmd &arc)
 {
-    return {rowOf(cmd(CircleID, 0, 0, 1)), rowOf(cmd(P_Abs, 0, x)), rowOf(cmd(P_Abs, 1, y)),
+    return {rowOf(record(CircleID, 0, 0, 1)), rowOf(record(P_Abs, 0, x)), rowOf(record(P_Abs, 1, y)),
             rowOf(arc)};
 }
 
@@ -58,29 +58,29 @@ void TestProgramPass::arcs_data()
     QTest::addColumn<double>("sweep"); // radians, + counter-clockwise
 
     // The chord from (0,0) to (1000,1000) with radius 1000: centres (0,1000) and (1000,0).
-    QTest::newRow("quarter, ccw, minor") << arcFrom(0, 0, cmd(CircleCCWRel, 0, 1000, 1000, 1000))
+    QTest::newRow("quarter, ccw, minor") << arcFrom(0, 0, record(CircleCCWRel, 0, 1000, 1000, 1000))
                                           << qint64(1000) << qint64(1000) << 0.0 << 1000.0 << Pi / 2;
-    QTest::newRow("quarter, cw, minor") << arcFrom(0, 0, cmd(CircleCWRel, 0, 1000, 1000, 1000))
+    QTest::newRow("quarter, cw, minor") << arcFrom(0, 0, record(CircleCWRel, 0, 1000, 1000, 1000))
                                          << qint64(1000) << qint64(1000) << 1000.0 << 0.0 << -Pi / 2;
-    QTest::newRow("same chord, ccw, major") << arcFrom(0, 0, cmd(CircleCCWRel, 0, 1000, 1000, -1000))
+    QTest::newRow("same chord, ccw, major") << arcFrom(0, 0, record(CircleCCWRel, 0, 1000, 1000, -1000))
                                              << qint64(1000) << qint64(1000) << 1000.0 << 0.0
                                              << 3 * Pi / 2;
-    QTest::newRow("same chord, cw, major") << arcFrom(0, 0, cmd(CircleCWRel, 0, 1000, 1000, -1000))
+    QTest::newRow("same chord, cw, major") << arcFrom(0, 0, record(CircleCWRel, 0, 1000, 1000, -1000))
                                             << qint64(1000) << qint64(1000) << 0.0 << 1000.0
                                             << -3 * Pi / 2;
-    QTest::newRow("half circle, ccw") << arcFrom(-500, 0, cmd(CircleCCWAbs, 0, 1500, 0, 1000))
+    QTest::newRow("half circle, ccw") << arcFrom(-500, 0, record(CircleCCWAbs, 0, 1500, 0, 1000))
                                        << qint64(1500) << qint64(0) << 500.0 << 0.0 << Pi;
     QTest::newRow("half circle, cw, negative radius")
-        << arcFrom(-500, 0, cmd(CircleCWAbs, 0, 1500, 0, -1000)) << qint64(1500) << qint64(0)
+        << arcFrom(-500, 0, record(CircleCWAbs, 0, 1500, 0, -1000)) << qint64(1500) << qint64(0)
         << 500.0 << 0.0 << -Pi;
     QTest::newRow("absolute quarter from a moved start")
-        << arcFrom(1000, 0, cmd(CircleCCWAbs, 0, 0, 1000, 1000)) << qint64(0) << qint64(1000)
+        << arcFrom(1000, 0, record(CircleCCWAbs, 0, 0, 1000, 1000)) << qint64(0) << qint64(1000)
         << 0.0 << 0.0 << Pi / 2;
     QTest::newRow("relative from a moved start")
-        << arcFrom(200, -300, cmd(CircleCWRel, 0, 0, -2000, 1000)) << qint64(200) << qint64(-2300)
+        << arcFrom(200, -300, record(CircleCWRel, 0, 0, -2000, 1000)) << qint64(200) << qint64(-2300)
         << 200.0 << -1300.0 << -Pi;
     QTest::newRow("negative offsets, ccw minor")
-        << arcFrom(0, 0, cmd(CircleCCWRel, 0, -1000, -1000, 1000)) << qint64(-1000)
+        << arcFrom(0, 0, record(CircleCCWRel, 0, -1000, -1000, 1000)) << qint64(-1000)
         << qint64(-1000) << 0.0 << -1000.0 << Pi / 2;
 }
 
@@ -118,26 +118,26 @@ void TestProgramPass::linesMoveTheGroupsAxes_data()
     QTest::addColumn<qint64>("endY");
 
     QTest::newRow("relative")
-        << Program{rowOf(cmd(LineID, 0, 0, 1)), rowOf(cmd(LineRel, 0, 100, 200)),
-                   rowOf(cmd(LineRel, 0, -300, 50))}
+        << Program{rowOf(record(LineID, 0, 0, 1)), rowOf(record(LineRel, 0, 100, 200)),
+                   rowOf(record(LineRel, 0, -300, 50))}
         << 0 << 1 << qint64(100) << qint64(200) << qint64(-200) << qint64(250);
     QTest::newRow("absolute")
-        << Program{rowOf(cmd(LineID, 2, 0, 1)), rowOf(cmd(LineRel, 2, 100, 200)),
-                   rowOf(cmd(LineAbs, 2, -5, 7))}
+        << Program{rowOf(record(LineID, 2, 0, 1)), rowOf(record(LineRel, 2, 100, 200)),
+                   rowOf(record(LineAbs, 2, -5, 7))}
         << 0 << 1 << qint64(100) << qint64(200) << qint64(-5) << qint64(7);
     // Axis 7 takes the first value, axis 3 the second; single-axis moves
     // and homing move the group's start.
     QTest::newRow("axes from the group, single-axis moves between")
-        << Program{rowOf(cmd(P_Abs, 7, 40)), rowOf(cmd(P_Rel, 3, -10)), rowOf(cmd(P_Rel, 3, -5)),
-                   rowOf(cmd(LineID, 1, 7, 3)), rowOf(cmd(LineRel, 1, 1, 1))}
+        << Program{rowOf(record(P_Abs, 7, 40)), rowOf(record(P_Rel, 3, -10)), rowOf(record(P_Rel, 3, -5)),
+                   rowOf(record(LineID, 1, 7, 3)), rowOf(record(LineRel, 1, 1, 1))}
         << 7 << 3 << qint64(40) << qint64(-15) << qint64(41) << qint64(-14);
     QTest::newRow("homing sets its axis to 0")
-        << Program{rowOf(cmd(P_Abs, 4, 900)), rowOf(cmd(P_Abs, 5, 800)), rowOf(cmd(Home, 5, -100)),
-                   rowOf(cmd(LineID, 3, 4, 5)), rowOf(cmd(LineRel, 3, 0, 0))}
+        << Program{rowOf(record(P_Abs, 4, 900)), rowOf(record(P_Abs, 5, 800)), rowOf(record(Home, 5, -100)),
+                   rowOf(record(LineID, 3, 4, 5)), rowOf(record(LineRel, 3, 0, 0))}
         << 4 << 5 << qint64(900) << qint64(0) << qint64(900) << qint64(0);
     QTest::newRow("circular moves share the axes with linear ones")
-        << Program{rowOf(cmd(LineID, 0, 0, 1)), rowOf(cmd(CircleID, 0, 1, 0)),
-                   rowOf(cmd(CircleCCWRel, 0, 500, 500, 500)), rowOf(cmd(LineRel, 0, 1, 2))}
+        << Program{rowOf(record(LineID, 0, 0, 1)), rowOf(record(CircleID, 0, 1, 0)),
+                   rowOf(record(CircleCCWRel, 0, 500, 500, 500)), rowOf(record(LineRel, 0, 1, 2))}
         << 0 << 1 << qint64(500) << qint64(500) << qint64(501) << qint64(502);
 }
 
@@ -165,8 +165,8 @@ void TestProgramPass::linesMoveTheGroupsAxes()
 void TestProgramPass::mirroredIntoTheOrderOfItsAxes()
 {
     // Group on axes 1 and 0: the first value moves axis 1.
-    const PassResult r = follow({rowOf(cmd(CircleID, 0, 1, 0)), rowOf(cmd(P_Abs, 0, 7)),
-                                 rowOf(cmd(CircleCCWRel, 0, 1000, 1000, 1000))});
+    const PassResult r = follow({rowOf(record(CircleID, 0, 1, 0)), rowOf(record(P_Abs, 0, 7)),
+                                 rowOf(record(CircleCCWRel, 0, 1000, 1000, 1000))});
     QCOMPARE(r.segments.size(), std::size_t(1));
     const PathSegment &s = r.segments.front();
     QCOMPARE(s.start, (PlanePoint{0, 7}));
@@ -191,10 +191,10 @@ void TestProgramPass::eachTaskStartsAtZero()
 {
     // The rows before the first task start are a task of their own; every
     // task keeps its own positions and group assignments.
-    const PassResult r = follow({rowOf(cmd(LineID, 0, 0, 1)), rowOf(cmd(LineRel, 0, 10, 10)),
-                                 rowOf(cmd(Task)), rowOf(cmd(LineID, 0, 0, 1)),
-                                 rowOf(cmd(LineRel, 0, 5, 5)), rowOf(cmd(Task)),
-                                 rowOf(cmd(LineID, 0, 0, 1)), rowOf(cmd(LineAbs, 0, 7, 7))});
+    const PassResult r = follow({rowOf(record(LineID, 0, 0, 1)), rowOf(record(LineRel, 0, 10, 10)),
+                                 rowOf(record(Task)), rowOf(record(LineID, 0, 0, 1)),
+                                 rowOf(record(LineRel, 0, 5, 5)), rowOf(record(Task)),
+                                 rowOf(record(LineID, 0, 0, 1)), rowOf(record(LineAbs, 0, 7, 7))});
     QCOMPARE(r.tasks.size(), std::size_t(3));
     QCOMPARE(r.tasks[0].fromStartCommand, false);
     QCOMPARE(r.tasks[1].firstRow, 2);
@@ -205,7 +205,7 @@ void TestProgramPass::eachTaskStartsAtZero()
     QCOMPARE(r.segments[1].end, (PlanePoint{5, 5}));
     QCOMPARE(r.segments[2].start, (PlanePoint{0, 0}));
 
-    const PassResult startsWithTask = follow({rowOf(cmd(Task)), rowOf(cmd(Delay, 0, 10))});
+    const PassResult startsWithTask = follow({rowOf(record(Task)), rowOf(record(Delay, 0, 10))});
     QCOMPARE(startsWithTask.tasks.size(), std::size_t(1));
     QCOMPARE(startsWithTask.tasks[0].fromStartCommand, true);
 }
@@ -213,11 +213,11 @@ void TestProgramPass::eachTaskStartsAtZero()
 void TestProgramPass::loopsUnrollByCount()
 {
     // 2 × (a step right, 3 × a step up): jumps are not followed.
-    const Program program{rowOf(cmd(LineID, 0, 0, 1)), rowOf(cmd(Loop, 0, 2)),
-                          rowOf(cmd(LineRel, 0, 10, 0)), rowOf(cmd(Loop, 1, 3)),
-                          rowOf(cmd(Jump, 0, 1)), rowOf(cmd(LineRel, 0, 0, 1)),
-                          rowOf(cmd(EndLoop, 1)), rowOf(cmd(EndLoop, 0)),
-                          rowOf(cmd(LineRel, 0, 0, 100))};
+    const Program program{rowOf(record(LineID, 0, 0, 1)), rowOf(record(Loop, 0, 2)),
+                          rowOf(record(LineRel, 0, 10, 0)), rowOf(record(Loop, 1, 3)),
+                          rowOf(record(Jump, 0, 1)), rowOf(record(LineRel, 0, 0, 1)),
+                          rowOf(record(EndLoop, 1)), rowOf(record(EndLoop, 0)),
+                          rowOf(record(LineRel, 0, 0, 100))};
     const PassResult r = follow(program);
     QVERIFY(r.findings.empty());
     QList<int> rows;
@@ -232,16 +232,16 @@ void TestProgramPass::loopsUnrollByCount()
     QCOMPARE(follow(program, capped).segments.size(), std::size_t(2 * 3 + 1));
 
     // A loop whose structure is wrong runs once: here its count.
-    const PassResult once = follow({rowOf(cmd(LineID, 0, 0, 1)), rowOf(cmd(Loop, 0, 1001)),
-                                    rowOf(cmd(LineRel, 0, 1, 0)), rowOf(cmd(EndLoop, 0))});
+    const PassResult once = follow({rowOf(record(LineID, 0, 0, 1)), rowOf(record(Loop, 0, 1001)),
+                                    rowOf(record(LineRel, 0, 1, 0)), rowOf(record(EndLoop, 0))});
     QCOMPARE(once.segments.size(), std::size_t(1));
 }
 
 void TestProgramPass::limitsStopThePass()
 {
-    const Program program{rowOf(cmd(LineID, 0, 0, 1)), rowOf(cmd(Loop, 0, 1000)),
-                          rowOf(cmd(Loop, 1, 1000)), rowOf(cmd(LineRel, 0, 1, 1)),
-                          rowOf(cmd(EndLoop, 1)), rowOf(cmd(EndLoop, 0))};
+    const Program program{rowOf(record(LineID, 0, 0, 1)), rowOf(record(Loop, 0, 1000)),
+                          rowOf(record(Loop, 1, 1000)), rowOf(record(LineRel, 0, 1, 1)),
+                          rowOf(record(EndLoop, 1)), rowOf(record(EndLoop, 0))};
     PassOptions segments;
     segments.segmentLimit = 100000;
     const PassResult bySegments = follow(program, segments);
@@ -255,7 +255,7 @@ void TestProgramPass::limitsStopThePass()
     QVERIFY(bySteps.stopped);
     QVERIFY(bySteps.segments.size() < 50);
 
-    QVERIFY(!follow({rowOf(cmd(LineID, 0, 0, 1)), rowOf(cmd(LineRel, 0, 1, 1))}, segments).stopped);
+    QVERIFY(!follow({rowOf(record(LineID, 0, 0, 1)), rowOf(record(LineRel, 0, 1, 1))}, segments).stopped);
 }
 
 QTEST_APPLESS_MAIN(TestProgramPass)

@@ -21,7 +21,7 @@
 #include <cmath>
 
 using testing::appendCommands;
-using testing::cmd;
+using testing::record;
 
 namespace {
 
@@ -29,15 +29,15 @@ namespace {
 // second on linear group 0 again (a plane of its own).
 void sampleProgram(ProgramTable &t)
 {
-    appendCommands(t, {cmd(LineID, 0, 0, 1),                 // 1
-                       cmd(LineRel, 0, 1000, 0),             // 2
-                       cmd(LineRel, 0, 0, 1000),             // 3
-                       cmd(CircleID, 1, 2, 3),               // 4
-                       cmd(CircleCCWRel, 1, 500, 500, 500),  // 5
-                       cmd(CircleCWRel, 1, 500, 0, 100),     // 6: radius too short
-                       cmd(Task),                            // 7
-                       cmd(LineID, 0, 4, 5),                 // 8
-                       cmd(LineAbs, 0, -300, 200)});         // 9
+    appendCommands(t, {record(LineID, 0, 0, 1),                 // 1
+                       record(LineRel, 0, 1000, 0),             // 2
+                       record(LineRel, 0, 0, 1000),             // 3
+                       record(CircleID, 1, 2, 3),               // 4
+                       record(CircleCCWRel, 1, 500, 500, 500),  // 5
+                       record(CircleCWRel, 1, 500, 0, 100),     // 6: radius too short
+                       record(Task),                            // 7
+                       record(LineID, 0, 4, 5),                 // 8
+                       record(LineAbs, 0, -300, 200)});         // 9
 }
 
 // The number of pixels of a hue: red (the error colour) or blue (the path).
@@ -145,7 +145,7 @@ void TestProgramViews::previewFollowsTheTable()
     QCOMPARE(preview.canvas()->segments().size(), std::size_t(2));
     const double scale = preview.canvas()->scale();
 
-    appendCommands(e.table, {cmd(Task), cmd(CircleID, 0, 0, 1)});
+    appendCommands(e.table, {record(Task), record(CircleID, 0, 0, 1)});
     e.table.setCurrent(1);
     e.table.Insert(); // a move inserted before the current row, as the editing flow does
     e.table.setInt(Column::CmdID, LineRel);
@@ -167,8 +167,8 @@ void TestProgramViews::previewFollowsTheTable()
 void TestProgramViews::groupsOnTheSameAxesShareAPlane()
 {
     ProgramTable t;
-    appendCommands(t, {cmd(LineID, 0, 0, 1), cmd(CircleID, 2, 1, 0), cmd(LineRel, 0, 100, 0),
-                       cmd(CircleCWRel, 2, 100, 100, 100), cmd(LineRel, 0, 5, 5)});
+    appendCommands(t, {record(LineID, 0, 0, 1), record(CircleID, 2, 1, 0), record(LineRel, 0, 100, 0),
+                       record(CircleCWRel, 2, 100, 100, 100), record(LineRel, 0, 5, 5)});
     TPathPreviewFrm preview(t, nullptr);
     preview.show();
     QCOMPARE(preview.cbb_Plane->count(), 1);
@@ -186,8 +186,8 @@ void TestProgramViews::wheelZoomsDragPansAndTheKeyFits()
     // A horizontal line first, then a major arc reaching far beyond both
     // of its ends: fitted, every point of the path is inside the canvas.
     ProgramTable t;
-    appendCommands(t, {cmd(LineID, 0, 0, 1), cmd(CircleID, 0, 0, 1), cmd(LineRel, 0, 5000, 0),
-                       cmd(CircleCCWAbs, 0, 8000, 4000, -2700)});
+    appendCommands(t, {record(LineID, 0, 0, 1), record(CircleID, 0, 0, 1), record(LineRel, 0, 5000, 0),
+                       record(CircleCCWAbs, 0, 8000, 4000, -2700)});
     TPathPreviewFrm preview(t, nullptr);
     preview.show();
     QVERIFY(QTest::qWaitForWindowExposed(&preview));
@@ -229,7 +229,7 @@ void TestProgramViews::wheelZoomsDragPansAndTheKeyFits()
     QCOMPARE(t.RecNo(), current);
 
     // A change to the table keeps the view the user chose ...
-    appendCommands(t, {cmd(LineRel, 0, 10, 10)});
+    appendCommands(t, {record(LineRel, 0, 10, 10)});
     QTRY_COMPARE(canvas->segments().size(), std::size_t(3));
     QCOMPARE(canvas->scale(), fitted * 1.5625);
     // ... until the key fits it to the window again.
@@ -259,8 +259,8 @@ void TestProgramViews::previewDrawsImpossibleArcsInTheErrorColour()
 void TestProgramViews::previewSaysWhereUnrollingStopped()
 {
     ProgramTable t;
-    appendCommands(t, {cmd(LineID, 0, 0, 1), cmd(Loop, 0, 1000), cmd(Loop, 1, 1000),
-                       cmd(LineRel, 0, 1, 1), cmd(EndLoop, 1), cmd(EndLoop, 0)});
+    appendCommands(t, {record(LineID, 0, 0, 1), record(Loop, 0, 1000), record(Loop, 1, 1000),
+                       record(LineRel, 0, 1, 1), record(EndLoop, 1), record(EndLoop, 0)});
     TPathPreviewFrm preview(t, nullptr);
     preview.show();
     QCOMPARE(preview.canvas()->segments().size(), TPathPreviewFrm::SegmentLimit);
@@ -340,7 +340,7 @@ void TestProgramViews::checkRunsOnlyWhileShown()
     check.show();
     QCOMPARE(check.findingModel()->rowCount(), 1);
     check.hide();
-    appendCommands(e.table, {cmd(EndLoop, 2)});
+    appendCommands(e.table, {record(EndLoop, 2)});
     QTest::qWait(TableFollower::PauseMs * 2);
     QCOMPARE(check.findingModel()->rowCount(), 1);
     QVERIFY(check.follower()->isStale());
