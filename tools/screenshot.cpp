@@ -1,11 +1,16 @@
-// Draws the main window with a few rows of a small program into a PNG.
-// Run through tools/screenshot.sh (Qt's offscreen platform, no display).
+// Draws the main window with a few rows of a small program into a PNG and,
+// given a second file, the path preview of a program that loops lines and
+// arcs. Run through tools/screenshot.sh (Qt's offscreen platform, no display).
 #include "editor/GridModel.h"
 #include "editor/Grid.h"
+#include "editor/PathPreviewFrm.h"
+#include "editor/ProgramViews.h"
 #include "editor/Startup.h"
+#include "editor/TableFollower.h"
 #include "editor/main.h"
 #include "model/CmdFrm.h"
 #include "model/Kinds.h"
+#include "tests/support/CommandRows.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -16,14 +21,11 @@
 namespace {
 
 // Writes one row the way the editing flow does: the dialog's own record
-// and description, with the dialog's first edit set to `text` if given.
-void addRow(TMainFrm &main, int kind, const QString &text = QString())
+// and description.
+void addRecord(TMainFrm &main, TRunCmd cmd)
 {
-    TCmdFrm *dialog = main.dialogOf(kind);
-    if (!text.isEmpty())
-        if (auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("edt_Value")))
-            edit->setText(text);
-    TRunCmd cmd;
+    TCmdFrm *dialog = main.dialogOf(cmd.CmdID);
+    dialog->SetCmd(cmd);
     dialog->GetCmd(cmd);
     ProgramTable &t = main.Mem_Main;
     t.Append();
@@ -34,6 +36,63 @@ void addRow(TMainFrm &main, int kind, const QString &text = QString())
     t.setInt(Column::Value3, cmd.CmdValue3);
     t.setCaption(dialog->GetName());
     t.Post();
+}
+
+// The same, from the dialog as it opens, with its first edit set to `text` if given.
+void addRow(TMainFrm &main, int kind, const QString &text = QString())
+{
+    TCmdFrm *dialog = main.dialogOf(kind);
+    if (!text.isEmpty())
+        if (auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("edt_Value")))
+            edit->setText(text);
+    TRunCmd cmd;
+    dialog->GetCmd(cmd);
+    cmd.CmdID = quint16(kind);
+    addRecord(main, cmd);
+}
+
+// A task that runs a rounded frame three times, each run 500 pulses higher,
+// then, inside the frame, an arc too short for its chord and a major arc.
+void previewProgram(TMainFrm &main)
+{
+    using testing::record;
+    const TRunCmd rows[] = {
+        record(Task, 0),
+        record(LineID, 0, 0, 1),
+        record(CircleID, 0, 0, 1),
+        record(Loop, 0, 3),
+        record(LineRel, 0, 4000, 0),
+        record(CircleCCWRel, 0, 1000, 1000, 1000),
+        record(LineRel, 0, 0, 1500),
+        record(CircleCCWRel, 0, -1000, 1000, 1000),
+        record(LineRel, 0, -4000, 0),
+        record(CircleCCWRel, 0, -1000, -1000, 1000),
+        record(LineRel, 0, 0, -1000),
+        record(CircleCCWRel, 0, 1000, -1000, 1000),
+        record(EndLoop, 0),
+        record(CircleCWRel, 0, 1200, 0, 400), // shorter than half its chord
+        record(CircleCWRel, 0, 1000, 0, -600),
+    };
+    for (const TRunCmd &r : rows)
+        addRecord(main, r);
+    main.Mem_Main.setCurrent(5); // the first arc of the frame
+}
+
+bool save(const QPixmap &shot, const QString &out)
+{
+    if (shot.isNull() || !shot.save(out)) {
+        std::fprintf(stderr, "could not write %s\n", qPrintable(out));
+        return false;
+    }
+    std::printf("%s: %d x %d\n", qPrintable(QDir::toNativeSeparators(out)), shot.width(),
+                shot.height());
+    return true;
+}
+
+void settle(QApplication &app)
+{
+    for (int i = 0; i < 5; ++i)
+        app.processEvents();
 }
 
 } // namespace
@@ -59,14 +118,16 @@ int main(int argc, char **argv)
     main.Mem_Main.setCurrent(4);
 
     main.show();
-    for (int i = 0; i < 5; ++i)
-        app.processEvents();
-    const QPixmap shot = main.grab();
-    if (shot.isNull() || !shot.save(out)) {
-        std::fprintf(stderr, "could not write %s\n", qPrintable(out));
+    settle(app);
+    if (!save(main.grab(), out))
         return 1;
-    }
-    std::printf("%s: %d x %d\n", qPrintable(QDir::toNativeSeparators(out)), shot.width(),
-                shot.height());
-    return 0;
+    if (argc < 3)
+        return 0;
+
+    main.Mem_Main.Clear();
+    previewProgram(main);
+    TPathPreviewFrm *preview = main.views()->openPreview();
+    preview->follower()->refreshNow();
+    settle(app);
+    return save(preview->grab(), QString::fromLocal8Bit(argv[2])) ? 0 : 1;
 }

@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
 # Builds the editor and draws the main window with a few rows into
-# docs/main-window.png, headless on Qt's offscreen platform.
-#   bash tools/screenshot.sh [output.png]
+# docs/main-window.png and the path preview of a looping program into
+# docs/path-preview.png, headless on Qt's offscreen platform.
+#   bash tools/screenshot.sh [main-window.png [path-preview.png]]
 set -euo pipefail
 
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="$top/build"
 out=${1:-"$top/docs/main-window.png"}
+preview=${2:-"$top/docs/path-preview.png"}
 
 if [ ! -f "$build/build.ninja" ] && [ ! -f "$build/Makefile" ]; then
   cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi
 cmake --build "$build" --target corvane_screenshot --parallel
-mkdir -p "$(dirname "$out")"
-QT_QPA_PLATFORM=offscreen "$build/corvane_screenshot" "$out"
+mkdir -p "$(dirname "$out")" "$(dirname "$preview")"
+QT_QPA_PLATFORM=offscreen "$build/corvane_screenshot" "$out" "$preview"
