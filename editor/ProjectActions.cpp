@@ -4,13 +4,13 @@
 #include "editor/ProjectFile.h"
 #include "editor/Prompts.h"
 #include "model/AppError.h"
+#include "model/SafeSave.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QSaveFile>
 #include <new>
 #include <optional>
 
@@ -96,30 +96,23 @@ QByteArray readProjectBytes(const QString &path)
 
 void writeProjectBytes(const QString &path, const QByteArray &bytes)
 {
-    // QSaveFile writes a temporary file beside the target and renames it over
-    // the target only when everything was written, so a failure part-way
-    // leaves the old file as it was.
     if (QFileInfo(path).isDir())
         throw AppError(QStringLiteral("这是一个文件夹，不能保存为工程文件"));
     const QDir folder = QFileInfo(path).absoluteDir();
     if (!folder.exists())
         throw AppError(QStringLiteral("文件夹“%1”不存在").arg(shownName(folder.path())));
-    QSaveFile file(path);
-    // Unbuffered, and the rest written again after a short write, so that a
-    // full disk reports the system's own reason rather than a lost one.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        throw AppError(withSystemReason(QStringLiteral("无法创建文件"), file.errorString()));
-    for (qint64 done = 0; done < bytes.size();) {
-        const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
-        if (n <= 0) {
-            const QString reason = file.errorString();
-            file.cancelWriting();
-            throw AppError(withSystemReason(QStringLiteral("写入文件时出错"), reason));
-        }
-        done += n;
+    const std::optional<safesave::Failure> failure = safesave::replaceFile(path, bytes);
+    if (!failure)
+        return;
+    switch (failure->step) {
+    case safesave::Failure::Create:
+        throw AppError(withSystemReason(QStringLiteral("无法创建文件"), failure->reason));
+    case safesave::Failure::Write:
+        throw AppError(withSystemReason(QStringLiteral("写入文件时出错"), failure->reason));
+    case safesave::Failure::Replace:
+        break;
     }
-    if (!file.commit())
-        throw AppError(withSystemReason(QStringLiteral("写入文件时出错"), file.errorString()));
+    throw AppError(withSystemReason(QStringLiteral("无法完成保存"), failure->reason));
 }
 
 } // namespace
