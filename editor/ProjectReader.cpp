@@ -1,0 +1,505 @@
+#include "editor/ProjectFile.h"
+
+#include "editor/JsonText.h"
+#include "model/AppError.h"
+
+#include <simdjson.h>
+
+#include <cstring>
+#include <new>
+
+// The reader goes once through the file with simdjson's On-Demand parser,
+// which keeps no tree: memory stays close to the file plus the rows made,
+// and the time is linear in the file whatever it holds. The parser checks
+// the structure and the UTF-8; numbers are judged by their text as written,
+// and strings' escapes by our own strict decoder (jsontext).
+//
+// Every key, also one this version does not know, and every value is walked
+// to its end, so a file is refused for any fault of its JSON. What a later
+// check would refuse (a bad "format", a bad row) is noted and the walk goes
+// on: a fault of the JSON anywhere is reported first, then the checks of the
+// top-level keys in a fixed order, then the first bad row in file order.
+
+namespace ProjectFile {
+
+namespace {
+
+namespace od = simdjson::ondemand;
+using simdjson::error_code;
+
+constexpr int MaxDepth = 1024; // far beyond any project; also the parser's own limit
+
+const QString &intRange()
+{
+    static const QString text = QStringLiteral("-2147483648 到 2147483647 之间的整数");
+    return text;
+}
+
+QString quoted(const QString &s) { return QStringLiteral("\u201C%1\u201D").arg(s); }
+
+QString shortened(const QString &s, int length)
+{
+    return s.size() > length ? s.left(length) + QStringLiteral("…") : s;
+}
+
+QString numberShown(std::string_view text)
+{
+    return shortened(QString::fromLatin1(text.data(), qsizetype(text.size())), 40);
+}
+
+// A fault of the JSON, found at AT (or at the end when null).
+struct JsonFault
+{
+    const char *at;
+    QString what;
+};
+
+// A value as a message names it, made only where a message may need it.
+struct Described
+{
+    QString text;
+};
+
+class Reader
+{
+public:
+    Reader(const char *begin, const char *end) : m_begin(begin), m_end(end) {}
+
+    QList<ProgramRow> read(od::document &doc);
+
+private:
+    // ---- faults ----
+
+    [[noreturn]] void fault(const char *at, const QString &what) { throw JsonFault{at, what}; }
+
+    const char *location()
+    {
+        const char *at = nullptr;
+        if (m_doc->current_location().get(at) != simdjson::SUCCESS)
+            return nullptr; // at the end of the file
+        return at;
+    }
+
+    // A parser error met while walking, in a container of kind CONTAINER
+    // ('[' or '{', or 0 at a value's start).
+    [[noreturn]] void parserFault(error_code e, char container)
+    {
+        if (e == simdjson::MEMALLOC)
+            throw std::bad_alloc();
+        const char *at = location();
+        if (e == simdjson::DEPTH_ERROR)
+            fault(at, QStringLiteral("嵌套层数过多"));
+        const bool atEnd = at == nullptr || at >= m_end;
+        if (container == '[')
+            fault(at, atEnd ? QStringLiteral("数组没有结束") : QStringLiteral("缺少逗号或右方括号"));
+        if (container == '{')
+            fault(at, atEnd ? QStringLiteral("对象没有结束")
+                            : QStringLiteral("缺少键名、冒号或逗号"));
+        fault(at, atEnd ? QStringLiteral("文件意外结束") : QStringLiteral("无效的值"));
+    }
+
+    template <class T, class Result> T take(Result &&result, char container)
+    {
+        T value;
+        if (const error_code e = std::forward<Result>(result).get(value))
+            parserFault(e, container);
+        return value;
+    }
+
+    // ---- any value, walked to its end ----
+
+    // The value's text as the file has it, up to the next token.
+    std::string_view token(od::value &v) { return jsontext::trimmedEnd(v.raw_json_token()); }
+
+    // Checks V completely. With DESCRIBED, also says what it is for a message.
+    void walk(od::value v, int depth, Described *described)
+    {
+        if (depth > MaxDepth)
+            fault(location(), QStringLiteral("嵌套层数过多"));
+        const od::json_type type = take<od::json_type>(v.type(), 0);
+        switch (type) {
+        case od::json_type::array: {
+            od::array items = take<od::array>(v.get_array(), 0);
+            qsizetype count = 0;
+            for (auto item : items) {
+                walk(take<od::value>(std::move(item), '['), depth + 1, nullptr);
+                ++count;
+            }
+            if (described)
+                described->text = QStringLiteral("含 %1 项的数组").arg(count);
+            return;
+        }
+        case od::json_type::object: {
+            od::object fields = take<od::object>(v.get_object(), 0);
+            for (auto field : fields) {
+                od::field f = take<od::field>(std::move(field), '{');
+                key(f);
+                walk(f.value(), depth + 1, nullptr);
+            }
+            if (described)
+                described->text = QStringLiteral("一个对象");
+            return;
+        }
+        case od::json_type::number: {
+            const std::string_view text = number(v);
+            if (described)
+                described->text = numberShown(text);
+            return;
+        }
+        case od::json_type::string:
+            if (described)
+                described->text = QStringLiteral("文本") + quoted(shortened(string(v), 20));
+            else if (!jsontext::isValidString(token(v)))
+                fault(location(), QStringLiteral("无效的转义序列"));
+            return;
+        case od::json_type::boolean:
+        case od::json_type::null: {
+            const std::string_view text = token(v);
+            if (text != "true" && text != "false" && text != "null")
+                fault(location(), QStringLiteral("无效的值"));
+            if (described)
+                described->text = QString::fromLatin1(text.data(), qsizetype(text.size()));
+            return;
+        }
+        }
+    }
+
+    std::string_view number(od::value &v)
+    {
+        const std::string_view text = token(v);
+        if (!jsontext::isNumber(text))
+            fault(location(), QStringLiteral("无效的数字"));
+        return text;
+    }
+
+    QString string(od::value &v)
+    {
+        std::optional<QString> text = jsontext::decodeString(token(v));
+        if (!text)
+            fault(location(), QStringLiteral("无效的转义序列"));
+        return std::move(*text);
+    }
+
+    // A key's text, decoded. The parser has checked that its string ends.
+    QString key(od::field &f)
+    {
+        const char *open = f.key().raw() - 1; // the opening quote
+        const char *p = open + 1;
+        while (*p != '"')
+            p += (*p == '\\') ? 2 : 1;
+        std::optional<QString> text = jsontext::decodeString(std::string_view(open, size_t(p + 1 - open)));
+        if (!text)
+            fault(open, QStringLiteral("无效的转义序列"));
+        return std::move(*text);
+    }
+
+    // ---- the keys this version knows ----
+
+    struct Checked
+    {
+        bool present = false;
+        bool sound = false;
+        QString shown; // what the file holds, for the message
+    };
+
+    void readFormat(od::value v)
+    {
+        m_format = {true, false, QString()};
+        if (take<od::json_type>(v.type(), 0) == od::json_type::string) {
+            const QString text = string(v);
+            m_format.sound = text == QLatin1String(Format);
+            m_format.shown = QStringLiteral("文本") + quoted(shortened(text, 20));
+            return;
+        }
+        Described d;
+        walk(v, 1, &d);
+        m_format.shown = d.text;
+    }
+
+    void readVersion(od::value v)
+    {
+        m_version = {true, false, QString()};
+        if (take<od::json_type>(v.type(), 0) == od::json_type::number) {
+            const std::string_view text = number(v);
+            m_version.sound = jsontext::toInt32(text) == Version && jsontext::isIntegerText(text);
+            m_version.shown = numberShown(text);
+            return;
+        }
+        Described d;
+        walk(v, 1, &d);
+        m_version.shown = d.text;
+    }
+
+    void readColumns(od::value v)
+    {
+        m_columns = {true, false, QString()};
+        if (take<od::json_type>(v.type(), 0) != od::json_type::array) {
+            walk(v, 1, nullptr);
+            return;
+        }
+        const QStringList expected = columnNames();
+        bool sound = true;
+        qsizetype i = 0;
+        for (auto item : take<od::array>(v.get_array(), 0)) {
+            od::value cell = take<od::value>(std::move(item), '[');
+            if (take<od::json_type>(cell.type(), 0) == od::json_type::string)
+                sound = sound && i < expected.size() && string(cell) == expected.at(i);
+            else {
+                walk(cell, 2, nullptr);
+                sound = false;
+            }
+            ++i;
+        }
+        m_columns.sound = sound && i == expected.size();
+    }
+
+    void readRows(od::value v)
+    {
+        m_rows = {true, false, QString()};
+        m_rowError.reset();
+        m_result.clear();
+        m_result.squeeze();
+        if (take<od::json_type>(v.type(), 0) != od::json_type::array) {
+            Described d;
+            walk(v, 1, &d);
+            m_rows.shown = d.text;
+            return;
+        }
+        m_rows.sound = true;
+        // The editor writes one row per line: the count of lines is a close
+        // guess at the count of rows, and spares the list its regrowing.
+        m_result.reserve(qMin<qsizetype>(m_lines + 1, (m_end - m_begin) / 16 + 1));
+        int rowNumber = 0;
+        for (auto item : take<od::array>(v.get_array(), 0)) {
+            ++rowNumber;
+            od::value row = take<od::value>(std::move(item), '[');
+            if (m_rowError)
+                walk(row, 2, nullptr);
+            else
+                readRow(row, rowNumber);
+        }
+        if (m_rowError)
+            m_result.clear();
+    }
+
+    QString rowError(int rowNumber, const QString &what)
+    {
+        return QStringLiteral("第%1行%2").arg(rowNumber).arg(what);
+    }
+
+    void readRow(od::value v, int rowNumber)
+    {
+        if (take<od::json_type>(v.type(), 0) != od::json_type::array) {
+            Described d;
+            walk(v, 2, &d);
+            m_rowError = rowError(rowNumber, QStringLiteral("应为含 %1 列的数组，文件中是 %2")
+                                                 .arg(ColumnCount).arg(d.text));
+            return;
+        }
+        ProgramRow row;
+        std::optional<QString> cellError; // the first bad cell, if the row has seven
+        int count = 0;
+        for (auto item : take<od::array>(v.get_array(), 0)) {
+            od::value cell = take<od::value>(std::move(item), '[');
+            if (count < ColumnCount && !cellError)
+                cellError = readCell(cell, Column(count), row, rowNumber);
+            else
+                walk(cell, 3, nullptr);
+            ++count;
+        }
+        if (count != ColumnCount)
+            m_rowError = rowError(rowNumber, QStringLiteral("应为含 %1 列的数组，文件中是 含 %2 项的数组")
+                                                 .arg(ColumnCount).arg(count));
+        else if (cellError)
+            m_rowError = cellError;
+        else
+            m_result.append(std::move(row));
+    }
+
+    // Fills one cell of ROW; the refusal when the cell is not sound.
+    std::optional<QString> readCell(od::value &v, Column c, ProgramRow &row, int rowNumber)
+    {
+        const od::json_type type = take<od::json_type>(v.type(), 0);
+        if (c == Column::CmdCaption) {
+            if (type == od::json_type::string) {
+                row.CmdCaption = string(v);
+                return std::nullopt;
+            }
+            Described d;
+            walk(v, 3, &d);
+            return rowError(rowNumber, QStringLiteral("的 CmdCaption 应为文本，文件中是 %1").arg(d.text));
+        }
+        if (c == Column::CmdColor && type == od::json_type::null && token(v) == "null")
+            return std::nullopt;
+
+        Described d;
+        if (type == od::json_type::number) {
+            const std::string_view text = number(v);
+            if (const std::optional<std::int32_t> value = jsontext::toInt32(text)) {
+                qint32 *cells[] = {&row.CmdID, &row.ObjectID, nullptr, nullptr,
+                                   &row.Value, &row.Value2, &row.Value3};
+                if (c == Column::CmdColor)
+                    row.CmdColor = *value;
+                else
+                    *cells[int(c)] = *value;
+                return std::nullopt;
+            }
+            d.text = numberShown(text);
+        } else {
+            walk(v, 3, &d);
+        }
+        if (c == Column::CmdColor)
+            return rowError(rowNumber, QStringLiteral("的 CmdColor 应为 null 或 %1，文件中是 %2")
+                                           .arg(intRange(), d.text));
+        return rowError(rowNumber, QStringLiteral("的 %1 应为 %2，文件中是 %3")
+                                       .arg(columnName(c), intRange(), d.text));
+    }
+
+    const char *m_begin;
+    const char *m_end;
+    od::document *m_doc = nullptr;
+    qsizetype m_lines = 0;
+
+    Checked m_format, m_version, m_columns, m_rows;
+    std::optional<QString> m_rowError;
+    QList<ProgramRow> m_result;
+};
+
+QList<ProgramRow> Reader::read(od::document &doc)
+{
+    m_doc = &doc;
+    m_lines = QByteArrayView(m_begin, m_end - m_begin).count('\n');
+    const od::json_type type = take<od::json_type>(doc.type(), 0);
+    if (type != od::json_type::object) {
+        if (type == od::json_type::array) {
+            walk(take<od::value>(doc.get_value(), 0), 1, nullptr);
+        } else {
+            // A lone number, text or literal: its token, then nothing but white space.
+            const std::string_view text = jsontext::trimmedEnd(take<std::string_view>(doc.raw_json_token(), 0));
+            const bool sound = type == od::json_type::number   ? jsontext::isNumber(text)
+                             : type == od::json_type::string ? jsontext::isValidString(text)
+                             : text == "true" || text == "false" || text == "null";
+            if (!sound)
+                fault(text.data(), QStringLiteral("无效的值"));
+            for (const char *p = text.data() + text.size(); p < m_end; ++p)
+                if (!jsontext::isSpace(*p))
+                    fault(p, QStringLiteral("结尾有多余的内容"));
+        }
+        if (location())
+            fault(location(), QStringLiteral("结尾有多余的内容"));
+        throw AppError(QStringLiteral("文件内容不是工程文件的格式（最外层应为 JSON 对象）"));
+    }
+
+    for (auto entry : take<od::object>(doc.get_object(), 0)) {
+        od::field field = take<od::field>(std::move(entry), '{');
+        const QString name = key(field);
+        od::value value = field.value();
+        if (name == QLatin1String("format"))
+            readFormat(value);
+        else if (name == QLatin1String("version"))
+            readVersion(value);
+        else if (name == QLatin1String("columns"))
+            readColumns(value);
+        else if (name == QLatin1String("rows"))
+            readRows(value);
+        else
+            walk(value, 1, nullptr); // a key of a later version: checked, then passed over
+    }
+    if (const char *rest = location())
+        fault(rest, QStringLiteral("结尾有多余的内容"));
+
+    if (!m_format.present)
+        throw AppError(QStringLiteral("不是 Bralvix 工程文件（缺少 \"format\": \"bvx\"）"));
+    if (!m_format.sound)
+        throw AppError(QStringLiteral("不是 Bralvix 工程文件（\"format\" 是 %1，应为 \"bvx\"）")
+                           .arg(m_format.shown));
+    if (!m_version.present)
+        throw AppError(QStringLiteral("工程文件缺少版本号 \"version\""));
+    if (!m_version.sound)
+        throw AppError(QStringLiteral("工程文件的版本 %1 不受支持，本程序只能读取版本 %2")
+                           .arg(m_version.shown, QString::number(Version)));
+    if (!m_columns.sound)
+        throw AppError(QStringLiteral("工程文件的 \"columns\" 应依次为 %1 这七列")
+                           .arg(columnNames().join(QLatin1String(", "))));
+    if (!m_rows.present)
+        throw AppError(QStringLiteral("工程文件缺少行列表 \"rows\""));
+    if (!m_rows.sound)
+        throw AppError(QStringLiteral("工程文件的 \"rows\" 应为数组，文件中是 %1").arg(m_rows.shown));
+    if (m_rowError)
+        throw AppError(*m_rowError);
+    return std::move(m_result);
+}
+
+bool isBlank(QByteArrayView bytes)
+{
+    for (char c : bytes)
+        if (!jsontext::isSpace(c))
+            return false;
+    return true;
+}
+
+// What the parser found before the walk began, and where it was.
+JsonFault firstPassFault(error_code e, std::string_view bytes)
+{
+    const char *begin = bytes.data();
+    auto at = [begin](std::int64_t offset) { return offset < 0 ? nullptr : begin + offset; };
+    switch (e) {
+    case simdjson::UTF8_ERROR:
+        return {at(jsontext::firstNonUtf8(bytes)), QStringLiteral("含有不是 UTF-8 的文字")};
+    case simdjson::UNESCAPED_CHARS:
+        return {at(jsontext::firstStringFault(bytes)), QStringLiteral("字符串中含有未转义的控制字符")};
+    case simdjson::UNCLOSED_STRING:
+        return {at(jsontext::firstStringFault(bytes)), QStringLiteral("字符串没有结束")};
+    case simdjson::DEPTH_ERROR:
+        return {nullptr, QStringLiteral("嵌套层数过多")};
+    default:
+        break;
+    }
+    return {nullptr, QStringLiteral("格式错误")};
+}
+
+QList<ProgramRow> readPadded(const char *data, qsizetype size, qsizetype capacity)
+{
+    const QByteArrayView all(data, size);
+    const char *begin = data;
+    // A UTF-8 byte-order mark at the start is passed over.
+    if (all.startsWith("\xEF\xBB\xBF")) {
+        begin += 3;
+        capacity -= 3;
+    }
+    const char *const end = data + size;
+    const std::string_view json(begin, size_t(end - begin));
+    try {
+        od::parser parser; // nesting up to 1024 deep, as MaxDepth
+        od::document doc;
+        const error_code e =
+            parser.iterate(simdjson::padded_string_view(begin, json.size(), size_t(capacity))).get(doc);
+        if (e == simdjson::MEMALLOC)
+            throw std::bad_alloc();
+        if (e)
+            throw firstPassFault(e, json);
+        Reader reader(begin, end);
+        return reader.read(doc);
+    } catch (const JsonFault &f) {
+        const char *at = f.at ? f.at : end;
+        throw AppError(QStringLiteral("文件内容不是有效的 JSON（文件第%1行：%2）")
+                           .arg(1 + QByteArrayView(data, at - data).count('\n'))
+                           .arg(f.what));
+    }
+}
+
+} // namespace
+
+QList<ProgramRow> read(const QByteArray &bytes)
+{
+    if (isBlank(bytes))
+        throw AppError(QStringLiteral("文件是空的"));
+    if (bytes.capacity() - bytes.size() >= ReadPadding)
+        return readPadded(bytes.constData(), bytes.size(), bytes.capacity());
+    QByteArray padded(bytes.size() + ReadPadding, Qt::Uninitialized);
+    std::memcpy(padded.data(), bytes.constData(), size_t(bytes.size()));
+    padded.truncate(bytes.size()); // keeps the room past the end
+    return readPadded(padded.constData(), padded.size(), padded.capacity());
+}
+
+} // namespace ProjectFile

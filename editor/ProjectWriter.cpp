@@ -1,0 +1,187 @@
+#include "editor/ProjectFile.h"
+
+#include <QStringList>
+#include <charconv>
+#include <cstring>
+
+namespace ProjectFile {
+
+QStringList columnNames()
+{
+    QStringList names;
+    for (int c = 0; c < ColumnCount; ++c)
+        names << columnName(Column(c));
+    return names;
+}
+
+namespace {
+
+// Writes a JSON string literal for the text at P and returns the end. The
+// escaping is that of Qt's own JSON writer: quotes, backslashes and control
+// characters escaped, surrogate pairs as UTF-8, a lone surrogate and U+FEFF
+// as a six-character escape, so every caption comes back
+// exactly as it went out. P must have room for 2 + 6 * text.size() bytes.
+// Written by hand: a whole JSON document per caption made saving a large
+// program many times slower than writing its bytes.
+char *putJsonString(char *p, const QString &text)
+{
+    static const char hex[] = "0123456789abcdef";
+    auto escapeUnit = [&p](char16_t u) {
+        *p++ = '\\';
+        *p++ = 'u';
+        *p++ = hex[(u >> 12) & 0xF];
+        *p++ = hex[(u >> 8) & 0xF];
+        *p++ = hex[(u >> 4) & 0xF];
+        *p++ = hex[u & 0xF];
+    };
+    *p++ = '"';
+    const char16_t *src = reinterpret_cast<const char16_t *>(text.constData());
+    const char16_t *const end = src + text.size();
+    while (src != end) {
+        const char16_t u = *src++;
+        if (u < 0x80) {
+            if (u >= 0x20 && u != '"' && u != '\\') {
+                *p++ = char(u);
+                continue;
+            }
+            switch (u) {
+            case '"': *p++ = '\\'; *p++ = '"'; break;
+            case '\\': *p++ = '\\'; *p++ = '\\'; break;
+            case 0x08: *p++ = '\\'; *p++ = 'b'; break;
+            case 0x0C: *p++ = '\\'; *p++ = 'f'; break;
+            case 0x0A: *p++ = '\\'; *p++ = 'n'; break;
+            case 0x0D: *p++ = '\\'; *p++ = 'r'; break;
+            case 0x09: *p++ = '\\'; *p++ = 't'; break;
+            default: escapeUnit(u); break;
+            }
+        } else if (u < 0x800) {
+            *p++ = char(0xC0 | (u >> 6));
+            *p++ = char(0x80 | (u & 0x3F));
+        } else if (u == 0xFEFF) {
+            // Qt's reader takes a raw U+FEFF at the start of a string for a
+            // byte-order mark and drops it; escaped, it comes back.
+            escapeUnit(u);
+        } else if (!QChar::isSurrogate(u)) {
+            *p++ = char(0xE0 | (u >> 12));
+            *p++ = char(0x80 | ((u >> 6) & 0x3F));
+            *p++ = char(0x80 | (u & 0x3F));
+        } else if (QChar::isHighSurrogate(u) && src != end && QChar::isLowSurrogate(*src)) {
+            const char32_t cp = QChar::surrogateToUcs4(u, *src++);
+            *p++ = char(0xF0 | (cp >> 18));
+            *p++ = char(0x80 | ((cp >> 12) & 0x3F));
+            *p++ = char(0x80 | ((cp >> 6) & 0x3F));
+            *p++ = char(0x80 | (cp & 0x3F));
+        } else {
+            escapeUnit(u);
+        }
+    }
+    *p++ = '"';
+    return p;
+}
+
+QByteArray jsonString(const QString &text)
+{
+    QByteArray out(2 + 6 * text.size(), Qt::Uninitialized);
+    out.truncate(putJsonString(out.data(), text) - out.constData());
+    return out;
+}
+
+char *putInt(char *p, qint32 v)
+{
+    if (v >= 0 && v < 10) { // kind codes, axes and most small values
+        *p = char('0' + v);
+        return p + 1;
+    }
+    return std::to_chars(p, p + 11, v).ptr; // at most "-2147483648"
+}
+
+template <std::size_t N> char *putText(char *p, const char (&text)[N])
+{
+    std::memcpy(p, text, N - 1);
+    return p + (N - 1);
+}
+
+// The rows' lines, written in place into one buffer that grows by
+// doubling, so that a row costs no allocation of its own.
+class RowWriter
+{
+public:
+    explicit RowWriter(QByteArray &out) : m_out(out), m_used(out.size()) {}
+    ~RowWriter() { m_out.truncate(m_used); }
+
+    void row(const ProgramRow &r, const char *separator)
+    {
+        char *p = room(96 + 6 * r.CmdCaption.size()); // "  [", six numbers, the text, separators
+        p = putText(p, "  [");
+        p = putInt(p, r.CmdID);
+        p = putText(p, ", ");
+        p = putInt(p, r.ObjectID);
+        p = putText(p, ", ");
+        p = putJsonString(p, r.CmdCaption);
+        p = putText(p, ", ");
+        p = r.CmdColor ? putInt(p, *r.CmdColor) : putText(p, "null");
+        p = putText(p, ", ");
+        p = putInt(p, r.Value);
+        p = putText(p, ", ");
+        p = putInt(p, r.Value2);
+        p = putText(p, ", ");
+        p = putInt(p, r.Value3);
+        p = putText(p, "]");
+        *p++ = separator[0];
+        if (separator[1])
+            *p++ = separator[1];
+        m_used = p - m_out.constData();
+    }
+
+private:
+    char *room(qsizetype bytes)
+    {
+        if (m_out.size() - m_used < bytes)
+            m_out.resize(qMax(2 * m_out.size(), m_used + bytes));
+        return m_out.data() + m_used;
+    }
+
+    QByteArray &m_out;
+    qsizetype m_used;
+};
+
+template <class RowAt>
+QByteArray writeRows(qsizetype count, RowAt rowAt)
+{
+    QByteArray columns;
+    for (const QString &name : columnNames())
+        columns += (columns.isEmpty() ? "" : ", ") + jsonString(name);
+
+    QByteArray out;
+    out.reserve(160 + count * 96);
+    out += "{\"format\": " + jsonString(QString::fromLatin1(Format))
+        + ", \"version\": " + QByteArray::number(Version) + ",\n";
+    out += " \"columns\": [" + columns + "],\n";
+    if (count == 0) {
+        out += " \"rows\": []}\n";
+        return out;
+    }
+    out += " \"rows\": [\n";
+    {
+        RowWriter lines(out);
+        for (qsizetype i = 0; i < count; ++i)
+            lines.row(rowAt(i), (i + 1 < count) ? ",\n" : "\n");
+    }
+    out += " ]}\n";
+    return out;
+}
+
+} // namespace
+
+QByteArray write(const QList<ProgramRow> &rows)
+{
+    return writeRows(rows.size(), [&](qsizetype i) -> const ProgramRow & { return rows.at(i); });
+}
+
+QByteArray writeTable(const ProgramTable &table)
+{
+    return writeRows(table.RecordCount(),
+                     [&](qsizetype i) -> const ProgramRow & { return table.row(int(i)); });
+}
+
+} // namespace ProjectFile
