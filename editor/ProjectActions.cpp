@@ -16,11 +16,6 @@
 
 namespace {
 
-// About 600,000 rows, far beyond any real program. Reading a file takes
-// about 19 times its size in memory, so the cap also keeps an open within
-// reach of an ordinary machine.
-constexpr qint64 MaxProjectBytes = 64LL * 1024 * 1024;
-
 // The two file dialogs differ only here.
 struct DialogKind
 {
@@ -75,27 +70,37 @@ QByteArray readProjectBytes(const QString &path)
         throw AppError(QStringLiteral("这是一个文件夹，不是工程文件"));
     if (!info.isFile()) // a device or pipe: reading it could block or never end
         throw AppError(QStringLiteral("这不是一个普通文件"));
-    if (info.size() > MaxProjectBytes)
+    if (info.size() > ProjectFile::MaxBytes)
         throw AppError(QStringLiteral("文件太大（%1 字节），不是工程文件").arg(info.size()));
 
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw AppError(withSystemReason(QStringLiteral("无法读取文件"), file.errorString()));
-    // Ask for the size the file measured, and one byte more to notice that it
-    // grew meanwhile: asking for the cap itself would reserve that much memory
-    // on every open.
-    QByteArray bytes = file.read(qMin(info.size(), MaxProjectBytes) + 1);
-    if (bytes.size() > info.size() && bytes.size() <= MaxProjectBytes)
-        bytes += file.read(MaxProjectBytes + 1 - bytes.size());
+    // Read into a buffer with the room past its end that the reader needs,
+    // so that it reads in place; one byte more tells that the file grew.
+    const qint64 size = info.size();
+    QByteArray bytes(size + ProjectFile::ReadPadding, Qt::Uninitialized);
+    qint64 done = 0;
+    while (done <= size) {
+        const qint64 n = file.read(bytes.data() + done, size + 1 - done);
+        if (n <= 0)
+            break;
+        done += n;
+    }
     if (file.error() != QFileDevice::NoError)
         throw AppError(withSystemReason(QStringLiteral("读取文件时出错"), file.errorString()));
-    if (bytes.size() > MaxProjectBytes)
-        throw AppError(QStringLiteral("文件太大，不是工程文件"));
+    if (done > size)
+        throw AppError(QStringLiteral("文件在读取时被改动了"));
+    bytes.truncate(done); // keeps the room past the end
     return bytes;
 }
 
 void writeProjectBytes(const QString &path, const QByteArray &bytes)
 {
+    // What is saved must open again.
+    if (bytes.size() > ProjectFile::MaxBytes)
+        throw AppError(QStringLiteral("工程太大（%1 字节），超过了能打开的 %2 字节，没有保存")
+                           .arg(bytes.size()).arg(ProjectFile::MaxBytes));
     if (QFileInfo(path).isDir())
         throw AppError(QStringLiteral("这是一个文件夹，不能保存为工程文件"));
     const QDir folder = QFileInfo(path).absoluteDir();

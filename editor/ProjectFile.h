@@ -32,4 +32,9 @@ QByteArray writeTable(const ProgramTable &table);
 QList<ProgramRow> read(const QByteArray &bytes);
 constexpr qsizetype ReadPadding = 64;
 
+// The largest file the editor opens, and so saves: 1 GiB, above a million
+// rows of the longest captions (about 700 bytes a row when every character
+// needs an escape); a program of ordinary rows takes about 60 bytes a row.
+constexpr qint64 MaxBytes = 1LL << 30;
+
 } // namespace ProjectFile

@@ -59,8 +59,6 @@ void writeFile(const QString &path, const QByteArray &bytes)
     QCOMPARE(f.write(bytes), bytes.size());
 }
 
-constexpr qint64 MaxBytes = 64LL * 1024 * 1024;
-
 enum SaveFailure { TargetIsFolder, FolderMissing, FolderReadOnly, FileSizeLimit };
 
 class YesAsker : public Asker
@@ -236,20 +234,24 @@ private slots:
         QTest::newRow("caption in GBK, not UTF-8")
             << fixture("caption_gbk_bytes.bvx") << QStringList{"不是 UTF-8", "文件第4行"};
 
-        // The size cap, 64 MiB, with files that take no disk space: one byte
-        // over is refused before reading; the cap itself is read (and then
-        // found not to be JSON).
+        // The size cap, with a file that takes no disk space: one byte over
+        // is refused before reading.
         QVERIFY(m_scratch.isValid());
-        for (qint64 size : {MaxBytes, MaxBytes + 1}) {
-            QFile big(m_scratch.filePath(QStringLiteral("%1.bvx").arg(size)));
-            QVERIFY(big.open(QIODevice::WriteOnly) && big.resize(size));
+        const QString overCap = m_scratch.filePath(QStringLiteral("over.bvx"));
+        {
+            QFile big(overCap);
+            QVERIFY(big.open(QIODevice::WriteOnly) && big.resize(ProjectFile::MaxBytes + 1));
         }
-        QTest::newRow("one byte over 64 MiB")
-            << m_scratch.filePath(QStringLiteral("%1.bvx").arg(MaxBytes + 1))
-            << QStringList{"文件太大（67108865 字节），不是工程文件"};
-        QTest::newRow("exactly 64 MiB")
-            << m_scratch.filePath(QStringLiteral("%1.bvx").arg(MaxBytes))
-            << QStringList{"不是有效的 JSON"};
+        QTest::newRow("one byte over the cap")
+            << overCap << QStringList{QStringLiteral("文件太大（%1 字节），不是工程文件").arg(ProjectFile::MaxBytes + 1)};
+        // Invalid JSON that Qt's parser let through, refused with its line.
+        QTest::newRow("number starting with a point")
+            << fixture("point_number.bvx") << QStringList{"不是有效的 JSON", "文件第4行", "无效的"};
+        QTest::newRow("raw control character in a caption")
+            << fixture("raw_control.bvx")
+            << QStringList{"不是有效的 JSON", "文件第4行", "未转义的控制字符"};
+        QTest::newRow("unknown escape")
+            << fixture("unknown_escape.bvx") << QStringList{"不是有效的 JSON", "文件第4行", "无效的转义序列"};
     }
     void refusedFileLeavesTheTable()
     {
