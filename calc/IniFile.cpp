@@ -367,6 +367,10 @@ bool writeFileSection(const QString &path, const QString &section, const Entries
                       QString *reason)
 {
     QByteArray content;
+    if (QFileInfo(path).isDir()) {
+        *reason = QStringLiteral("这是一个文件夹，不是设置文件");
+        return false;
+    }
     if (QFileInfo::exists(path)) {
         QFile existing(path);
         if (!existing.open(QIODevice::ReadOnly)) {
