@@ -62,11 +62,16 @@ QString TCalcFrm::defaultSettingsFile()
 }
 
 TCalcFrm::TCalcFrm(QWidget *parent, const QString &settingsFile)
+    : TCalcFrm(parent, settingsFile.isEmpty()
+                           ? settingsPlace(defaultSettingsFile(), userSettingsFile(defaultSettingsFile()))
+                           : SettingsPlace{settingsFile, settingsFile})
+{
+}
+
+TCalcFrm::TCalcFrm(QWidget *parent, const SettingsPlace &place)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                           | Qt::MSWindowsFixedSizeDialogHint),
-      m_place(settingsFile.isEmpty()
-                  ? settingsPlace(defaultSettingsFile(), userSettingsFile(defaultSettingsFile()))
-                  : SettingsPlace{settingsFile, settingsFile})
+      m_place(place)
 {
     setObjectName(QStringLiteral("CalcFrm"));
     setWindowTitle(QStringLiteral("脉冲单位转换"));

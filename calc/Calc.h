@@ -25,6 +25,7 @@ public:
     // folder, or in the user's configuration folder where the program's
     // folder cannot be written (see SettingsPlace.h).
     explicit TCalcFrm(QWidget *parent = nullptr, const QString &settingsFile = QString());
+    TCalcFrm(QWidget *parent, const SettingsPlace &place);
     ~TCalcFrm() override;
 
     static QString defaultSettingsFile();

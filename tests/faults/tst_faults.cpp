@@ -164,6 +164,45 @@ private slots:
         }
     }
 
+    // An installed copy, whose folder cannot be written: the settings go to
+    // the user's folder, seeded once from the file beside the program,
+    // which is never written.
+    void readOnlyProgramFolderKeepsSettingsInTheUserFolder()
+    {
+        QTemporaryDir dir;
+        const QString program = dir.filePath(QStringLiteral("program"));
+        const QString user = dir.filePath(QStringLiteral("config/Corvane3"));
+        QVERIFY(QDir().mkpath(program));
+        const QString beside = program + QStringLiteral("/Corvane3.ini");
+        const QByteArray seed("[CalcFrm_Properties]\nedt_Div.Text=16\nedt_Calc.Text=7\n");
+        writeFile(beside, seed);
+        const QString inUser = user + QStringLiteral("/Corvane3.ini");
+
+        m_arm(ReadOnlyFolder, qPrintable(program), 0);
+        const SettingsPlace first = settingsPlace(beside, inUser);
+        QCOMPARE(first.readFrom, beside);
+        QCOMPARE(first.writeTo, inUser);
+        {
+            TCalcFrm calc(nullptr, first);
+            QCOMPARE(calc.edt_Div->text(), QStringLiteral("16"));
+            calc.edt_Calc->setText(QStringLiteral("9"));
+        } // saved without a warning: none is answered here
+        const SettingsPlace second = settingsPlace(beside, inUser);
+        m_arm(NoFault, "", 0);
+        QCOMPARE(second.readFrom, inUser);
+        {
+            TCalcFrm calc(nullptr, second);
+            QCOMPARE(calc.edt_Div->text(), QStringLiteral("16"));
+            QCOMPARE(calc.edt_Calc->text(), QStringLiteral("9"));
+        }
+        QCOMPARE(contentsOf(beside), seed);
+
+        // Where the folder can be written, the file beside the program is used.
+        const SettingsPlace portable = settingsPlace(beside, inUser);
+        QCOMPARE(portable.readFrom, beside);
+        QCOMPARE(portable.writeTo, beside);
+    }
+
     // Without a fault the same steps replace the file.
     void soundSaveReplacesTheFile()
     {
