@@ -38,7 +38,7 @@ static int refuseOpen(const char *path, int flags)
 {
     if (!under(path))
         return 0;
-    if (g_fault == ReadOnlyFolder && (flags & O_CREAT))
+    if (g_fault == ReadOnlyFolder && ((flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE))
         return 1;
     if (g_fault == ReadOnlyFile && strcmp(path, g_path) == 0 && (flags & (O_WRONLY | O_RDWR)))
         return 1;
