@@ -143,6 +143,26 @@ std::optional<std::int32_t> toInt32(std::string_view t)
     return std::int32_t(v);
 }
 
+IntegerCell readIntegerCell(std::string_view t, std::int32_t &value)
+{
+    std::size_t i = (!t.empty() && t.front() == '-') ? 1 : 0;
+    const std::size_t first = i;
+    std::int64_t v = 0;
+    while (i < t.size() && isDigit(t[i]) && i - first < 11)
+        v = v * 10 + (t[i++] - '0');
+    const std::size_t digits = i - first;
+    if (i == t.size() && digits > 0 && digits <= 10 && (digits == 1 || t[first] != '0')) {
+        if (first)
+            v = -v;
+        if (v >= -2147483648LL && v <= 2147483647LL) {
+            value = std::int32_t(v);
+            return IntegerCell::Int32;
+        }
+        return IntegerCell::OtherNumber;
+    }
+    return isNumber(t) ? IntegerCell::OtherNumber : IntegerCell::NotANumber;
+}
+
 std::optional<QString> decodeString(std::string_view literal)
 {
     QString text;

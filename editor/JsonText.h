@@ -22,6 +22,12 @@ bool isIntegerText(std::string_view text);
 // signed 32 bits.
 std::optional<std::int32_t> toInt32(std::string_view text);
 
+// A number's text in an integer cell, judged in one pass (the rows' hot
+// path): a valid JSON integer within signed 32 bits (VALUE is set), any
+// other valid JSON number, or not a JSON number at all.
+enum class IntegerCell { Int32, OtherNumber, NotANumber };
+IntegerCell readIntegerCell(std::string_view text, std::int32_t &value);
+
 // A string literal from its opening quote to its closing one, quotes
 // included, decoded: only the escapes of RFC 8259 are accepted, and a
 // \u escape may stand for a lone surrogate (the writer uses one for a lone

@@ -60,6 +60,17 @@ struct Described
     QString text;
 };
 
+qsizetype lineBreaks(const char *p, const char *end)
+{
+    qsizetype count = 0;
+    while ((p = static_cast<const char *>(std::memchr(p, '\n', size_t(end - p))))) {
+        ++count;
+        if (++p == end)
+            break;
+    }
+    return count;
+}
+
 class Reader
 {
 public:
@@ -316,6 +327,18 @@ private:
             m_result.append(std::move(row));
     }
 
+    static qint32 *integerCell(ProgramRow &row, Column c)
+    {
+        switch (c) {
+        case Column::CmdID: return &row.CmdID;
+        case Column::ObjectID: return &row.ObjectID;
+        case Column::Value: return &row.Value;
+        case Column::Value2: return &row.Value2;
+        default: break;
+        }
+        return &row.Value3;
+    }
+
     // Fills one cell of ROW; the refusal when the cell is not sound.
     std::optional<QString> readCell(od::value &v, Column c, ProgramRow &row, int rowNumber)
     {
@@ -334,15 +357,19 @@ private:
 
         Described d;
         if (type == od::json_type::number) {
-            const std::string_view text = number(v);
-            if (const std::optional<std::int32_t> value = jsontext::toInt32(text)) {
-                qint32 *cells[] = {&row.CmdID, &row.ObjectID, nullptr, nullptr,
-                                   &row.Value, &row.Value2, &row.Value3};
+            const std::string_view text = token(v);
+            std::int32_t value = 0;
+            switch (jsontext::readIntegerCell(text, value)) {
+            case jsontext::IntegerCell::Int32:
                 if (c == Column::CmdColor)
-                    row.CmdColor = *value;
+                    row.CmdColor = value;
                 else
-                    *cells[int(c)] = *value;
+                    *integerCell(row, c) = value;
                 return std::nullopt;
+            case jsontext::IntegerCell::NotANumber:
+                fault(location(), QStringLiteral("无效的数字"));
+            case jsontext::IntegerCell::OtherNumber:
+                break;
             }
             d.text = numberShown(text);
         } else {
@@ -368,7 +395,7 @@ private:
 QList<ProgramRow> Reader::read(od::document &doc)
 {
     m_doc = &doc;
-    m_lines = QByteArrayView(m_begin, m_end - m_begin).count('\n');
+    m_lines = lineBreaks(m_begin, m_end);
     const od::json_type type = take<od::json_type>(doc.type(), 0);
     if (type != od::json_type::object) {
         if (type == od::json_type::array) {
@@ -483,7 +510,7 @@ QList<ProgramRow> readPadded(const char *data, qsizetype size, qsizetype capacit
     } catch (const JsonFault &f) {
         const char *at = f.at ? f.at : end;
         throw AppError(QStringLiteral("文件内容不是有效的 JSON（文件第%1行：%2）")
-                           .arg(1 + QByteArrayView(data, at - data).count('\n'))
+                           .arg(1 + lineBreaks(data, at))
                            .arg(f.what));
     }
 }
