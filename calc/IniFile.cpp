@@ -349,8 +349,14 @@ QByteArray updateSection(const QByteArray &content, const QString &section, cons
         if (content.startsWith(kUtf8Bom))
             return kUtf8Bom + updateLines(content.mid(kUtf8Bom.size()), section, entries, codec);
         break;
-    case Encoding::Gb18030:
-        break;
+    case Encoding::Gb18030: {
+        // When the bytes that were not UTF-8 stood in the lines written now,
+        // the file reads as UTF-8 next time: then it is written as UTF-8.
+        const QByteArray out = updateLines(content, section, entries, codec);
+        if (isUtf8(out))
+            return updateLines(content, section, entries, Codec{Encoding::Utf8});
+        return out;
+    }
     }
     return updateLines(content, section, entries, codec);
 }

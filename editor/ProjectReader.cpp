@@ -160,14 +160,12 @@ private:
         case od::json_type::string:
             if (described)
                 described->text = QStringLiteral("文本") + quoted(shortened(string(v), 20));
-            else if (!jsontext::isValidString(token(v)))
+            else if (!jsontext::isValidString(stringToken(v)))
                 fault(location(), QStringLiteral("无效的转义序列"));
             return;
         case od::json_type::boolean:
         case od::json_type::null: {
-            const std::string_view text = token(v);
-            if (text != "true" && text != "false" && text != "null")
-                fault(location(), QStringLiteral("无效的值"));
+            const std::string_view text = literal(v, type);
             if (described)
                 described->text = QString::fromLatin1(text.data(), qsizetype(text.size()));
             return;
@@ -175,20 +173,53 @@ private:
         }
     }
 
+    // Each scalar is taken from the parser, never left for it to skip: a
+    // value skipped unread is passed over by counting brackets, without
+    // checking the commas and colons around it.
+
+    // A number's text as written, checked and taken.
     std::string_view number(od::value &v)
     {
         const std::string_view text = token(v);
         if (!jsontext::isNumber(text))
             fault(location(), QStringLiteral("无效的数字"));
+        double value = 0;
+        if (v.get_double().get(value) != simdjson::SUCCESS)
+            fault(location(), QStringLiteral("数字超出范围"));
+        return text;
+    }
+
+    // A string's text as written, quotes included, taken without decoding.
+    std::string_view stringToken(od::value &v)
+    {
+        const std::string_view text = token(v);
+        take<od::raw_json_string>(v.get_raw_json_string(), 0);
         return text;
     }
 
     QString string(od::value &v)
     {
-        std::optional<QString> text = jsontext::decodeString(token(v));
+        std::optional<QString> text = jsontext::decodeString(stringToken(v));
         if (!text)
             fault(location(), QStringLiteral("无效的转义序列"));
         return std::move(*text);
+    }
+
+    // true, false or null, exactly.
+    std::string_view literal(od::value &v, od::json_type type)
+    {
+        const std::string_view text = token(v);
+        bool sound = false;
+        if (type == od::json_type::boolean) {
+            bool value = false;
+            sound = v.get_bool().get(value) == simdjson::SUCCESS;
+        } else {
+            bool isNull = false;
+            sound = text == "null" && v.is_null().get(isNull) == simdjson::SUCCESS && isNull;
+        }
+        if (!sound)
+            fault(location(), QStringLiteral("无效的值"));
+        return text;
     }
 
     // A key's text, decoded. The parser has checked that its string ends.
@@ -253,9 +284,10 @@ private:
         qsizetype i = 0;
         for (auto item : take<od::array>(v.get_array(), 0)) {
             od::value cell = take<od::value>(std::move(item), '[');
-            if (take<od::json_type>(cell.type(), 0) == od::json_type::string)
-                sound = sound && i < expected.size() && string(cell) == expected.at(i);
-            else {
+            if (take<od::json_type>(cell.type(), 0) == od::json_type::string) {
+                const QString name = string(cell); // taken even when the list is already wrong
+                sound = sound && i < expected.size() && name == expected.at(i);
+            } else {
                 walk(cell, 2, nullptr);
                 sound = false;
             }
@@ -352,8 +384,10 @@ private:
             walk(v, 3, &d);
             return rowError(rowNumber, QStringLiteral("的 CmdCaption 应为文本，文件中是 %1").arg(d.text));
         }
-        if (c == Column::CmdColor && type == od::json_type::null && token(v) == "null")
+        if (c == Column::CmdColor && type == od::json_type::null) {
+            literal(v, type);
             return std::nullopt;
+        }
 
         Described d;
         if (type == od::json_type::number) {
@@ -361,6 +395,7 @@ private:
             std::int32_t value = 0;
             switch (jsontext::readIntegerCell(text, value)) {
             case jsontext::IntegerCell::Int32:
+                take<std::int64_t>(v.get_int64(), 0); // taken; the value is ours already
                 if (c == Column::CmdColor)
                     row.CmdColor = value;
                 else
@@ -371,7 +406,7 @@ private:
             case jsontext::IntegerCell::OtherNumber:
                 break;
             }
-            d.text = numberShown(text);
+            d.text = numberShown(number(v));
         } else {
             walk(v, 3, &d);
         }
@@ -400,6 +435,8 @@ QList<ProgramRow> Reader::read(od::document &doc)
     if (type != od::json_type::object) {
         if (type == od::json_type::array) {
             walk(take<od::value>(doc.get_value(), 0), 1, nullptr);
+            if (const char *rest = location())
+                fault(rest, QStringLiteral("结尾有多余的内容"));
         } else {
             // A lone number, text or literal: its token, then nothing but white space.
             const std::string_view text = jsontext::trimmedEnd(take<std::string_view>(doc.raw_json_token(), 0));
@@ -412,8 +449,6 @@ QList<ProgramRow> Reader::read(od::document &doc)
                 if (!jsontext::isSpace(*p))
                     fault(p, QStringLiteral("结尾有多余的内容"));
         }
-        if (location())
-            fault(location(), QStringLiteral("结尾有多余的内容"));
         throw AppError(QStringLiteral("文件内容不是工程文件的格式（最外层应为 JSON 对象）"));
     }
 

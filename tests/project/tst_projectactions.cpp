@@ -22,6 +22,18 @@
 #include <unistd.h>
 #endif
 
+// GCC says so with __SANITIZE_ADDRESS__, clang through __has_feature.
+#if defined(__SANITIZE_ADDRESS__)
+#define CORVANE_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define CORVANE_ADDRESS_SANITIZER 1
+#endif
+#endif
+#ifndef CORVANE_ADDRESS_SANITIZER
+#define CORVANE_ADDRESS_SANITIZER 0
+#endif
+
 using testing::answerNextBox;
 using testing::onNextModal;
 using testing::SeenBox;
@@ -304,7 +316,7 @@ private slots:
         tight.rlim_cur = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + 64 * 1024 * 1024;
         if (old.rlim_cur != RLIM_INFINITY && old.rlim_cur < tight.rlim_cur)
             QSKIP("the address space is limited already");
-#if defined(__SANITIZE_ADDRESS__)
+#if CORVANE_ADDRESS_SANITIZER
         QSKIP("an address-sanitizer build keeps its own memory outside this limit");
 #endif
         SeenBox seen;
