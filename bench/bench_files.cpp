@@ -131,7 +131,7 @@ int main(int argc, char **argv)
     for (int round = 0; round <= Runs; ++round) {
         const double safe = bench::timeMs([&] { safeWrite(copy, bytes); });
         const double plain = bench::timeMs([&] { plainWrite(copy, bytes); });
-        const double serialise = bench::timeMs([&] { require(ProjectFile::write(main.Mem_Main.rows()).size() == bytes.size(), "serialise"); });
+        const double serialise = bench::timeMs([&] { require(ProjectFile::writeTable(main.Mem_Main).size() == bytes.size(), "serialise"); });
         const double save = bench::timeMs([&] { require(saveProjectFile(&main, main.Mem_Main, copy), "save"); });
         if (round == 0)
             continue;
@@ -148,7 +148,7 @@ int main(int argc, char **argv)
                                " write the same bytes safely (written, synced, renamed) %4 ms, plainly (QFile) %5 ms")
                     .arg(readMs, 0, 'f', 2).arg(parseMs, 0, 'f', 2).arg(readParseMs, 0, 'f', 2)
                     .arg(writeSafeMs, 0, 'f', 2).arg(writePlainMs, 0, 'f', 2));
-    bench::line(QStringLiteral("  parts: ProjectFile::read %1 ms, ProjectFile::write %2 ms; replaceAll into the shown table %3 ms")
+    bench::line(QStringLiteral("  parts: ProjectFile::read %1 ms, ProjectFile::writeTable %2 ms; replaceAll into the shown table %3 ms")
                     .arg(convertMs, 0, 'f', 2).arg(serialiseMs, 0, 'f', 2).arg(replaceMs, 0, 'f', 2));
     bool met = bench::goal(QStringLiteral("open (openProjectFile, grid shown) against the bare parse"), openMs, parseMs, 0.5, QStringLiteral("ms"));
     bench::line(QStringLiteral("  open against reading the bytes and parsing them: %1 x").arg(openMs / readParseMs, 0, 'f', 2));

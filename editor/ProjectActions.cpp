@@ -95,18 +95,21 @@ QByteArray readProjectBytes(const QString &path)
     return bytes;
 }
 
-void writeProjectBytes(const QString &path, const QByteArray &bytes)
+void writeProjectBytes(const QString &path, const QList<QByteArray> &pieces)
 {
     // What is saved must open again.
-    if (bytes.size() > ProjectFile::MaxBytes)
+    qint64 size = 0;
+    for (const QByteArray &piece : pieces)
+        size += piece.size();
+    if (size > ProjectFile::MaxBytes)
         throw AppError(QStringLiteral("工程太大（%1 字节），超过了能打开的 %2 字节，没有保存")
-                           .arg(bytes.size()).arg(ProjectFile::MaxBytes));
+                           .arg(size).arg(ProjectFile::MaxBytes));
     if (QFileInfo(path).isDir())
         throw AppError(QStringLiteral("这是一个文件夹，不能保存为工程文件"));
     const QDir folder = QFileInfo(path).absoluteDir();
     if (!folder.exists())
         throw AppError(QStringLiteral("文件夹“%1”不存在").arg(shownName(folder.path())));
-    const std::optional<safesave::Failure> failure = safesave::replaceFile(path, bytes);
+    const std::optional<safesave::Failure> failure = safesave::replaceFile(path, pieces);
     if (!failure)
         return;
     switch (failure->step) {
@@ -146,7 +149,7 @@ bool saveProjectFile(QWidget *owner, const ProgramTable &table, const QString &p
 {
     const bool replacing = QFileInfo(path).isFile();
     try {
-        writeProjectBytes(path, ProjectFile::writeTable(table));
+        writeProjectBytes(path, ProjectFile::writeTablePieces(table));
     } catch (const AppError &e) {
         QString text = QStringLiteral("无法保存工程文件“%1”：\n%2。").arg(shownName(path), e.message());
         if (replacing)

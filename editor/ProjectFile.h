@@ -21,6 +21,8 @@ QStringList columnNames();
 QByteArray write(const QList<ProgramRow> &rows);
 // The whole file for the table's rows, read in place.
 QByteArray writeTable(const ProgramTable &table);
+// The same in pieces to be written one after the other, as a save does.
+QList<QByteArray> writeTablePieces(const ProgramTable &table);
 
 // The rows a file holds, checked from the first byte to the last. Raises
 // AppError with the reason in Chinese (naming the row, counted from 1, when

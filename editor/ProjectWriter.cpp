@@ -3,6 +3,9 @@
 #include <QStringList>
 #include <charconv>
 #include <cstring>
+#include <future>
+#include <thread>
+#include <vector>
 
 namespace ProjectFile {
 
@@ -58,8 +61,7 @@ char *putJsonString(char *p, const QString &text)
             *p++ = char(0xC0 | (u >> 6));
             *p++ = char(0x80 | (u & 0x3F));
         } else if (u == 0xFEFF) {
-            // Qt's reader takes a raw U+FEFF at the start of a string for a
-            // byte-order mark and drops it; escaped, it comes back.
+            // Escaped, so that no reader takes it for a byte-order mark.
             escapeUnit(u);
         } else if (!QChar::isSurrogate(u)) {
             *p++ = char(0xE0 | (u >> 12));
@@ -145,29 +147,61 @@ private:
     qsizetype m_used;
 };
 
-template <class RowAt>
-QByteArray writeRows(qsizetype count, RowAt rowAt)
+// The lines of rows FROM to TO (not included) of COUNT, in one buffer
+// reserved at once for the longest they can be, so it never regrows.
+template <class RowAt> QByteArray rowLines(qsizetype from, qsizetype to, qsizetype count, RowAt rowAt)
+{
+    qsizetype bound = 0;
+    for (qsizetype i = from; i < to; ++i)
+        bound += 96 + 6 * rowAt(i).CmdCaption.size();
+    QByteArray out;
+    out.reserve(bound);
+    RowWriter lines(out);
+    for (qsizetype i = from; i < to; ++i)
+        lines.row(rowAt(i), (i + 1 < count) ? ",\n" : "\n");
+    return out;
+}
+
+// A large program is written in parts side by side, one per processor (the
+// rows are only read meanwhile); a save then costs little more than writing
+// its bytes.
+constexpr qsizetype RowsPerPart = 50000;
+
+template <class RowAt> QList<QByteArray> writePieces(qsizetype count, RowAt rowAt)
 {
     QByteArray columns;
     for (const QString &name : columnNames())
         columns += (columns.isEmpty() ? "" : ", ") + jsonString(name);
-
-    QByteArray out;
-    out.reserve(160 + count * 96);
-    out += "{\"format\": " + jsonString(QString::fromLatin1(Format))
+    QByteArray head = "{\"format\": " + jsonString(QString::fromLatin1(Format))
         + ", \"version\": " + QByteArray::number(Version) + ",\n";
-    out += " \"columns\": [" + columns + "],\n";
-    if (count == 0) {
-        out += " \"rows\": []}\n";
-        return out;
-    }
-    out += " \"rows\": [\n";
-    {
-        RowWriter lines(out);
-        for (qsizetype i = 0; i < count; ++i)
-            lines.row(rowAt(i), (i + 1 < count) ? ",\n" : "\n");
-    }
-    out += " ]}\n";
+    head += " \"columns\": [" + columns + "],\n";
+    if (count == 0)
+        return {head + " \"rows\": []}\n"};
+    head += " \"rows\": [\n";
+
+    const qsizetype processors = qBound(1, int(std::thread::hardware_concurrency()), 8);
+    const qsizetype parts = qBound(qsizetype(1), count / RowsPerPart, processors);
+    std::vector<std::future<QByteArray>> others;
+    for (qsizetype p = 1; p < parts; ++p)
+        others.push_back(std::async(std::launch::async, [=] {
+            return rowLines(count * p / parts, count * (p + 1) / parts, count, rowAt);
+        }));
+    QList<QByteArray> pieces{head, rowLines(0, count / parts, count, rowAt)};
+    for (std::future<QByteArray> &part : others)
+        pieces.append(part.get());
+    pieces.append(" ]}\n");
+    return pieces;
+}
+
+QByteArray joined(const QList<QByteArray> &pieces)
+{
+    qsizetype size = 0;
+    for (const QByteArray &p : pieces)
+        size += p.size();
+    QByteArray out;
+    out.reserve(size);
+    for (const QByteArray &p : pieces)
+        out += p;
     return out;
 }
 
@@ -175,13 +209,18 @@ QByteArray writeRows(qsizetype count, RowAt rowAt)
 
 QByteArray write(const QList<ProgramRow> &rows)
 {
-    return writeRows(rows.size(), [&](qsizetype i) -> const ProgramRow & { return rows.at(i); });
+    return joined(writePieces(rows.size(), [&rows](qsizetype i) -> const ProgramRow & { return rows.at(i); }));
 }
 
 QByteArray writeTable(const ProgramTable &table)
 {
-    return writeRows(table.RecordCount(),
-                     [&](qsizetype i) -> const ProgramRow & { return table.row(int(i)); });
+    return joined(writeTablePieces(table));
+}
+
+QList<QByteArray> writeTablePieces(const ProgramTable &table)
+{
+    return writePieces(table.RecordCount(),
+                       [&table](qsizetype i) -> const ProgramRow & { return table.row(int(i)); });
 }
 
 } // namespace ProjectFile

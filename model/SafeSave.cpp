@@ -34,6 +34,11 @@ bool openFresh(QFile &file, const QFileInfo &target)
 
 std::optional<Failure> replaceFile(const QString &path, const QByteArray &bytes)
 {
+    return replaceFile(path, QList<QByteArray>{bytes});
+}
+
+std::optional<Failure> replaceFile(const QString &path, const QList<QByteArray> &pieces)
+{
     const QFileInfo target(path);
     if (target.exists() && !target.isDir() && !target.isWritable())
         return Failure{Failure::Create, QStringLiteral("原有的文件是只读的")};
@@ -49,11 +54,13 @@ std::optional<Failure> replaceFile(const QString &path, const QByteArray &bytes)
     if (target.exists() && !target.isDir())
         file.setPermissions(target.permissions());
 
-    for (qint64 done = 0; done < bytes.size();) {
-        const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
-        if (n <= 0)
-            return fail(Failure::Write, file.errorString());
-        done += n;
+    for (const QByteArray &bytes : pieces) {
+        for (qint64 done = 0; done < bytes.size();) {
+            const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
+            if (n <= 0)
+                return fail(Failure::Write, file.errorString());
+            done += n;
+        }
     }
     if (const QString reason = os::syncToDisk(file.handle()); !reason.isEmpty())
         return fail(Failure::Write, reason);

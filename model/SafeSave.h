@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <optional>
 
@@ -22,5 +23,7 @@ struct Failure
 // Nothing on success. An existing file that is not writable is refused
 // rather than replaced; its permissions carry over to the new file.
 std::optional<Failure> replaceFile(const QString &path, const QByteArray &bytes);
+// The same with the new content in pieces, written one after the other.
+std::optional<Failure> replaceFile(const QString &path, const QList<QByteArray> &pieces);
 
 } // namespace safesave
