@@ -285,7 +285,10 @@ private slots:
         QTest::newRow("-0") << QByteArray("-0") << true << QString();
         QTest::newRow("max + 1") << QByteArray("2147483648") << false << "2147483648";
         QTest::newRow("min - 1") << QByteArray("-2147483649") << false << "-2147483649";
-        QTest::newRow("beyond 64 bits") << QByteArray("99999999999999999999") << false << QString();
+        QTest::newRow("beyond 64 bits, quoted as written")
+            << QByteArray("99999999999999999999") << false << "99999999999999999999";
+        QTest::newRow("16 digits, quoted as written")
+            << QByteArray("9007199254740993") << false << "9007199254740993";
         QTest::newRow("1e10") << QByteArray("1e10") << false << "1e10";
         QTest::newRow("1.5") << QByteArray("1.5") << false << "1.5";
         QTest::newRow("-0.5") << QByteArray("-0.5") << false << "-0.5";
