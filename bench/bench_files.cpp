@@ -150,9 +150,12 @@ int main(int argc, char **argv)
                     .arg(writeSafeMs, 0, 'f', 2).arg(writePlainMs, 0, 'f', 2));
     bench::line(QStringLiteral("  parts: ProjectFile::read %1 ms, ProjectFile::writeTable %2 ms; replaceAll into the shown table %3 ms")
                     .arg(convertMs, 0, 'f', 2).arg(serialiseMs, 0, 'f', 2).arg(replaceMs, 0, 'f', 2));
-    bool met = bench::goal(QStringLiteral("open (openProjectFile, grid shown) against the bare parse"), openMs, parseMs, 0.5, QStringLiteral("ms"));
+    // The goals for a million rows are tighter than those for 100,000.
+    const bool million = Rows >= 1000000;
+    const double openGoal = million ? 0.5 : 2.0, saveGoal = million ? 1.5 : 2.0;
+    bool met = bench::goal(QStringLiteral("open (openProjectFile, grid shown) against the bare parse"), openMs, parseMs, openGoal, QStringLiteral("ms"));
     bench::line(QStringLiteral("  open against reading the bytes and parsing them: %1 x").arg(openMs / readParseMs, 0, 'f', 2));
-    met &= bench::goal(QStringLiteral("save (saveProjectFile) against writing the same bytes safely"), saveMs, writeSafeMs, 1.5, QStringLiteral("ms"));
+    met &= bench::goal(QStringLiteral("save (saveProjectFile) against writing the same bytes safely"), saveMs, writeSafeMs, saveGoal, QStringLiteral("ms"));
     bench::line(QStringLiteral("  save against writing the same bytes plainly: %1 x").arg(saveMs / writePlainMs, 0, 'f', 2));
 
     if (rssAfter > 0) {
@@ -161,7 +164,7 @@ int main(int argc, char **argv)
                         .arg(double(qMax(peakAfter, peakBefore) - rssBefore) * 1024 / Rows, 0, 'f', 0));
     }
     const qint64 rowsBytes = countedBytes(main.Mem_Main.rows());
-    if (rssAfter > 0)
+    if (rssAfter > 0 && million)
         met &= bench::goal(QStringLiteral("peak while opening against 1.5 x the file plus the rows' own memory"),
                            double(qMax(peakAfter, peakBefore) - rssBefore) * 1024,
                            1.5 * double(bytes.size()) + double(rowsBytes), 1.0, QStringLiteral("bytes"));

@@ -16,4 +16,6 @@ status=0
 for b in bench_startup bench_editing bench_files; do
   "$build/bench/$b" 2>/dev/null || status=1
 done
+# The files once more at a million rows.
+"$build/bench/bench_files" 1000000 2>/dev/null || status=1
 exit $status
