@@ -6,7 +6,10 @@
 #include <simdjson.h>
 
 #include <cstring>
+#include <future>
 #include <new>
+#include <thread>
+#include <vector>
 
 // The reader goes once through the file with simdjson's On-Demand parser,
 // which keeps no tree: memory stays close to the file plus the rows made,
@@ -302,6 +305,7 @@ private:
         m_rowError.reset();
         m_result.clear();
         m_result.squeeze();
+        m_captionTokens.clear();
         if (take<od::json_type>(v.type(), 0) != od::json_type::array) {
             Described d;
             walk(v, 1, &d);
@@ -312,6 +316,7 @@ private:
         // The editor writes one row per line: the count of lines is a close
         // guess at the count of rows, and spares the list its regrowing.
         m_result.reserve(qMin<qsizetype>(m_lines + 1, (m_end - m_begin) / 16 + 1));
+        m_captionTokens.reserve(size_t(m_result.capacity()));
         int rowNumber = 0;
         for (auto item : take<od::array>(v.get_array(), 0)) {
             ++rowNumber;
@@ -357,6 +362,8 @@ private:
             m_rowError = cellError;
         else
             m_result.append(std::move(row));
+        if (m_captionTokens.size() > size_t(m_result.size()))
+            m_captionTokens.pop_back(); // the caption of a row that was refused
     }
 
     static qint32 *integerCell(ProgramRow &row, Column c)
@@ -377,7 +384,11 @@ private:
         const od::json_type type = take<od::json_type>(v.type(), 0);
         if (c == Column::CmdCaption) {
             if (type == od::json_type::string) {
-                row.CmdCaption = string(v);
+                // Checked now, decoded once the whole file is (decodeCaptions).
+                const std::string_view text = stringToken(v);
+                if (!jsontext::isValidString(text))
+                    fault(location(), QStringLiteral("无效的转义序列"));
+                m_captionTokens.push_back(text);
                 return std::nullopt;
             }
             Described d;
@@ -425,7 +436,30 @@ private:
     Checked m_format, m_version, m_columns, m_rows;
     std::optional<QString> m_rowError;
     QList<ProgramRow> m_result;
+    std::vector<std::string_view> m_captionTokens; // of the rows in m_result, in order
 };
+
+// The captions of ROWS from their checked string literals, in parts side by
+// side on a large program: turning UTF-8 into the table's text is a good
+// share of an open's time, and each row is its own.
+void decodeCaptions(QList<ProgramRow> &rows, const std::vector<std::string_view> &tokens)
+{
+    constexpr qsizetype RowsPerPart = 50000;
+    const qsizetype count = rows.size();
+    const qsizetype parts = qBound(qsizetype(1), count / RowsPerPart,
+                                   qsizetype(qBound(1, int(std::thread::hardware_concurrency()), 8)));
+    ProgramRow *const first = rows.data(); // detached once, here, before the parts start
+    auto decode = [first, &tokens](qsizetype from, qsizetype to) {
+        for (qsizetype i = from; i < to; ++i)
+            first[i].CmdCaption = *jsontext::decodeString(tokens[size_t(i)]);
+    };
+    std::vector<std::future<void>> others;
+    for (qsizetype p = 1; p < parts; ++p)
+        others.push_back(std::async(std::launch::async, decode, count * p / parts, count * (p + 1) / parts));
+    decode(0, count / parts);
+    for (std::future<void> &part : others)
+        part.get();
+}
 
 QList<ProgramRow> Reader::read(od::document &doc)
 {
@@ -489,6 +523,7 @@ QList<ProgramRow> Reader::read(od::document &doc)
         throw AppError(QStringLiteral("工程文件的 \"rows\" 应为数组，文件中是 %1").arg(m_rows.shown));
     if (m_rowError)
         throw AppError(*m_rowError);
+    decodeCaptions(m_result, m_captionTokens);
     return std::move(m_result);
 }
 

@@ -5,6 +5,7 @@
 #include "editor/ProgramTable.h"
 #include "editor/ProjectActions.h"
 #include "editor/ProjectFile.h"
+#include "support/FileBytes.h"
 #include "support/ModalDriver.h"
 
 #include <QDir>
@@ -17,6 +18,8 @@
 #include <dlfcn.h>
 
 using testing::answerNextBox;
+using testing::contentsOf;
+using testing::writeFile;
 using testing::SeenBox;
 
 namespace {
@@ -31,19 +34,6 @@ using ArmFn = void (*)(int, const char *, long);
 ArmFn armFunction() { return reinterpret_cast<ArmFn>(dlsym(RTLD_DEFAULT, "corvane_fault_arm")); }
 
 QString systemText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
-
-QByteArray contentsOf(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
 
 QList<ProgramRow> manyRows()
 {

@@ -4,21 +4,9 @@
 #include "model/AppError.h"
 #include "model/IntConv.h"
 
+#include "FuzzCheck.h"
+
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-
-namespace {
-
-void check(bool ok, const char *what)
-{
-    if (!ok) {
-        std::fprintf(stderr, "fuzz_integer_conversion: %s\n", what);
-        std::abort();
-    }
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
@@ -27,12 +15,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const bool ok = TryStrToInt(text, value);
     try {
         const qint32 thrown = StrToInt(text);
-        check(ok && thrown == value, "StrToInt and TryStrToInt disagree");
+        fuzzCheck(ok && thrown == value, "StrToInt and TryStrToInt disagree");
         qint32 again = 0;
-        check(TryStrToInt(IntToStr(value), again) && again == value, "a number does not convert back");
+        fuzzCheck(TryStrToInt(IntToStr(value), again) && again == value, "a number does not convert back");
     } catch (const AppError &e) {
-        check(!ok, "StrToInt refused what TryStrToInt accepted");
-        check(e.message() == invalidIntegerMessage(text), "a refusal with another message");
+        fuzzCheck(!ok, "StrToInt refused what TryStrToInt accepted");
+        fuzzCheck(e.message() == invalidIntegerMessage(text), "a refusal with another message");
     }
     return 0;
 }

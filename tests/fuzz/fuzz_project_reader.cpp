@@ -4,21 +4,13 @@
 #include "editor/ProjectFile.h"
 #include "model/AppError.h"
 
+#include "FuzzCheck.h"
+
 #include <simdjson.h>
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 
 namespace {
-
-void check(bool ok, const char *what)
-{
-    if (!ok) {
-        std::fprintf(stderr, "fuzz_project_reader: %s\n", what);
-        std::abort();
-    }
-}
 
 // The reference: simdjson's DOM parser, which checks the whole document.
 // It knows no byte-order mark, and it refuses what RFC 8259 leaves to each
@@ -53,9 +45,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     try {
         const QList<ProgramRow> rows = ProjectFile::read(bytes);
         accepted = true;
-        check(ProjectFile::read(ProjectFile::write(rows)) == rows, "accepted rows do not read back equal");
+        fuzzCheck(ProjectFile::read(ProjectFile::write(rows)) == rows, "accepted rows do not read back equal");
     } catch (const AppError &e) {
-        check(!e.message().isEmpty(), "a refusal without a message");
+        fuzzCheck(!e.message().isEmpty(), "a refusal without a message");
         jsonRefused = e.message().contains(QStringLiteral("不是有效的 JSON"));
         // Limits each parser sets for itself (RFC 8259 leaves them open):
         // nesting, and numbers beyond what a double holds.
@@ -65,8 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
     const Verdict verdict = reference(bytes);
     if (verdict == Verdict::Valid)
-        check(!jsonRefused, "valid JSON refused as invalid");
+        fuzzCheck(!jsonRefused, "valid JSON refused as invalid");
     if (verdict == Verdict::Invalid)
-        check(!accepted && jsonRefused, "invalid JSON not refused as invalid");
+        fuzzCheck(!accepted && jsonRefused, "invalid JSON not refused as invalid");
     return 0;
 }

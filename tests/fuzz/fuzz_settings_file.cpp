@@ -3,21 +3,9 @@
 // and writing the same again changes nothing.
 #include "calc/IniFile.h"
 
+#include "FuzzCheck.h"
+
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-
-namespace {
-
-void check(bool ok, const char *what)
-{
-    if (!ok) {
-        std::fprintf(stderr, "fuzz_settings_file: %s\n", what);
-        std::abort();
-    }
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
@@ -33,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QByteArray once = ini::updateSection(bytes, section, entries);
     const QHash<QString, QString> read = ini::readSection(once, section);
     for (const auto &entry : entries)
-        check(read.value(entry.first.toLower()) == entry.second, "a written value does not read back");
-    check(ini::updateSection(once, section, entries) == once, "writing the same values again changed the file");
+        fuzzCheck(read.value(entry.first.toLower()) == entry.second, "a written value does not read back");
+    fuzzCheck(ini::updateSection(once, section, entries) == once, "writing the same values again changed the file");
     return 0;
 }

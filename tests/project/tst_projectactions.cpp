@@ -4,6 +4,7 @@
 #include "editor/ProgramTable.h"
 #include "editor/ProjectActions.h"
 #include "editor/ProjectFile.h"
+#include "support/FileBytes.h"
 #include "support/ModalDriver.h"
 
 #include <QComboBox>
@@ -35,6 +36,8 @@
 #endif
 
 using testing::answerNextBox;
+using testing::contentsOf;
+using testing::writeFile;
 using testing::onNextModal;
 using testing::SeenBox;
 
@@ -56,19 +59,6 @@ void fillSample(ProgramTable &table)
 {
     table.replaceAll({row(0, "任务开始", 0), row(7, "[延时=1000ms]", 1000)});
     table.setCurrent(1);
-}
-
-QByteArray contentsOf(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    QCOMPARE(f.write(bytes), bytes.size());
 }
 
 enum SaveFailure { TargetIsFolder, FolderMissing, FolderReadOnly, FileSizeLimit };
