@@ -2,13 +2,12 @@
 
 #include "editor/JsonText.h"
 #include "model/AppError.h"
+#include "model/InParts.h"
 
 #include <simdjson.h>
 
 #include <cstring>
-#include <future>
 #include <new>
-#include <thread>
 #include <vector>
 
 // The reader goes once through the file with simdjson's On-Demand parser,
@@ -444,21 +443,11 @@ private:
 // share of an open's time, and each row is its own.
 void decodeCaptions(QList<ProgramRow> &rows, const std::vector<std::string_view> &tokens)
 {
-    constexpr qsizetype RowsPerPart = 50000;
-    const qsizetype count = rows.size();
-    const qsizetype parts = qBound(qsizetype(1), count / RowsPerPart,
-                                   qsizetype(qBound(1, int(std::thread::hardware_concurrency()), 8)));
     ProgramRow *const first = rows.data(); // detached once, here, before the parts start
-    auto decode = [first, &tokens](qsizetype from, qsizetype to) {
+    inParts(rows.size(), 50000, [first, &tokens](qsizetype, qsizetype from, qsizetype to) {
         for (qsizetype i = from; i < to; ++i)
             first[i].CmdCaption = *jsontext::decodeString(tokens[size_t(i)]);
-    };
-    std::vector<std::future<void>> others;
-    for (qsizetype p = 1; p < parts; ++p)
-        others.push_back(std::async(std::launch::async, decode, count * p / parts, count * (p + 1) / parts));
-    decode(0, count / parts);
-    for (std::future<void> &part : others)
-        part.get();
+    });
 }
 
 QList<ProgramRow> Reader::read(od::document &doc)

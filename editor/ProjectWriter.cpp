@@ -1,10 +1,10 @@
 #include "editor/ProjectFile.h"
 
+#include "model/InParts.h"
+
 #include <QStringList>
 #include <charconv>
 #include <cstring>
-#include <future>
-#include <thread>
 #include <vector>
 
 namespace ProjectFile {
@@ -179,16 +179,13 @@ template <class RowAt> QList<QByteArray> writePieces(qsizetype count, RowAt rowA
         return {head + " \"rows\": []}\n"};
     head += " \"rows\": [\n";
 
-    const qsizetype processors = qBound(1, int(std::thread::hardware_concurrency()), 8);
-    const qsizetype parts = qBound(qsizetype(1), count / RowsPerPart, processors);
-    std::vector<std::future<QByteArray>> others;
-    for (qsizetype p = 1; p < parts; ++p)
-        others.push_back(std::async(std::launch::async, [=] {
-            return rowLines(count * p / parts, count * (p + 1) / parts, count, rowAt);
-        }));
-    QList<QByteArray> pieces{head, rowLines(0, count / parts, count, rowAt)};
-    for (std::future<QByteArray> &part : others)
-        pieces.append(part.get());
+    std::vector<QByteArray> parts(8);
+    const qsizetype made = inParts(count, RowsPerPart, [&](qsizetype part, qsizetype from, qsizetype to) {
+        parts[size_t(part)] = rowLines(from, to, count, rowAt);
+    });
+    QList<QByteArray> pieces{head};
+    for (qsizetype p = 0; p < made; ++p)
+        pieces.append(std::move(parts[size_t(p)]));
     pieces.append(" ]}\n");
     return pieces;
 }

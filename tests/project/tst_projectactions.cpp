@@ -295,7 +295,7 @@ private slots:
         fillSample(table);
         const QList<ProgramRow> before = table.rows();
 
-        // The process may map only 64 MB more than it has now: enough for
+        // The process may map only 32 MB more than it has now: enough for
         // the file's bytes and the message box, not for reading the rows.
         long pages = 0;
         std::ifstream("/proc/self/statm") >> pages;
@@ -303,7 +303,7 @@ private slots:
         rlimit old{};
         QCOMPARE(getrlimit(RLIMIT_AS, &old), 0);
         rlimit tight = old;
-        tight.rlim_cur = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + 64 * 1024 * 1024;
+        tight.rlim_cur = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + 32 * 1024 * 1024;
         if (old.rlim_cur != RLIM_INFINITY && old.rlim_cur < tight.rlim_cur)
             QSKIP("the address space is limited already");
 #if CORVANE_ADDRESS_SANITIZER
