@@ -141,7 +141,7 @@ private slots:
                                                          : QStringLiteral("计算器的设置无法保存到文件 %1").arg(shown)),
                  qPrintable(seen.text));
         for (const QString &part : reason)
-            QVERIFY2(seen.text.contains(part), qPrintable(seen.text + " / " + part));
+            QVERIFY2(seen.text.contains(part), qPrintable(seen.text + QStringLiteral(" / ") + part));
         QCOMPARE(table.rows(), manyRows());
         QCOMPARE(table.RecNo(), 7);
         if (fault == TargetIsFolder) {
@@ -203,7 +203,7 @@ private slots:
         table.replaceAll(manyRows());
         QVERIFY(saveProjectFile(nullptr, table, path));
         QCOMPARE(contentsOf(path), ProjectFile::write(manyRows()));
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"prog.bvx"});
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("prog.bvx")});
     }
 };
 
