@@ -19,3 +19,6 @@ class QString;
 // file and the reason; the table, and any existing file, stay as they were.
 bool openProjectFile(QWidget *owner, ProgramTable &table, const QString &path);
 bool saveProjectFile(QWidget *owner, const ProgramTable &table, const QString &path);
+
+// The warning box (caption "提示") in which open and save say what failed.
+void warnAboutProjectFile(QWidget *owner, const QString &text);
