@@ -73,6 +73,14 @@ qsizetype lineBreaks(const char *p, const char *end)
     return count;
 }
 
+// Where a string literal stands in the file: the file is at most 1 GiB.
+struct TextSpan
+{
+    quint32 offset;
+    quint32 length;
+};
+static_assert(MaxBytes <= 0xFFFFFFFFLL, "offsets into the file fit 32 bits");
+
 class Reader
 {
 public:
@@ -387,7 +395,7 @@ private:
                 const std::string_view text = stringToken(v);
                 if (!jsontext::isValidString(text))
                     fault(location(), QStringLiteral("无效的转义序列"));
-                m_captionTokens.push_back(text);
+                m_captionTokens.push_back({quint32(text.data() - m_begin), quint32(text.size())});
                 return std::nullopt;
             }
             Described d;
@@ -435,18 +443,20 @@ private:
     Checked m_format, m_version, m_columns, m_rows;
     std::optional<QString> m_rowError;
     QList<ProgramRow> m_result;
-    std::vector<std::string_view> m_captionTokens; // of the rows in m_result, in order
+    std::vector<TextSpan> m_captionTokens; // of the rows in m_result, in order
 };
 
 // The captions of ROWS from their checked string literals, in parts side by
 // side on a large program: turning UTF-8 into the table's text is a good
 // share of an open's time, and each row is its own.
-void decodeCaptions(QList<ProgramRow> &rows, const std::vector<std::string_view> &tokens)
+void decodeCaptions(QList<ProgramRow> &rows, const char *begin, const std::vector<TextSpan> &tokens)
 {
     ProgramRow *const first = rows.data(); // detached once, here, before the parts start
-    inParts(rows.size(), 50000, [first, &tokens](qsizetype, qsizetype from, qsizetype to) {
-        for (qsizetype i = from; i < to; ++i)
-            first[i].CmdCaption = *jsontext::decodeString(tokens[size_t(i)]);
+    inParts(rows.size(), 50000, [first, begin, &tokens](qsizetype, qsizetype from, qsizetype to) {
+        for (qsizetype i = from; i < to; ++i) {
+            const TextSpan t = tokens[size_t(i)];
+            first[i].CmdCaption = *jsontext::decodeString(std::string_view(begin + t.offset, t.length));
+        }
     });
 }
 
@@ -512,7 +522,7 @@ QList<ProgramRow> Reader::read(od::document &doc)
         throw AppError(QStringLiteral("工程文件的 \"rows\" 应为数组，文件中是 %1").arg(m_rows.shown));
     if (m_rowError)
         throw AppError(*m_rowError);
-    decodeCaptions(m_result, m_captionTokens);
+    decodeCaptions(m_result, m_begin, m_captionTokens);
     return std::move(m_result);
 }
 
