@@ -29,7 +29,14 @@ void corvane_fault_arm(int fault, const char *path, long after)
     memset(g_watched, 0, sizeof g_watched);
 }
 
-#define REAL(name) static __typeof__(&name) real_##name; if (!real_##name) real_##name = (__typeof__(&name))dlsym(RTLD_NEXT, #name)
+/* dlsym gives an object pointer; ISO C has no cast from it to a function
+ * pointer, so its bytes are copied, as POSIX allows. */
+#define REAL(name)                                                                                 \
+    static __typeof__(&name) real_##name;                                                          \
+    if (!real_##name) {                                                                            \
+        void *symbol = dlsym(RTLD_NEXT, #name);                                                    \
+        memcpy(&real_##name, &symbol, sizeof symbol);                                              \
+    }
 
 static int under(const char *path) { return g_fault != NoFault && path && g_path[0] && strstr(path, g_path); }
 static int watched(int fd) { return fd >= 0 && fd < 65536 && g_watched[fd]; }

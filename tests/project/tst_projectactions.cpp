@@ -483,7 +483,7 @@ private slots:
             dialog->selectFile(dir.filePath("prog"));
             static_cast<QDialog *>(dialog)->accept(); // as its own Save button does
         });
-        QVERIFY(btn_SaveClick(nullptr, table));
+        QVERIFY(saveProjectWithDialog(nullptr, table));
         QCOMPARE(name, QStringLiteral("dlgSave1"));
         QCOMPARE(filter, QStringLiteral("Bralvix Project (*.bvx)"));
         QCOMPARE(shownTypes, QStringLiteral("Bralvix Project"));
@@ -511,7 +511,7 @@ private slots:
             static_cast<QDialog *>(dialog)->accept(); // asks first, and stays open on "No"
             dialog->reject();
         });
-        QVERIFY(!btn_SaveClick(nullptr, table));
+        QVERIFY(!saveProjectWithDialog(nullptr, table));
         QVERIFY(replace.shown);
         QVERIFY2(replace.text.contains("prog.bvx"), qPrintable(replace.text));
         QCOMPARE(contentsOf(path), before);
@@ -525,7 +525,7 @@ private slots:
             answerNextBox(QMessageBox::Yes);
             static_cast<QDialog *>(dialog)->accept();
         });
-        QVERIFY(btn_SaveClick(nullptr, table));
+        QVERIFY(saveProjectWithDialog(nullptr, table));
         QCOMPARE(contentsOf(path), ProjectFile::write(table.rows()));
     }
 
@@ -548,7 +548,7 @@ private slots:
             isOpen = dialog->acceptMode() == QFileDialog::AcceptOpen;
             dialog->reject();
         });
-        QVERIFY(!btn_OpenClick(nullptr, table));
+        QVERIFY(!openProjectWithDialog(nullptr, table));
         QCOMPARE(name, QStringLiteral("dlgOpen1"));
         QCOMPARE(filter, QStringLiteral("Bralvix Project (*.bvx)"));
         QCOMPARE(shownTypes, QStringLiteral("Bralvix Project"));
@@ -566,7 +566,7 @@ private slots:
             answerNextBox(QMessageBox::Ok, &seen);
             static_cast<QDialog *>(dialog)->accept();
         });
-        QVERIFY(!btn_OpenClick(nullptr, table));
+        QVERIFY(!openProjectWithDialog(nullptr, table));
         QVERIFY2(seen.text.contains("mistyped.bvx") && seen.text.contains(QStringLiteral("文件不存在")),
                  qPrintable(seen.text));
         QCOMPARE(table.rows(), before);
@@ -577,7 +577,7 @@ private slots:
                 static_cast<QDialog *>(dialog)->accept();
             }
         });
-        QVERIFY(btn_OpenClick(nullptr, table));
+        QVERIFY(openProjectWithDialog(nullptr, table));
         QCOMPARE(table.RecordCount(), 3);
         QCOMPARE(table.row(0).CmdCaption, QStringLiteral("任务开始"));
         QCOMPARE(table.RecNo(), 0);
