@@ -254,32 +254,38 @@ private:
         QString shown; // what the file holds, for the message
     };
 
-    void readFormat(od::value v)
+    // A header value of the type it should have is judged by JUDGE, which
+    // says whether it is sound and how a message shows it; a value of any
+    // other type is described as it stands.
+    template <class Judge> Checked readHeader(od::value v, od::json_type expected, Judge judge)
     {
-        m_format = {true, false, QString()};
-        if (take<od::json_type>(v.type(), 0) == od::json_type::string) {
-            const QString text = string(v);
-            m_format.sound = text == QLatin1String(Format);
-            m_format.shown = QStringLiteral("文本") + quoted(shortened(text, 20));
-            return;
+        Checked checked{true, false, QString()};
+        if (take<od::json_type>(v.type(), 0) == expected) {
+            judge(v, checked);
+            return checked;
         }
         Described d;
         walk(v, 1, &d);
-        m_format.shown = d.text;
+        checked.shown = d.text;
+        return checked;
+    }
+
+    void readFormat(od::value v)
+    {
+        m_format = readHeader(v, od::json_type::string, [this](od::value s, Checked &checked) {
+            const QString text = string(s);
+            checked.sound = text == QLatin1String(Format);
+            checked.shown = QStringLiteral("文本") + quoted(shortened(text, 20));
+        });
     }
 
     void readVersion(od::value v)
     {
-        m_version = {true, false, QString()};
-        if (take<od::json_type>(v.type(), 0) == od::json_type::number) {
-            const std::string_view text = number(v);
-            m_version.sound = jsontext::toInt32(text) == Version && jsontext::isIntegerText(text);
-            m_version.shown = numberShown(text);
-            return;
-        }
-        Described d;
-        walk(v, 1, &d);
-        m_version.shown = d.text;
+        m_version = readHeader(v, od::json_type::number, [this](od::value n, Checked &checked) {
+            const std::string_view text = number(n);
+            checked.sound = jsontext::toInt32(text) == Version && jsontext::isIntegerText(text);
+            checked.shown = numberShown(text);
+        });
     }
 
     void readColumns(od::value v)

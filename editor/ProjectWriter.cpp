@@ -122,12 +122,10 @@ public:
         p = putJsonString(p, r.CmdCaption);
         p = putText(p, ", ");
         p = r.CmdColor ? putInt(p, *r.CmdColor) : putText(p, "null");
-        p = putText(p, ", ");
-        p = putInt(p, r.Value);
-        p = putText(p, ", ");
-        p = putInt(p, r.Value2);
-        p = putText(p, ", ");
-        p = putInt(p, r.Value3);
+        for (const qint32 value : {r.Value, r.Value2, r.Value3}) {
+            p = putText(p, ", ");
+            p = putInt(p, value);
+        }
         p = putText(p, "]");
         *p++ = separator[0];
         if (separator[1])

@@ -97,24 +97,25 @@ ssize_t write(int fd, const void *buf, size_t count)
     return real_write(fd, buf, count);
 }
 
+/* Both ways of syncing fail alike. */
+static int syncFails(int fd)
+{
+    if (!watched(fd) || g_fault != FailSync)
+        return 0;
+    errno = EIO;
+    return 1;
+}
+
 int fsync(int fd)
 {
     REAL(fsync);
-    if (watched(fd) && g_fault == FailSync) {
-        errno = EIO;
-        return -1;
-    }
-    return real_fsync(fd);
+    return syncFails(fd) ? -1 : real_fsync(fd);
 }
 
 int fdatasync(int fd)
 {
     REAL(fdatasync);
-    if (watched(fd) && g_fault == FailSync) {
-        errno = EIO;
-        return -1;
-    }
-    return real_fdatasync(fd);
+    return syncFails(fd) ? -1 : real_fdatasync(fd);
 }
 
 int close(int fd)
