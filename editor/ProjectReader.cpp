@@ -86,7 +86,13 @@ class Reader
 public:
     Reader(const char *begin, const char *end) : m_begin(begin), m_end(end) {}
 
-    QList<ProgramRow> read(od::document &doc);
+    // Checks the whole document and keeps its rows, the captions still as
+    // places in the file; refuses the file on the first fault.
+    void check(od::document &doc);
+    // The rows checked, with their captions decoded. Called once the parser
+    // is gone, so that its index of the file and the captions never take
+    // their room at the same time.
+    QList<ProgramRow> rows();
 
 private:
     // ---- faults ----
@@ -466,7 +472,7 @@ void decodeCaptions(QList<ProgramRow> &rows, const char *begin, const std::vecto
     });
 }
 
-QList<ProgramRow> Reader::read(od::document &doc)
+void Reader::check(od::document &doc)
 {
     m_doc = &doc;
     m_lines = lineBreaks(m_begin, m_end);
@@ -528,6 +534,11 @@ QList<ProgramRow> Reader::read(od::document &doc)
         throw AppError(QStringLiteral("工程文件的 \"rows\" 应为数组，文件中是 %1").arg(m_rows.shown));
     if (m_rowError)
         throw AppError(*m_rowError);
+    m_doc = nullptr;
+}
+
+QList<ProgramRow> Reader::rows()
+{
     decodeCaptions(m_result, m_begin, m_captionTokens);
     return std::move(m_result);
 }
@@ -572,16 +583,19 @@ QList<ProgramRow> readPadded(const char *data, qsizetype size, qsizetype capacit
     const char *const end = data + size;
     const std::string_view json(begin, size_t(end - begin));
     try {
-        od::parser parser; // nesting up to 1024 deep, as MaxDepth
-        od::document doc;
-        const error_code e =
-            parser.iterate(simdjson::padded_string_view(begin, json.size(), size_t(capacity))).get(doc);
-        if (e == simdjson::MEMALLOC)
-            throw std::bad_alloc();
-        if (e)
-            throw firstPassFault(e, json);
         Reader reader(begin, end);
-        return reader.read(doc);
+        {
+            od::parser parser; // nesting up to 1024 deep, as MaxDepth
+            od::document doc;
+            const error_code e =
+                parser.iterate(simdjson::padded_string_view(begin, json.size(), size_t(capacity))).get(doc);
+            if (e == simdjson::MEMALLOC)
+                throw std::bad_alloc();
+            if (e)
+                throw firstPassFault(e, json);
+            reader.check(doc);
+        }
+        return reader.rows();
     } catch (const JsonFault &f) {
         const char *at = f.at ? f.at : end;
         throw AppError(QStringLiteral("文件内容不是有效的 JSON（文件第%1行：%2）")
