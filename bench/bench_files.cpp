@@ -12,6 +12,7 @@
 #include "editor/ProjectFile.h"
 #include "editor/Startup.h"
 #include "model/SafeSave.h"
+#include "model/SafeSaveOs.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,11 +41,20 @@ void safeWrite(const QString &path, const QByteArray &bytes)
     require(!safesave::replaceFile(path, bytes), "safe write");
 }
 
-void plainWrite(const QString &path, const QByteArray &bytes)
+// A plain write leaves its bytes for the system to write back later; that
+// writeback would compete with the next timed sync, so it is pushed through
+// untimed (FINISH) once the write is timed.
+void plainWrite(QFile &f, const QByteArray &bytes)
 {
-    QFile f(path);
     require(f.open(QIODevice::WriteOnly | QIODevice::Truncate), "open for writing");
     require(f.write(bytes) == bytes.size(), "write");
+    f.flush();
+}
+
+void finishPlainWrite(QFile &f)
+{
+    require(safesave::os::syncToDisk(f.handle()).isEmpty(), "sync the plain write");
+    f.close();
 }
 
 // Heap bytes the rows hold: the list's slots and each caption's own block.
@@ -72,6 +82,7 @@ int main(int argc, char **argv)
 
     const QString project = editor.scratch.filePath(QStringLiteral("big.bvx"));
     const QString copy = editor.scratch.filePath(QStringLiteral("copy.bvx"));
+    const QString plainCopy = editor.scratch.filePath(QStringLiteral("plain.bvx"));
     const QList<ProgramRow> sample = bench::sampleRows(main, Rows);
     const QByteArray bytes = ProjectFile::write(sample);
     safeWrite(project, bytes);
@@ -130,7 +141,9 @@ int main(int argc, char **argv)
     std::vector<double> safeRuns, plainRuns, serialiseRuns, saveRuns;
     for (int round = 0; round <= Runs; ++round) {
         const double safe = bench::timeMs([&] { safeWrite(copy, bytes); });
-        const double plain = bench::timeMs([&] { plainWrite(copy, bytes); });
+        QFile plainFile(plainCopy);
+        const double plain = bench::timeMs([&] { plainWrite(plainFile, bytes); });
+        finishPlainWrite(plainFile);
         const double serialise = bench::timeMs([&] { require(ProjectFile::writeTable(main.Mem_Main).size() == bytes.size(), "serialise"); });
         const double save = bench::timeMs([&] { require(saveProjectFile(&main, main.Mem_Main, copy), "save"); });
         if (round == 0)
