@@ -103,6 +103,17 @@ int GridModel::findNext(const QString &text, int after) const
     return -1;
 }
 
+// The last row whose shown number is announced as changed after an insert
+// or a delete at FIRST. A header view asks for the numbers again whenever it
+// paints, so only rows it may show at once need the notice; announcing all
+// of them made a change near the top of a million rows cost milliseconds, as
+// the header walks every row of the range.
+int GridModel::lastRenumbered(int first) const
+{
+    constexpr int RowsAScreenMayShow = 1000;
+    return int(qMin<qint64>(qint64(first) + RowsAScreenMayShow, m_table.RecordCount() - 1));
+}
+
 void GridModel::beforeInsert(int row)
 {
     m_changing = true;
@@ -115,7 +126,7 @@ void GridModel::afterInsert(int row)
     m_changing = false;
     // The numbers of the rows below moved by one.
     if (row + 1 < m_table.RecordCount())
-        emit headerDataChanged(Qt::Vertical, row + 1, m_table.RecordCount() - 1);
+        emit headerDataChanged(Qt::Vertical, row + 1, lastRenumbered(row + 1));
 }
 
 void GridModel::beforeRemove(int row)
@@ -129,7 +140,7 @@ void GridModel::afterRemove(int row)
     endRemoveRows();
     m_changing = false;
     if (row < m_table.RecordCount())
-        emit headerDataChanged(Qt::Vertical, row, m_table.RecordCount() - 1);
+        emit headerDataChanged(Qt::Vertical, row, lastRenumbered(row));
 }
 
 void GridModel::rowChanged(int row)

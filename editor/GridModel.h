@@ -43,6 +43,7 @@ signals:
     void tableCurrentChanged(int row);
 
 private:
+    int lastRenumbered(int first) const;
     void beforeInsert(int row) override;
     void afterInsert(int row) override;
     void beforeRemove(int row) override;
