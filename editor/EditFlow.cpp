@@ -55,11 +55,11 @@ void EditFlow::EditCurrentRow()
     EditCmd(m_table.currentRow().CmdID, true, false);
 }
 
-void EditFlow::DeleteCurrentRow()
+void EditFlow::DeleteCurrentRow(Question question)
 {
     if (m_table.IsEmpty())
         return;
-    if (!m_asker.confirm(Question::DeleteCmd))
+    if (!m_asker.confirm(question))
         return;
     m_table.Delete();
 }
@@ -69,4 +69,9 @@ void EditFlow::NewProject()
     if (!m_asker.confirm(Question::NewProject))
         return;
     m_table.Clear();
+}
+
+void EditFlow::OpenProject(QList<ProgramRow> rows)
+{
+    m_table.replaceAll(std::move(rows));
 }

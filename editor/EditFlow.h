@@ -6,10 +6,10 @@
 
 #include <functional>
 
-// The one path by which commands get into the program table, and the other
-// actions that change it (delete, new project). A row is written whole or
-// not at all: everything the user can cancel or get wrong happens before
-// the table is touched.
+// The one place that changes the program table: the path by which commands
+// get into it, and every other action that changes it (delete, new project,
+// open). A row is written whole or not at all: everything the user can
+// cancel or get wrong happens before the table is touched.
 class EditFlow
 {
 public:
@@ -26,10 +26,13 @@ public:
 
     // The grid's double-click: edit the current row with the dialog of its kind.
     void EditCurrentRow();
-    // "删除指令": ask, then delete the current row.
-    void DeleteCurrentRow();
+    // "删除指令" (and, with the grid's own question, Ctrl+Delete): ask, then
+    // delete the current row.
+    void DeleteCurrentRow(Question question = Question::DeleteCmd);
     // "新建工程": ask, then remove every row.
     void NewProject();
+    // "打开工程", once the whole file proved sound: its rows replace the table's.
+    void OpenProject(QList<ProgramRow> rows);
 
     // A row read back into a record, as an edit starts from it.
     static TRunCmd recordFromRow(const ProgramRow &row);

@@ -2,7 +2,6 @@
 
 #include "editor/Find.h"
 #include "editor/GridModel.h"
-#include "editor/MessageAsker.h"
 #include "model/ErrorBox.h"
 #include "model/UiFont.h"
 
@@ -57,11 +56,6 @@ TProgramGrid::TProgramGrid(ProgramTable &table, QWidget *parent)
             [this](const QModelIndex &current) { viewCurrentChanged(current); });
 }
 
-QString TProgramGrid::deleteRecordText()
-{
-    return QStringLiteral("Delete record?");
-}
-
 void TProgramGrid::showTableCurrent(int row)
 {
     if (row < 0) {
@@ -88,16 +82,6 @@ void TProgramGrid::viewCurrentChanged(const QModelIndex &current)
     m_model->table().setCurrent(current.row());
 }
 
-void TProgramGrid::deleteWithConfirmation()
-{
-    ProgramTable &table = m_model->table();
-    if (table.IsEmpty())
-        return;
-    // Cancel is the default: Enter at once deletes nothing.
-    if (askOkCancel(window(), applicationTitle(), deleteRecordText(), false))
-        table.Delete();
-}
-
 TFindFrm *TProgramGrid::findDialog()
 {
     if (!m_find)
@@ -116,7 +100,7 @@ void TProgramGrid::openFind()
 void TProgramGrid::keyPressEvent(QKeyEvent *event)
 {
     if (event->modifiers() == Qt::ControlModifier && event->key() == Qt::Key_Delete) {
-        guarded([this] { deleteWithConfirmation(); });
+        emit deleteRequested();
         return;
     }
     if (event->matches(QKeySequence::Find)

@@ -10,8 +10,9 @@ class TFindFrm;
 // The program grid `grd_Main`: the six shown columns of the program table,
 // row numbers in the indicator column, alternate rows pale green, whole-row
 // selection, no editing in place. Its current row and the table's current
-// row follow each other. Ctrl+Delete deletes the current row after its own
-// question; Ctrl+F opens its find dialog.
+// row follow each other. It changes no row itself: Ctrl+Delete asks the
+// editing flow for a delete, as a double-click asks it for an edit. Ctrl+F
+// opens its find dialog.
 class TProgramGrid : public QTableView
 {
     Q_OBJECT
@@ -22,16 +23,15 @@ public:
     GridModel *gridModel() const { return m_model; }
     TFindFrm *findDialog(); // made on first use, kept for its text
 
-    static QString deleteRecordText(); // "Delete record?"
-
-    // Ctrl+Delete: ask, and on OK delete the current row.
-    void deleteWithConfirmation();
     // Ctrl+F.
     void openFind();
 
 signals:
     // A double-click: the main window edits the current row.
     void rowDoubleClicked();
+    // Ctrl+Delete: the main window deletes the current row after the grid's
+    // own question.
+    void deleteRequested();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

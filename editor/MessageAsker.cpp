@@ -1,5 +1,7 @@
 #include "editor/MessageAsker.h"
 
+#include "model/ErrorBox.h"
+
 #include <QMessageBox>
 
 bool askOkCancel(QWidget *owner, const QString &caption, const QString &text, bool okIsDefault)
@@ -15,5 +17,6 @@ bool askOkCancel(QWidget *owner, const QString &caption, const QString &text, bo
 bool MessageAsker::confirm(Question q)
 {
     const QuestionText question = questionText(q);
-    return askOkCancel(m_owner, questionCaption(), question.text, question.okIsDefault);
+    const QString caption = question.applicationCaption ? applicationTitle() : questionCaption();
+    return askOkCancel(m_owner, caption, question.text, question.okIsDefault);
 }

@@ -1,5 +1,6 @@
 #include "editor/ProjectActions.h"
 
+#include "editor/EditFlow.h"
 #include "editor/ProgramTable.h"
 #include "editor/ProjectFile.h"
 #include "editor/Prompts.h"
@@ -124,7 +125,7 @@ void writeProjectBytes(const QString &path, const QByteArray &bytes)
 
 } // namespace
 
-bool openProjectFile(QWidget *owner, ProgramTable &table, const QString &path)
+bool openProjectFile(QWidget *owner, EditFlow &flow, const QString &path)
 {
     QList<ProgramRow> rows;
     std::optional<QString> failure;
@@ -140,7 +141,7 @@ bool openProjectFile(QWidget *owner, ProgramTable &table, const QString &path)
         warn(owner, QStringLiteral("无法打开工程文件“%1”：\n%2。").arg(shownName(path), *failure));
         return false;
     }
-    table.replaceAll(std::move(rows)); // only once the whole file proved sound
+    flow.OpenProject(std::move(rows)); // only once the whole file proved sound
     return true;
 }
 
@@ -159,10 +160,10 @@ bool saveProjectFile(QWidget *owner, const ProgramTable &table, const QString &p
     return true;
 }
 
-bool btn_OpenClick(QWidget *owner, ProgramTable &table)
+bool btn_OpenClick(QWidget *owner, EditFlow &flow)
 {
     const QString path = askFileName(owner, kOpenDialog);
-    return !path.isEmpty() && openProjectFile(owner, table, path);
+    return !path.isEmpty() && openProjectFile(owner, flow, path);
 }
 
 bool btn_SaveClick(QWidget *owner, const ProgramTable &table)

@@ -7,6 +7,8 @@ QuestionText questionText(Question q)
     switch (q) {
     case Question::DeleteCmd:
         return {QStringLiteral("确定删除这条指令?"), false};
+    case Question::DeleteRecord:
+        return {QStringLiteral("Delete record?"), false, true};
     case Question::NewProject:
         return {QStringLiteral("确认开始一个新工程？请确认当前工程已经保存"), true};
     case Question::ConfirmExit:

@@ -4,12 +4,15 @@
 
 // The questions the editor asks before it removes rows or closes. Each one
 // is an OK/Cancel box with the question icon, captioned "提示".
-enum class Question { DeleteCmd, NewProject, ConfirmExit };
+// DeleteRecord is the grid's own question (Ctrl+Delete), captioned with the
+// application's title rather than "提示".
+enum class Question { DeleteCmd, DeleteRecord, NewProject, ConfirmExit };
 
 struct QuestionText
 {
     QString text;
     bool okIsDefault; // false: Cancel is the default button
+    bool applicationCaption = false; // captioned with the application's title
 };
 
 QString questionCaption(); // "提示"

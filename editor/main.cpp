@@ -122,6 +122,8 @@ TMainFrm::TMainFrm(QWidget *parent)
     buildConditionBar();
     grd_Main = new TProgramGrid(Mem_Main, client);
     connect(grd_Main, &TProgramGrid::rowDoubleClicked, this, &TMainFrm::grd_MainDblClick);
+    connect(grd_Main, &TProgramGrid::deleteRequested, this,
+            [this] { guarded([this] { m_flow.DeleteCurrentRow(Question::DeleteRecord); }); });
     column->addWidget(tlb_System);
     column->addWidget(tlb_Motion);
     column->addWidget(tlb_Conditon);
@@ -168,7 +170,7 @@ void TMainFrm::buildSystemToolbar()
 
     connect(btn_New, &QToolButton::clicked, this, [this] { guarded([this] { btn_NewClick(); }); });
     connect(btn_Open, &QToolButton::clicked, this,
-            [this] { guarded([this] { btn_OpenClick(this, Mem_Main); }); });
+            [this] { guarded([this] { btn_OpenClick(this, m_flow); }); });
     connect(btn_Save, &QToolButton::clicked, this,
             [this] { guarded([this] { btn_SaveClick(this, Mem_Main); }); });
 }

@@ -42,6 +42,8 @@ public:
     QToolButton *kindButton(int kind) const { return m_kindButtons.at(std::size_t(kind)); }
 
     ProgramTable Mem_Main;
+    // Every change to Mem_Main goes through here.
+    EditFlow &flow() { return m_flow; }
 
     QFrame *tlb_System = nullptr;
     QToolButton *btn_New = nullptr;

@@ -1,6 +1,8 @@
+#include "editor/EditFlow.h"
 #include "editor/Find.h"
 #include "editor/Grid.h"
 #include "editor/GridModel.h"
+#include "editor/MessageAsker.h"
 #include "model/ErrorBox.h"
 #include "support/ModalDriver.h"
 
@@ -47,15 +49,20 @@ QStringList captions(const ProgramTable &t)
     return out;
 }
 
-// A grid over its own table, shown so that clicks and keys reach it.
+// A grid over its own table, shown so that clicks and keys reach it, with an
+// editing flow that carries out what the grid asks for, as the main window's does.
 struct Grid
 {
     ProgramTable table;
     TProgramGrid grid{table, nullptr};
+    MessageAsker asker{&grid};
+    EditFlow flow{table, {}, asker};
 
     explicit Grid(const QStringList &rows = {})
     {
         fill(table, rows);
+        QObject::connect(&grid, &TProgramGrid::deleteRequested, &grid,
+                         [this] { flow.DeleteCurrentRow(Question::DeleteRecord); });
         grid.resize(700, 300);
         grid.show();
         grid.setFocus();

@@ -279,7 +279,7 @@ private slots:
         EXPECT_ROWS(s, {}, -1);
 
         // Open brings the saved rows back, every column, the first one current.
-        QVERIFY(openProjectFile(&s.main, s.table, file));
+        QVERIFY(openProjectFile(&s.main, s.main.flow(), file));
         EXPECT_ROWS(s, rows, 0);
 
         // And the opened program edits like any other: a double-click on the
