@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/EditHistory.h"
 #include "editor/Prompts.h"
 #include "editor/ProgramTable.h"
 #include "model/CmdDialog.h"
@@ -8,8 +9,9 @@
 
 // The one place that changes the program table: the path by which commands
 // get into it, and every other action that changes it (delete, new project,
-// open). A row is written whole or not at all: everything the user can
-// cancel or get wrong happens before the table is touched.
+// open, paste, cut, move), each recorded as one step for undo. A row is
+// written whole or not at all: everything the user can cancel or get wrong
+// happens before the table is touched.
 class EditFlow
 {
 public:
@@ -29,16 +31,37 @@ public:
     // "删除指令" (and, with the grid's own question, Ctrl+Delete): ask, then
     // delete the current row.
     void DeleteCurrentRow(Question question = Question::DeleteCmd);
+    // The same for the selected rows: one row is the current row and is asked
+    // for with `question`; several are asked for once, naming how many.
+    void DeleteRows(const RowSpans &rows, Question question);
     // "新建工程": ask, then remove every row.
     void NewProject();
     // "打开工程", once the whole file proved sound: its rows replace the table's.
     void OpenProject(QList<ProgramRow> rows);
 
+    // Rows from the clipboard, where EditCmd would put a new command: before
+    // the current row (AInsert) or after the last. They end up selected.
+    void PasteRows(QList<ProgramRow> rows, bool AInsert);
+    // The selected rows removed without a question (they went to the clipboard).
+    void CutRows(const RowSpans &rows);
+    // The selected rows one place up (-1) or down (+1), still selected.
+    bool canMoveRows(const RowSpans &rows, int delta) const;
+    void MoveRows(const RowSpans &rows, int delta);
+
+    void Undo();
+    void Redo();
+    bool canUndo() const { return m_history.canUndo(); }
+    bool canRedo() const { return m_history.canRedo(); }
+    const EditHistory &history() const { return m_history; }
+
     // A row read back into a record, as an edit starts from it.
     static TRunCmd recordFromRow(const ProgramRow &row);
 
 private:
+    void removeRows(const RowSpans &rows);
+
     ProgramTable &m_table;
     DialogLookup m_dialogs;
     Asker &m_asker;
+    EditHistory m_history;
 };

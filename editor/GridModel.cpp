@@ -103,33 +103,33 @@ int GridModel::findNext(const QString &text, int after) const
     return -1;
 }
 
-void GridModel::beforeInsert(int row)
+void GridModel::beforeInsert(int first, int count)
 {
     m_changing = true;
-    beginInsertRows(QModelIndex(), row, row);
+    beginInsertRows(QModelIndex(), first, first + count - 1);
 }
 
-void GridModel::afterInsert(int row)
+void GridModel::afterInsert(int first, int count)
 {
     endInsertRows();
     m_changing = false;
-    // The numbers of the rows below moved by one.
-    if (row + 1 < m_table.RecordCount())
-        emit headerDataChanged(Qt::Vertical, row + 1, m_table.RecordCount() - 1);
+    // The numbers of the rows below moved.
+    if (first + count < m_table.RecordCount())
+        emit headerDataChanged(Qt::Vertical, first + count, m_table.RecordCount() - 1);
 }
 
-void GridModel::beforeRemove(int row)
+void GridModel::beforeRemove(int first, int count)
 {
     m_changing = true;
-    beginRemoveRows(QModelIndex(), row, row);
+    beginRemoveRows(QModelIndex(), first, first + count - 1);
 }
 
-void GridModel::afterRemove(int row)
+void GridModel::afterRemove(int first, int /*count*/)
 {
     endRemoveRows();
     m_changing = false;
-    if (row < m_table.RecordCount())
-        emit headerDataChanged(Qt::Vertical, row, m_table.RecordCount() - 1);
+    if (first < m_table.RecordCount())
+        emit headerDataChanged(Qt::Vertical, first, m_table.RecordCount() - 1);
 }
 
 void GridModel::rowChanged(int row)
@@ -152,4 +152,9 @@ void GridModel::afterReset()
 void GridModel::currentChanged(int row)
 {
     emit tableCurrentChanged(row);
+}
+
+void GridModel::rowsSelected(const RowSpans &rows)
+{
+    emit tableRowsSelected(rows);
 }

@@ -41,16 +41,19 @@ public:
 signals:
     // The table's current row moved (-1: none).
     void tableCurrentChanged(int row);
+    // The editing flow selected these rows; the first is current.
+    void tableRowsSelected(const RowSpans &rows);
 
 private:
-    void beforeInsert(int row) override;
-    void afterInsert(int row) override;
-    void beforeRemove(int row) override;
-    void afterRemove(int row) override;
+    void beforeInsert(int first, int count) override;
+    void afterInsert(int first, int count) override;
+    void beforeRemove(int first, int count) override;
+    void afterRemove(int first, int count) override;
     void rowChanged(int row) override;
     void beforeReset() override;
     void afterReset() override;
     void currentChanged(int row) override;
+    void rowsSelected(const RowSpans &rows) override;
 
     QString cellText(int row, Column c) const;
 

@@ -20,3 +20,9 @@ bool MessageAsker::confirm(Question q)
     const QString caption = question.applicationCaption ? applicationTitle() : questionCaption();
     return askOkCancel(m_owner, caption, question.text, question.okIsDefault);
 }
+
+bool MessageAsker::confirmDeleteRows(int rows)
+{
+    const QuestionText question = questionText(Question::DeleteRows);
+    return askOkCancel(m_owner, questionCaption(), deleteRowsText(rows), question.okIsDefault);
+}
