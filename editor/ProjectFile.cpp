@@ -13,6 +13,7 @@
 #include <cstring>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace ProjectFile {
 
@@ -264,7 +265,9 @@ QString rowError(int rowNumber, const QString &what)
 
 // Cells are read through references into their array rather than copied
 // out one by one: a large program opens noticeably faster.
-ProgramRow readRow(QJsonValueConstRef value, int rowNumber, WrittenCell written)
+// `where` names what holds the rows in a message: the file, or the clipboard.
+ProgramRow readRow(QJsonValueConstRef value, int rowNumber, WrittenCell written,
+                   const QString &where = QStringLiteral("文件"))
 {
     const QJsonArray cells = value.isArray() ? value.toArray() : QJsonArray();
     if (!value.isArray() || cells.size() != ColumnCount)
@@ -276,9 +279,9 @@ ProgramRow readRow(QJsonValueConstRef value, int rowNumber, WrittenCell written)
     auto integer = [&](Column c) {
         qint32 v = 0;
         if (!toInt32(cell(c), v) || written.refuses(c))
-            throw AppError(rowError(rowNumber, QStringLiteral("的 %1 应为 %2，文件中是 %3")
+            throw AppError(rowError(rowNumber, QStringLiteral("的 %1 应为 %2，%4中是 %3")
                                                    .arg(columnName(c), kIntRange,
-                                                        written.shown(c, cell(c)))));
+                                                        written.shown(c, cell(c)), where)));
         return v;
     };
 
@@ -288,16 +291,16 @@ ProgramRow readRow(QJsonValueConstRef value, int rowNumber, WrittenCell written)
 
     const QJsonValueConstRef caption = cell(Column::CmdCaption);
     if (!caption.isString())
-        throw AppError(rowError(rowNumber, QStringLiteral("的 CmdCaption 应为文本，文件中是 %1")
-                                               .arg(describe(caption))));
+        throw AppError(rowError(rowNumber, QStringLiteral("的 CmdCaption 应为文本，%2中是 %1")
+                                               .arg(describe(caption), where)));
     row.CmdCaption = caption.toString();
 
     const QJsonValueConstRef color = cell(Column::CmdColor);
     if (!color.isNull()) {
         qint32 v = 0;
         if (!toInt32(color, v) || written.refuses(Column::CmdColor))
-            throw AppError(rowError(rowNumber, QStringLiteral("的 CmdColor 应为 null 或 %1，文件中是 %2")
-                                                   .arg(kIntRange, written.shown(Column::CmdColor, color))));
+            throw AppError(rowError(rowNumber, QStringLiteral("的 CmdColor 应为 null 或 %1，%3中是 %2")
+                                                   .arg(kIntRange, written.shown(Column::CmdColor, color), where)));
         row.CmdColor = v;
     }
 
@@ -348,6 +351,46 @@ QByteArray writeTable(const ProgramTable &table)
 {
     return writeRows(table.RecordCount(),
                      [&](qsizetype i) -> const ProgramRow & { return table.row(int(i)); });
+}
+
+ProgramRow readRowCells(const QStringList &cells, int rowNumber, const QString &where)
+{
+    // The cells become the values a file's row would hold, so that the row
+    // passes the very checks (and gets the very messages) of a file's row.
+    // A number is taken only when written as plain digits within range; any
+    // other number is refused and quoted as written, any other text is a text.
+    QJsonArray values;
+    std::optional<JsonNumbers::WrittenNumber> refused;
+    for (int c = 0; c < cells.size(); ++c) {
+        const QString &text = cells.at(c);
+        if (Column(c) == Column::CmdCaption || c >= ColumnCount) {
+            values.append(text);
+            continue;
+        }
+        if (Column(c) == Column::CmdColor && text.isEmpty()) {
+            values.append(QJsonValue::Null);
+            continue;
+        }
+        const QByteArray latin = text.toLatin1();
+        bool inRange = false;
+        const qlonglong v = JsonNumbers::isIntegerText(latin) ? text.toLongLong(&inRange) : 0;
+        inRange = inRange && v >= std::numeric_limits<qint32>::min() && v <= std::numeric_limits<qint32>::max();
+        if (inRange) {
+            values.append(double(v));
+            continue;
+        }
+        const QJsonDocument asNumber = QJsonDocument::fromJson("[" + latin + "]");
+        if (!refused && text.size() == latin.size() && asNumber.isArray()
+            && asNumber.array().size() == 1 && asNumber.array().at(0).isDouble()) {
+            refused = JsonNumbers::WrittenNumber{0, c, latin};
+            values.append(0);
+        } else {
+            values.append(text);
+        }
+    }
+    QJsonArray row; // readRow reads a row in place, in its array
+    row.append(values);
+    return readRow(*row.constBegin(), rowNumber, WrittenCell{refused ? &*refused : nullptr}, where);
 }
 
 QList<ProgramRow> read(const QByteArray &bytes)
