@@ -3,6 +3,7 @@
 #include "calc/Calc.h"
 
 #include "editor/Grid.h"
+#include "editor/GridEditing.h"
 #include "editor/GridModel.h"
 #include "editor/Pictures.h"
 #include "editor/ProjectActions.h"
@@ -122,8 +123,10 @@ TMainFrm::TMainFrm(QWidget *parent)
     buildConditionBar();
     grd_Main = new TProgramGrid(Mem_Main, client);
     connect(grd_Main, &TProgramGrid::rowDoubleClicked, this, &TMainFrm::grd_MainDblClick);
-    connect(grd_Main, &TProgramGrid::deleteRequested, this,
-            [this] { guarded([this] { m_flow.DeleteCurrentRow(Question::DeleteRecord); }); });
+    connect(grd_Main, &TProgramGrid::deleteRequested, this, [this] {
+        guarded([this] { m_flow.DeleteRows(grd_Main->selectedRows(), Question::DeleteRecord); });
+    });
+    m_gridEditing = new TGridEditing(*grd_Main, m_flow, [this] { return chk_Insert->isChecked(); });
     column->addWidget(tlb_System);
     column->addWidget(tlb_Motion);
     column->addWidget(tlb_Conditon);
@@ -308,7 +311,7 @@ void TMainFrm::btn_NewClick()
 
 void TMainFrm::btn_DeleteCmdClick()
 {
-    m_flow.DeleteCurrentRow();
+    m_flow.DeleteRows(grd_Main->selectedRows(), Question::DeleteCmd);
 }
 
 void TMainFrm::grd_MainDblClick()

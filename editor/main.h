@@ -15,6 +15,7 @@ class QLabel;
 class QStatusBar;
 class QToolButton;
 class TCmdFrm;
+class TGridEditing;
 class TProgramGrid;
 
 // The main window: the system and motion toolbars, the insert check box,
@@ -44,6 +45,8 @@ public:
     ProgramTable Mem_Main;
     // Every change to Mem_Main goes through here.
     EditFlow &flow() { return m_flow; }
+    // The grid's editing actions and the first sections of its context menu.
+    TGridEditing *gridEditing() const { return m_gridEditing; }
 
     QFrame *tlb_System = nullptr;
     QToolButton *btn_New = nullptr;
@@ -80,6 +83,7 @@ private:
 
     MessageAsker m_asker;
     EditFlow m_flow;
+    TGridEditing *m_gridEditing = nullptr;
     std::array<TCmdFrm *, KindCount> m_dialogs{};
     std::array<QToolButton *, KindCount> m_kindButtons{};
     bool m_centred = false;

@@ -5,6 +5,7 @@ target_sources(corvane_ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/GridModel.h ${CMAKE_CURRENT_LIST_DIR}/GridModel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Grid.h ${CMAKE_CURRENT_LIST_DIR}/Grid.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Find.h ${CMAKE_CURRENT_LIST_DIR}/Find.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GridEditing.h ${CMAKE_CURRENT_LIST_DIR}/GridEditing.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MessageAsker.h ${CMAKE_CURRENT_LIST_DIR}/MessageAsker.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Startup.h ${CMAKE_CURRENT_LIST_DIR}/Startup.cpp)
 

@@ -154,7 +154,7 @@ private slots:
         QVERIFY(g.grid.alternatingRowColors());
         QCOMPARE(g.grid.palette().color(QPalette::AlternateBase), QColor(192, 220, 192));
         QCOMPARE(g.grid.selectionBehavior(), QAbstractItemView::SelectRows);
-        QCOMPARE(g.grid.selectionMode(), QAbstractItemView::SingleSelection);
+        QCOMPARE(g.grid.selectionMode(), QAbstractItemView::ExtendedSelection);
         QCOMPARE(g.grid.editTriggers(), QAbstractItemView::NoEditTriggers);
         QVERIFY(header->sectionsMovable());
         QCOMPARE(header->sectionResizeMode(0), QHeaderView::Interactive);
