@@ -69,10 +69,10 @@ void EditFlow::EditCmd(int AKind, bool AEdit, bool AInsert)
     const int at = m_table.RecNo();
     if (before) {
         if (*before != m_table.currentRow()) // an unchanged row is no step to undo
-            m_history.record(Step::of(Change::replaced(at, std::move(*before)), spanOfRow(at),
+            record(Step::of(Change::replaced(at, std::move(*before)), spanOfRow(at),
                                       spanOfRow(at)));
     } else {
-        m_history.record(Step::of(Change::inserted(at, 1), spanOfRow(at),
+        record(Step::of(Change::inserted(at, 1), spanOfRow(at),
                                   rowAtOrLast(at, m_table.RecordCount() - 1)));
     }
 }
@@ -123,7 +123,7 @@ void EditFlow::removeRows(const RowSpans &rows)
             Change::removed(s->first, m_table.takeRows(s->first, s->count)));
     step.selectedAfter = spanOfRow(m_table.RecNo());
     step.selectedBefore = rows;
-    m_history.record(std::move(step));
+    record(std::move(step));
 }
 
 void EditFlow::NewProject()
@@ -133,7 +133,7 @@ void EditFlow::NewProject()
     if (m_table.IsEmpty())
         return; // nothing to remove, nothing to undo
     const int current = m_table.RecNo();
-    m_history.record(Step::of(Change::reset(m_table.replaceAll({}), current), {},
+    record(Step::of(Change::reset(m_table.replaceAll({}), current), {},
                               spanOfRow(current)));
 }
 
@@ -141,7 +141,7 @@ void EditFlow::OpenProject(QList<ProgramRow> rows)
 {
     const int current = m_table.RecNo();
     RowStore old = m_table.replaceAll(std::move(rows));
-    m_history.record(Step::of(Change::reset(std::move(old), current), spanOfRow(m_table.RecNo()),
+    record(Step::of(Change::reset(std::move(old), current), spanOfRow(m_table.RecNo()),
                               spanOfRow(current)));
 }
 
@@ -153,7 +153,7 @@ void EditFlow::PasteRows(QList<ProgramRow> rows, bool AInsert)
     const int at = AInsert && !m_table.IsEmpty() ? m_table.RecNo() : m_table.RecordCount();
     m_table.insertRows(at, std::move(rows));
     const RowSpans pasted{RowSpan{at, count}};
-    m_history.record(Step::of(Change::inserted(at, count), pasted,
+    record(Step::of(Change::inserted(at, count), pasted,
                               rowAtOrLast(at, m_table.RecordCount() - count)));
     m_table.select(pasted);
 }
@@ -188,16 +188,27 @@ void EditFlow::MoveRows(const RowSpans &rows, int delta)
             moveRun(*s);
     step.selectedAfter = moved;
     step.selectedBefore = rows;
-    m_history.record(std::move(step));
+    record(std::move(step));
     m_table.select(moved);
+}
+
+void EditFlow::record(Step step)
+{
+    m_history.record(std::move(step));
+    if (m_historyChanged)
+        m_historyChanged();
 }
 
 void EditFlow::Undo()
 {
     m_history.undo(m_table);
+    if (m_historyChanged)
+        m_historyChanged();
 }
 
 void EditFlow::Redo()
 {
     m_history.redo(m_table);
+    if (m_historyChanged)
+        m_historyChanged();
 }

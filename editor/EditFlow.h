@@ -53,15 +53,20 @@ public:
     bool canUndo() const { return m_history.canUndo(); }
     bool canRedo() const { return m_history.canRedo(); }
     const EditHistory &history() const { return m_history; }
+    // Called after every step done, undone or redone (the menu's undo and
+    // redo follow it).
+    void setHistoryChanged(std::function<void()> changed) { m_historyChanged = std::move(changed); }
 
     // A row read back into a record, as an edit starts from it.
     static TRunCmd recordFromRow(const ProgramRow &row);
 
 private:
     void removeRows(const RowSpans &rows);
+    void record(EditHistory::Step step);
 
     ProgramTable &m_table;
     DialogLookup m_dialogs;
     Asker &m_asker;
     EditHistory m_history;
+    std::function<void()> m_historyChanged;
 };

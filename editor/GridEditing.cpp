@@ -60,6 +60,7 @@ TGridEditing::TGridEditing(TProgramGrid &grid, EditFlow &flow, std::function<boo
         updateActions();
         updatePaste();
     });
+    m_flow.setHistoryChanged([this] { updateActions(); });
     if (QClipboard *clipboard = QGuiApplication::clipboard())
         connect(clipboard, &QClipboard::dataChanged, this, &TGridEditing::updatePaste);
     updateActions();
