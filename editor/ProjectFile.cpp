@@ -380,7 +380,7 @@ ProgramRow readRowCells(const QStringList &cells, int rowNumber, const QString &
             continue;
         }
         const QJsonDocument asNumber = QJsonDocument::fromJson("[" + latin + "]");
-        if (!refused && text.size() == latin.size() && asNumber.isArray()
+        if (!refused && text.size() == latin.size() && latin.trimmed() == latin && asNumber.isArray()
             && asNumber.array().size() == 1 && asNumber.array().at(0).isDouble()) {
             refused = JsonNumbers::WrittenNumber{0, c, latin};
             values.append(0);
