@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
+#include <memory>
 
 using testing::answerNextBox;
 using testing::onNextModal;
@@ -246,6 +247,251 @@ private slots:
         QCOMPARE(e.values(), before);
         if (selectedBefore == selUndone)
             QCOMPARE(e.selected(), selectedBefore);
+    }
+
+    // The grid's own keys, and a double-click on a row's number, do what a
+    // double-click on the row does (edit) or what Ctrl+Delete does (delete).
+    void gridKeys_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("edits"); // else: asks the grid's delete question
+        QTest::newRow("Return") << "return" << true;
+        QTest::newRow("Enter on the keypad") << "enter" << true;
+        QTest::newRow("double-click on the row number") << "indicator" << true;
+        QTest::newRow("Ctrl+Delete") << "ctrl+delete" << false;
+        QTest::newRow("Ctrl+Delete on the keypad") << "ctrl+keypad delete" << false;
+    }
+    void gridKeys()
+    {
+        QFETCH(QString, how);
+        QFETCH(bool, edits);
+        Editor e(4);
+        e.click(1);
+        auto shown = std::make_shared<QString>();
+        SeenBox box;
+        if (edits) {
+            QLineEdit *value = e.main.dialogOf(Delay)->findChild<QLineEdit *>(QStringLiteral("edt_Value"));
+            onNextModal([=](QWidget *w) {
+                *shown = w->objectName() + QLatin1Char(' ') + value->text();
+                QTest::keyClick(w, Qt::Key_Escape);
+            });
+        } else {
+            answerNextBox(QMessageBox::Cancel, &box);
+        }
+        if (how == "return") {
+            e.key(Qt::Key_Return);
+        } else if (how == "enter") {
+            QTest::keyClick(&e.grid, Qt::Key_Enter, Qt::KeypadModifier);
+        } else if (how == "indicator") {
+            QHeaderView *numbers = e.grid.verticalHeader();
+            const QPoint at(numbers->width() / 2, numbers->sectionViewportPosition(2) + 3);
+            QTest::mouseClick(numbers->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(numbers->viewport(), Qt::LeftButton, {}, at);
+        } else if (how == "ctrl+delete") {
+            e.key(QKeySequence(Qt::CTRL | Qt::Key_Delete));
+        } else {
+            QTest::keyClick(&e.grid, Qt::Key_Delete, Qt::ControlModifier | Qt::KeypadModifier);
+        }
+        if (edits) {
+            QTRY_VERIFY(!shown->isEmpty());
+            QCOMPARE(*shown, how == "indicator" ? QString("DelayFrm 3") : QString("DelayFrm 2"));
+        } else {
+            QTRY_VERIFY(box.shown);
+            QCOMPARE(box.text, QString("Delete record?"));
+        }
+        QCOMPARE(e.values(), QString("1,2,3,4")); // cancelled
+    }
+
+    // While the table has rows its current row is highlighted, among the selection.
+    void currentRowStaysHighlighted_data()
+    {
+        QTest::addColumn<QString>("gesture");
+        QTest::addColumn<QString>("selected");
+        QTest::addColumn<int>("current");
+        // From rows 1-2 selected, row 2 current, of 4 rows.
+        QTest::newRow("click below the last row") << "click empty" << "1-2" << 2;
+        QTest::newRow("Ctrl+click below the last row") << "ctrl+click empty" << "1-2" << 2;
+        QTest::newRow("Ctrl+click on the current row") << "ctrl+click 2" << "1-2" << 2;
+        QTest::newRow("Ctrl+click on another selected row") << "ctrl+click 1" << "2" << 2;
+        QTest::newRow("Ctrl+click on a row not selected") << "ctrl+click 3" << "1-3" << 3;
+        QTest::newRow("Shift+click") << "shift+click 0" << "0-1" << 0;
+        QTest::newRow("plain click") << "click 0" << "0" << 0;
+        QTest::newRow("Ctrl+Down moves as Down does") << "ctrl+down" << "3" << 3;
+        QTest::newRow("Ctrl+Space changes nothing") << "ctrl+space" << "1-2" << 2;
+        QTest::newRow("Shift+Up") << "shift+up" << "1" << 1;
+        QTest::newRow("Ctrl+A") << "ctrl+a" << "0-3" << 2;
+    }
+    void currentRowStaysHighlighted()
+    {
+        QFETCH(QString, gesture);
+        QFETCH(QString, selected);
+        QFETCH(int, current);
+        Editor e(4);
+        e.select("1-2");
+        QCOMPARE(e.selected(), QString("1-2"));
+        const QString where = gesture.section(QLatin1Char(' '), -1);
+        const QPoint empty(e.rowCentre(0).x(), e.rowCentre(3).y() + 60);
+        const QPoint at = where == "empty" ? empty : e.rowCentre(where.toInt());
+        Qt::KeyboardModifiers mods;
+        if (gesture.startsWith("ctrl+"))
+            mods = Qt::ControlModifier;
+        if (gesture.startsWith("shift+"))
+            mods = Qt::ShiftModifier;
+        if (gesture.contains("click"))
+            QTest::mouseClick(e.grid.viewport(), Qt::LeftButton, mods, at);
+        else if (gesture == "ctrl+down")
+            e.key(QKeySequence(Qt::CTRL | Qt::Key_Down));
+        else if (gesture == "ctrl+space")
+            e.key(QKeySequence(Qt::CTRL | Qt::Key_Space));
+        else if (gesture == "shift+up")
+            e.key(QKeySequence(Qt::SHIFT | Qt::Key_Up));
+        else
+            e.key(QKeySequence::SelectAll);
+        QCOMPARE(e.selected(), selected);
+        QCOMPARE(e.table.RecNo(), current);
+        e.checkCurrentShown();
+    }
+
+    void deleteQuestions_data()
+    {
+        QTest::addColumn<QString>("select");
+        QTest::addColumn<bool>("button"); // else Ctrl+Delete
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("one row, button") << "1" << true << "提示" << "确定删除这条指令?";
+        QTest::newRow("one row, Ctrl+Delete") << "1" << false << "tst_editing" << "Delete record?";
+        QTest::newRow("three rows, button") << "0-2" << true << "提示" << "确定删除选中的3条指令?";
+        QTest::newRow("two rows, Ctrl+Delete") << "0,3" << false << "提示" << "确定删除选中的2条指令?";
+    }
+    void deleteQuestions()
+    {
+        QFETCH(QString, select);
+        QFETCH(bool, button);
+        QFETCH(QString, caption);
+        QFETCH(QString, text);
+        Editor e(4);
+        e.select(select);
+        SeenBox box;
+        answerNextBox(QMessageBox::Cancel, &box);
+        if (button)
+            e.main.btn_DeleteCmd->click();
+        else
+            e.key(QKeySequence(Qt::CTRL | Qt::Key_Delete));
+        QVERIFY(box.shown);
+        QCOMPARE(box.title, caption);
+        QCOMPARE(box.text, text);
+        QCOMPARE(box.icon, QMessageBox::Question);
+        QCOMPARE(box.defaultButton, QMessageBox::Cancel);
+        QCOMPARE(e.values(), QString("1,2,3,4"));
+        QCOMPARE(e.selected(), select);
+        QVERIFY(!e.editing.act_Undo->isEnabled()); // a cancelled delete is no step
+    }
+
+    void contextMenu()
+    {
+        Editor e;
+        QGuiApplication::clipboard()->clear();
+        auto menuOf = [&e] {
+            std::unique_ptr<QMenu> menu(e.grid.buildContextMenu(&e.main));
+            QStringList items;
+            for (QAction *a : menu->actions()) {
+                if (a->isSeparator()) {
+                    items << "|";
+                    continue;
+                }
+                QString item = a->text();
+                if (!a->shortcut().isEmpty())
+                    item += " (" + a->shortcut().toString() + ")";
+                if (!a->isEnabled())
+                    item += " -";
+                items << item;
+            }
+            return items.join(QLatin1Char(' '));
+        };
+        QCOMPARE(menuOf(), QString("编辑 (Enter) - | 撤销 (Ctrl+Z) - 重做 (Ctrl+Y) - | 剪切 (Ctrl+X) - "
+                                   "复制 (Ctrl+C) - 粘贴 (Ctrl+V) - 删除 (Ctrl+Del) - | "
+                                   "上移 (Alt+Up) - 下移 (Alt+Down) - | 全选 (Ctrl+A) - 查找 (Ctrl+F)"));
+        QCOMPARE(e.editing.act_Redo->shortcuts().value(1), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+        QCOMPARE(e.editing.act_Edit->shortcuts().value(1), QKeySequence(Qt::Key_Return));
+
+        // Rows, the first selected, rows on the clipboard, a step done.
+        e.table.replaceAll({delayRow(1), delayRow(2), delayRow(3)});
+        e.click(0);
+        e.key(QKeySequence::Copy);
+        QCOMPARE(menuOf(), QString("编辑 (Enter) | 撤销 (Ctrl+Z) - 重做 (Ctrl+Y) - | 剪切 (Ctrl+X) "
+                                   "复制 (Ctrl+C) 粘贴 (Ctrl+V) 删除 (Ctrl+Del) | "
+                                   "上移 (Alt+Up) - 下移 (Alt+Down) | 全选 (Ctrl+A) 查找 (Ctrl+F)"));
+        e.key(QKeySequence(Qt::ALT | Qt::Key_Down));
+        QVERIFY(menuOf().startsWith("编辑 (Enter) | 撤销 (Ctrl+Z) 重做 (Ctrl+Y) - |"));
+        QVERIFY(menuOf().contains("上移 (Alt+Up) 下移 (Alt+Down) |"));
+
+        // One more section goes at the end, after a line, its actions' keys
+        // working in the grid.
+        QAction check(QStringLiteral("程序检查"));
+        check.setShortcut(Qt::Key_F7);
+        check.setShortcutContext(Qt::WidgetShortcut);
+        QSignalSpy triggered(&check, &QAction::triggered);
+        e.grid.addMenuSection({&check});
+        QVERIFY(menuOf().endsWith("查找 (Ctrl+F) | 程序检查 (F7)"));
+        e.key(Qt::Key_F7);
+        QCOMPARE(triggered.size(), 1);
+
+        // The right button and the menu key open it.
+        for (auto reason : {QContextMenuEvent::Mouse, QContextMenuEvent::Keyboard}) {
+            QContextMenuEvent event(reason, e.rowCentre(1), e.grid.viewport()->mapToGlobal(e.rowCentre(1)));
+            QApplication::sendEvent(e.grid.viewport(), &event);
+            QMenu *shownMenu = e.grid.findChild<QMenu *>(QStringLiteral("GridMenu"));
+            QVERIFY(shownMenu);
+            QTRY_VERIFY(shownMenu->isVisible());
+            QCOMPARE(shownMenu->actions().first(), e.editing.act_Edit);
+            shownMenu->close();
+            QTRY_VERIFY(!e.grid.findChild<QMenu *>(QStringLiteral("GridMenu")));
+        }
+    }
+
+    // Rows survive the clipboard, as our own type and as a spreadsheet's text.
+    void clipboardRoundTrip_data()
+    {
+        QTest::addColumn<bool>("textOnly");
+        QTest::newRow("our own type") << false;
+        QTest::newRow("text, as from a spreadsheet") << true;
+    }
+    void clipboardRoundTrip()
+    {
+        QFETCH(bool, textOnly);
+        Editor e;
+        ProgramRow odd = delayRow(-2147483647 - 1);
+        odd.CmdCaption = QStringLiteral("tab\tthere, line\nbreak, \"quote\"");
+        odd.CmdColor = 42;
+        odd.ObjectID = 65539;
+        odd.Value3 = 2147483647;
+        const QList<ProgramRow> rows = {delayRow(1), odd, delayRow(3)};
+        e.table.replaceAll(rows);
+        e.key(QKeySequence::SelectAll);
+        e.key(QKeySequence::Copy);
+        if (textOnly) {
+            const QString text = QGuiApplication::clipboard()->text();
+            QGuiApplication::clipboard()->setText(text); // our own type gone
+            QVERIFY(!QGuiApplication::clipboard()->mimeData()->hasFormat(ClipboardRows::mimeType()));
+        }
+        e.key(QKeySequence::Paste); // after the last row
+        QCOMPARE(e.table.rows(), rows + rows);
+        QCOMPARE(e.selected(), QString("3-5"));
+    }
+
+    void pasteOfSomethingElseSaysWhyAndPastesNothing()
+    {
+        Editor e(2);
+        QGuiApplication::clipboard()->setText(QStringLiteral("7\t0\t[延时=1ms]\t\t1\t0\t0\nnot a row\n"));
+        SeenBox box;
+        answerNextBox(QMessageBox::Ok, &box);
+        e.key(QKeySequence::Paste);
+        QVERIFY(box.shown);
+        QCOMPARE(box.title, QString("提示"));
+        QCOMPARE(box.icon, QMessageBox::Warning);
+        QCOMPARE(box.text, QString("无法粘贴剪贴板中的内容：\n第2行应为以制表符分隔的 7 列，剪贴板中是 1 列。"));
+        QCOMPARE(e.values(), QString("1,2"));
+        QVERIFY(!e.editing.act_Undo->isEnabled());
     }
 };
 
