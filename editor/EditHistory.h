@@ -69,6 +69,7 @@ public:
     void redo(ProgramTable &table);
 
     std::size_t stepCount() const { return m_steps.size(); }
+    std::size_t doneCount() const { return m_done; } // steps that undo can take back
     // What the steps hold, in bytes, roughly: their rows and bookkeeping.
     std::size_t memoryBytes() const;
 

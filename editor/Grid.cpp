@@ -63,6 +63,10 @@ TProgramGrid::TProgramGrid(ProgramTable &table, QWidget *parent)
             [this] { keepCurrentSelected(); });
     connect(verticalHeader(), &QHeaderView::sectionDoubleClicked, this,
             &TProgramGrid::indicatorDoubleClicked);
+    // Rows added or removed renumber the rows below them: repaint the
+    // numbers on screen, whatever the table's size.
+    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(m_model, signal, verticalHeader()->viewport(), [this] { verticalHeader()->viewport()->update(); });
 }
 
 QModelIndex TProgramGrid::rowIndex(int row) const

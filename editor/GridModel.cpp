@@ -109,13 +109,13 @@ void GridModel::beforeInsert(int first, int count)
     beginInsertRows(QModelIndex(), first, first + count - 1);
 }
 
-void GridModel::afterInsert(int first, int count)
+void GridModel::afterInsert(int /*first*/, int /*count*/)
 {
     endInsertRows();
     m_changing = false;
-    // The numbers of the rows below moved.
-    if (first + count < m_table.RecordCount())
-        emit headerDataChanged(Qt::Vertical, first + count, m_table.RecordCount() - 1);
+    // The numbers of the rows below moved; the grid repaints the numbers it
+    // shows (see TProgramGrid). Saying so here would make Qt's header visit
+    // every row below, which at a million rows costs more than the edit.
 }
 
 void GridModel::beforeRemove(int first, int count)
@@ -124,12 +124,10 @@ void GridModel::beforeRemove(int first, int count)
     beginRemoveRows(QModelIndex(), first, first + count - 1);
 }
 
-void GridModel::afterRemove(int first, int /*count*/)
+void GridModel::afterRemove(int /*first*/, int /*count*/)
 {
     endRemoveRows();
     m_changing = false;
-    if (first < m_table.RecordCount())
-        emit headerDataChanged(Qt::Vertical, first, m_table.RecordCount() - 1);
 }
 
 void GridModel::rowChanged(int row)

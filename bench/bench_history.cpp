@@ -1,0 +1,173 @@
+// Undo and redo at scale: each kind of edit made once through the editing
+// flow (EditCmd with the real dialogs' conversions, answered OK at once),
+// then undone and redone again and again, in the main window's table with
+// its grid shown and repainted after each step, in a table of 1,000,000
+// rows against one of 10 rows. Also a paste of 100 rows and a move of one
+// row, each timed itself, and what the history holds after 1,000 edits.
+#include "BenchSupport.h"
+#include "SampleRows.h"
+#include "ShownEditor.h"
+#include "editor/EditFlow.h"
+#include "editor/Startup.h"
+
+#include <QApplication>
+#include <array>
+#include <memory>
+
+namespace {
+
+using bench::require;
+using bench::settle;
+
+enum Op { AppendOp, InsertOp, EditOp, DeleteOp, PasteOp, MoveOp, OpCount };
+const std::array<const char *, OpCount> kOpNames = {
+    "append", "insert before current", "edit current", "delete current", "paste of 100 rows",
+    "move one row up"};
+constexpr int Repeats = 201;
+constexpr int PastedRows = 100;
+
+struct Figures
+{
+    std::array<double, OpCount> action{}; // paste and move only
+    std::array<double, OpCount> undo{};
+    std::array<double, OpCount> redo{};
+};
+
+// The real dialog's answer, its value changed by one, so that an edit of a
+// row always changes it (an unchanged row is no step to undo).
+class ChangingDialog : public bench::AnsweredDialog
+{
+public:
+    using AnsweredDialog::AnsweredDialog;
+    void GetCmd(TRunCmd &cmd) override
+    {
+        AnsweredDialog::GetCmd(cmd);
+        cmd.CmdValue ^= 1;
+    }
+};
+
+// The editor's table with `rows` rows, the current row in the middle, and a
+// flow whose dialogs answer OK at once.
+struct Bench
+{
+    TMainFrm &main;
+    ProgramTable &table = main.Mem_Main;
+    std::vector<int> kinds = bench::kindsReadyForOk(main);
+    std::vector<std::unique_ptr<ChangingDialog>> answered =
+        std::vector<std::unique_ptr<ChangingDialog>>(KindCount);
+    bench::YesAsker yes;
+    std::unique_ptr<EditFlow> flow;
+
+    Bench(TMainFrm &m, int rows) : main(m)
+    {
+        for (int k : kinds)
+            answered[std::size_t(k)] = std::make_unique<ChangingDialog>(main.dialogOf(k));
+        table.replaceAll(bench::sampleRows(main, rows));
+        settle();
+        flow = std::make_unique<EditFlow>(
+            table, [this](int k) -> CmdDialog * { return answered[std::size_t(k)].get(); }, yes);
+    }
+
+    void act(Op op, int i, const QList<ProgramRow> &clip)
+    {
+        const int middle = table.RecordCount() / 2;
+        switch (op) {
+        case AppendOp: flow->EditCmd(kinds[std::size_t(i) % kinds.size()], false, false); break;
+        case InsertOp: flow->EditCmd(kinds[std::size_t(i) % kinds.size()], false, true); break;
+        case EditOp: flow->EditCurrentRow(); break;
+        case DeleteOp: flow->DeleteCurrentRow(); break;
+        case PasteOp: flow->PasteRows(clip, true); break;
+        case MoveOp: flow->MoveRows(spanOfRow(middle), -1); break;
+        case OpCount: break;
+        }
+    }
+};
+
+Figures measure(TMainFrm &main, int rows)
+{
+    Bench b(main, rows);
+    const QList<ProgramRow> clip = bench::sampleRows(main, PastedRows);
+    Figures f;
+    for (int op = 0; op < OpCount; ++op) {
+        const int middle = rows / 2;
+        std::vector<double> actions, undos, redos;
+        for (int i = 0; i <= Repeats; ++i) {
+            b.table.setCurrent(middle);
+            settle();
+            const std::size_t stepsBefore = b.flow->history().doneCount();
+            const double action = bench::timeMs([&] { b.act(Op(op), i, clip); settle(); });
+            require(b.flow->history().doneCount() == stepsBefore + 1, kOpNames[std::size_t(op)]);
+            const double redo = [&] {
+                b.flow->Undo();
+                settle();
+                return bench::timeMs([&] { b.flow->Redo(); settle(); });
+            }();
+            const double undo = bench::timeMs([&] { b.flow->Undo(); settle(); });
+            require(b.table.RecordCount() == rows, "undo gives the table back");
+            if (i == 0)
+                continue; // warming up
+            actions.push_back(action * 1000);
+            undos.push_back(undo * 1000);
+            redos.push_back(redo * 1000);
+        }
+        f.action[std::size_t(op)] = bench::median(actions);
+        f.undo[std::size_t(op)] = bench::median(undos);
+        f.redo[std::size_t(op)] = bench::median(redos);
+    }
+    b.table.Clear();
+    settle();
+    return f;
+}
+
+// What the history holds after 1,000 edits of rows of a table of `rows`.
+void historyMemory(TMainFrm &main, int rows)
+{
+    Bench b(main, rows);
+    constexpr int Edits = 1000;
+    const qint64 rssBefore = bench::procStatusKb("VmRSS");
+    for (int i = 0; i < Edits; ++i) {
+        b.table.setCurrent(int((qint64(i) * 7919) % rows));
+        b.act(i % 2 ? EditOp : InsertOp, i, {});
+    }
+    settle();
+    const qint64 rssAfter = bench::procStatusKb("VmRSS");
+    const std::size_t steps = b.flow->history().stepCount();
+    const double held = double(b.flow->history().memoryBytes()) / double(steps);
+    bench::line(QStringLiteral("  history after %1 edits (inserts and edits of rows) in %2 rows: %3 steps, "
+                               "%4 bytes held per step; resident set grew %5 kB (%6 bytes per step, "
+                               "with the inserted rows themselves)")
+                    .arg(Edits).arg(rows).arg(steps).arg(held, 0, 'f', 0)
+                    .arg(rssAfter - rssBefore)
+                    .arg(rssBefore > 0 ? double(rssAfter - rssBefore) * 1024.0 / double(steps) : 0.0, 0, 'f', 0));
+    b.table.Clear();
+    settle();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    bench::preferOffscreen();
+    TCorvaneApplication app(argc, argv);
+    const bench::ShownEditor editor;
+    TMainFrm &main = editor.main();
+
+    constexpr int Small = 10, Large = 1000000;
+    bench::line(QStringLiteral("Undo and redo at scale (median of %1 each, microseconds, grid shown)").arg(Repeats));
+    const Figures small = measure(main, Small);
+    const Figures large = measure(main, Large);
+    bool allMet = true;
+    for (int op = 0; op < OpCount; ++op) {
+        const std::size_t o = std::size_t(op);
+        const QString name = QLatin1String(kOpNames[o]);
+        if (op == PasteOp || op == MoveOp)
+            allMet &= bench::goal(QStringLiteral("%1, %2 rows against %3 rows").arg(name).arg(Large).arg(Small),
+                                  large.action[o], small.action[o], 1.5, QStringLiteral("us"));
+        allMet &= bench::goal(QStringLiteral("undo of %1, %2 rows against %3 rows").arg(name).arg(Large).arg(Small),
+                              large.undo[o], small.undo[o], 1.5, QStringLiteral("us"));
+        allMet &= bench::goal(QStringLiteral("redo of %1, %2 rows against %3 rows").arg(name).arg(Large).arg(Small),
+                              large.redo[o], small.redo[o], 1.5, QStringLiteral("us"));
+    }
+    historyMemory(main, 100000);
+    return allMet ? 0 : 1;
+}
