@@ -192,6 +192,21 @@ expect_rows 2
 alive
 screenshot "$main" main-window-with-rows
 
+# Rows through the X clipboard and back out by undo: a click on the first
+# row, Ctrl+C, Ctrl+V (after the last row), Ctrl+Z, Ctrl+Y, Ctrl+Z.
+step="copy, paste, undo"
+xdotool mousemove --window "$main" "$row1_x" "$row1_y" click 1
+xdotool key ctrl+c
+xdotool key ctrl+v
+expect_rows 3
+xdotool key ctrl+z
+expect_rows 2
+xdotool key ctrl+y
+expect_rows 3
+xdotool key ctrl+z
+expect_rows 2
+alive
+
 # The close box: the decoration's rightmost square button around the window.
 frame=$(xwininfo -id "$main" -tree | awk '/Parent window id:/ { print $4 }')
 [ -n "$frame" ] || fail "the main window has no frame from the window manager"
