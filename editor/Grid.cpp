@@ -65,8 +65,10 @@ TProgramGrid::TProgramGrid(ProgramTable &table, QWidget *parent)
             &TProgramGrid::indicatorDoubleClicked);
     // Rows added or removed renumber the rows below them: repaint the
     // numbers on screen, whatever the table's size.
+    const auto renumber = [this] { verticalHeader()->viewport()->update(); };
     for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
-        connect(m_model, signal, verticalHeader()->viewport(), [this] { verticalHeader()->viewport()->update(); });
+        connect(m_model, signal, verticalHeader()->viewport(), renumber);
+    connect(m_model, &QAbstractItemModel::rowsMoved, verticalHeader()->viewport(), renumber);
 }
 
 QModelIndex TProgramGrid::rowIndex(int row) const

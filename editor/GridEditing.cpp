@@ -53,6 +53,7 @@ TGridEditing::TGridEditing(TProgramGrid &grid, EditFlow &flow, std::function<boo
     for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
         connect(model, signal, this, [this] { updateActions(); });
     connect(model, &QAbstractItemModel::modelReset, this, [this] { updateActions(); });
+    connect(model, &QAbstractItemModel::rowsMoved, this, [this] { updateActions(); });
     connect(model, &QAbstractItemModel::dataChanged, this, [this] { updateActions(); });
     connect(m_grid.selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { updateActions(); });

@@ -130,6 +130,19 @@ void GridModel::afterRemove(int /*first*/, int /*count*/)
     m_changing = false;
 }
 
+void GridModel::beforeMove(int from, int to)
+{
+    m_changing = true;
+    // Qt counts the destination before the move: below the moved row, one more.
+    beginMoveRows(QModelIndex(), from, from, QModelIndex(), to > from ? to + 1 : to);
+}
+
+void GridModel::afterMove(int /*from*/, int /*to*/)
+{
+    endMoveRows();
+    m_changing = false;
+}
+
 void GridModel::rowChanged(int row)
 {
     emit dataChanged(index(row, 0), index(row, ColumnCount - 1));

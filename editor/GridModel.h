@@ -50,6 +50,8 @@ private:
     void beforeRemove(int first, int count) override;
     void afterRemove(int first, int count) override;
     void rowChanged(int row) override;
+    void beforeMove(int from, int to) override;
+    void afterMove(int from, int to) override;
     void beforeReset() override;
     void afterReset() override;
     void currentChanged(int row) override;

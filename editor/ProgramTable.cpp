@@ -236,14 +236,10 @@ void ProgramTable::moveRow(int from, int to)
         --current;
     else if (to <= current && current < from)
         ++current;
-    // Told as a removal and an insertion: a view follows both in constant
-    // time, where a move makes some views renumber every row.
-    notify([&](TableListener &l) { l.beforeRemove(from, 1); });
+    notify([&](TableListener &l) { l.beforeMove(from, to); });
     ProgramRow row = m_rows.take(from);
-    notify([&](TableListener &l) { l.afterRemove(from, 1); });
-    notify([&](TableListener &l) { l.beforeInsert(to, 1); });
     m_rows.insert(to, std::move(row));
-    notify([&](TableListener &l) { l.afterInsert(to, 1); });
+    notify([&](TableListener &l) { l.afterMove(from, to); });
     moveCurrent(current);
 }
 

@@ -18,6 +18,9 @@ public:
     virtual void beforeRemove(int /*first*/, int /*count*/) {}
     virtual void afterRemove(int /*first*/, int /*count*/) {}
     virtual void rowChanged(int /*row*/) {}
+    // Row `from` moves to stand at `to`.
+    virtual void beforeMove(int /*from*/, int /*to*/) {}
+    virtual void afterMove(int /*from*/, int /*to*/) {}
     virtual void beforeReset() {}
     virtual void afterReset() {}
     virtual void currentChanged(int /*row*/) {}

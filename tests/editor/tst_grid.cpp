@@ -115,6 +115,16 @@ private slots:
         QCOMPARE(removed.last().at(1).toInt(), 1);
         QCOMPARE(reset.size(), 0); // no edit rebuilds the view
 
+        // A move is one move for the view, down and back up again.
+        QSignalSpy moved(&model, &QAbstractItemModel::rowsMoved);
+        table.moveRow(0, 2);
+        QCOMPARE(captions(table), QStringList({"B", "C", "A"}));
+        QCOMPARE(model.data(model.index(2, int(Column::CmdCaption))).toString(), QString("A"));
+        table.moveRow(2, 0);
+        QCOMPARE(captions(table), QStringList({"A", "B", "C"}));
+        QCOMPARE(moved.size(), 2);
+        QCOMPARE(removed.size(), 1);
+
         // Rows the editor writes carry no colour; the cell is empty, not 0.
         QVERIFY(!model.data(model.index(0, int(Column::CmdColor))).isValid());
         QVERIFY(!(model.flags(model.index(0, 0)) & Qt::ItemIsEditable));
