@@ -83,40 +83,61 @@ struct Bench
     }
 };
 
-Figures measure(TMainFrm &main, int rows)
+struct Samples
 {
-    Bench b(main, rows);
-    const QList<ProgramRow> clip = bench::sampleRows(main, PastedRows);
-    Figures f;
-    for (int op = 0; op < OpCount; ++op) {
-        const int middle = rows / 2;
-        std::vector<double> actions, undos, redos;
-        for (int i = 0; i <= Repeats; ++i) {
-            b.table.setCurrent(middle);
-            settle();
-            const std::size_t stepsBefore = b.flow->history().doneCount();
-            const double action = bench::timeMs([&] { b.act(Op(op), i, clip); settle(); });
-            require(b.flow->history().doneCount() == stepsBefore + 1, kOpNames[std::size_t(op)]);
-            const double redo = [&] {
-                b.flow->Undo();
-                settle();
-                return bench::timeMs([&] { b.flow->Redo(); settle(); });
-            }();
-            const double undo = bench::timeMs([&] { b.flow->Undo(); settle(); });
-            require(b.table.RecordCount() == rows, "undo gives the table back");
-            if (i == 0)
-                continue; // warming up
-            actions.push_back(action * 1000);
-            undos.push_back(undo * 1000);
-            redos.push_back(redo * 1000);
-        }
-        f.action[std::size_t(op)] = bench::median(actions);
-        f.undo[std::size_t(op)] = bench::median(undos);
-        f.redo[std::size_t(op)] = bench::median(redos);
-    }
-    b.table.Clear();
+    std::vector<double> action, undo, redo;
+};
+
+// One round of `op` in b's table: the action, an undo and a redo untimed in
+// between, then the timed redo and the timed undo, leaving the table as it was.
+void round(Bench &b, Op op, int i, const QList<ProgramRow> &clip, Samples *keep)
+{
+    const int rows = b.table.RecordCount();
+    b.table.setCurrent(rows / 2);
     settle();
+    const std::size_t stepsBefore = b.flow->history().doneCount();
+    const double action = bench::timeMs([&] { b.act(op, i, clip); settle(); });
+    require(b.flow->history().doneCount() == stepsBefore + 1, kOpNames[std::size_t(op)]);
+    b.flow->Undo();
+    settle();
+    const double redo = bench::timeMs([&] { b.flow->Redo(); settle(); });
+    const double undo = bench::timeMs([&] { b.flow->Undo(); settle(); });
+    require(b.table.RecordCount() == rows, "undo gives the table back");
+    if (!keep)
+        return;
+    keep->action.push_back(action * 1000);
+    keep->undo.push_back(undo * 1000);
+    keep->redo.push_back(redo * 1000);
+}
+
+Figures figuresOf(const std::array<Samples, OpCount> &samples)
+{
+    Figures f;
+    for (std::size_t o = 0; o < OpCount; ++o) {
+        f.action[o] = bench::median(samples[o].action);
+        f.undo[o] = bench::median(samples[o].undo);
+        f.redo[o] = bench::median(samples[o].redo);
+    }
     return f;
+}
+
+// The small and the large table in two editors, their rounds taken in
+// turn, so that both sides of each ratio see the machine in the same state.
+std::pair<Figures, Figures> measure(TMainFrm &smallMain, int smallRows, TMainFrm &largeMain, int largeRows)
+{
+    Bench small(smallMain, smallRows), large(largeMain, largeRows);
+    const QList<ProgramRow> clip = bench::sampleRows(smallMain, PastedRows);
+    std::array<Samples, OpCount> smallSamples, largeSamples;
+    for (int op = 0; op < OpCount; ++op) {
+        for (int i = 0; i <= Repeats; ++i) { // the first round warms up
+            round(small, Op(op), i, clip, i > 0 ? &smallSamples[std::size_t(op)] : nullptr);
+            round(large, Op(op), i, clip, i > 0 ? &largeSamples[std::size_t(op)] : nullptr);
+        }
+    }
+    small.table.Clear();
+    large.table.Clear();
+    settle();
+    return {figuresOf(smallSamples), figuresOf(largeSamples)};
 }
 
 // What the history holds after 1,000 edits of rows of a table of `rows`.
@@ -149,13 +170,14 @@ int main(int argc, char **argv)
 {
     bench::preferOffscreen();
     TCorvaneApplication app(argc, argv);
-    const bench::ShownEditor editor;
-    TMainFrm &main = editor.main();
+    const bench::ShownEditor smallEditor, largeEditor;
 
-    constexpr int Small = 10, Large = 1000000;
+    // The large table's size, 1,000,000 unless given: bench_history ROWS.
+    constexpr int Small = 10;
+    const int Large = app.arguments().size() > 1 ? app.arguments().at(1).toInt() : 1000000;
+    require(Large > Small, "a row count above 10");
     bench::line(QStringLiteral("Undo and redo at scale (median of %1 each, microseconds, grid shown)").arg(Repeats));
-    const Figures small = measure(main, Small);
-    const Figures large = measure(main, Large);
+    const auto [small, large] = measure(smallEditor.main(), Small, largeEditor.main(), Large);
     bool allMet = true;
     for (int op = 0; op < OpCount; ++op) {
         const std::size_t o = std::size_t(op);
@@ -168,6 +190,6 @@ int main(int argc, char **argv)
         allMet &= bench::goal(QStringLiteral("redo of %1, %2 rows against %3 rows").arg(name).arg(Large).arg(Small),
                               large.redo[o], small.redo[o], 1.5, QStringLiteral("us"));
     }
-    historyMemory(main, 100000);
+    historyMemory(smallEditor.main(), 100000);
     return allMet ? 0 : 1;
 }
