@@ -131,6 +131,13 @@ struct Editor
         if (row >= 0)
             QVERIFY(grid.selectionModel()->isRowSelected(row, QModelIndex()));
     }
+    // After an action, an undo or a redo: the first selected row is current.
+    void checkFirstIsCurrent() const
+    {
+        checkCurrentShown();
+        const RowSpans rows = grid.selectedRows();
+        QCOMPARE(table.RecNo(), rows.empty() ? -1 : rows.front().first);
+    }
 };
 
 } // namespace
@@ -225,20 +232,18 @@ private slots:
         }
         QCOMPARE(e.values(), after);
         QCOMPARE(e.selected(), selAfter);
-        e.checkCurrentShown();
+        e.checkFirstIsCurrent();
 
         e.key(QKeySequence(Qt::CTRL | Qt::Key_Z));
         QCOMPARE(e.values(), before);
         QCOMPARE(e.selected(), selUndone);
-        e.checkCurrentShown();
-        if (!selUndone.isEmpty())
-            QCOMPARE(e.table.RecNo(), e.grid.selectedRows().front().first); // the first is current
+        e.checkFirstIsCurrent();
 
         e.key(action.endsWith("shift-z") ? QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)
                                          : QKeySequence(Qt::CTRL | Qt::Key_Y));
         QCOMPARE(e.values(), after);
         QCOMPARE(e.selected(), selAfter);
-        e.checkCurrentShown();
+        e.checkFirstIsCurrent();
 
         // Nothing more to redo; one step back leaves the start again.
         e.key(QKeySequence(Qt::CTRL | Qt::Key_Y));
