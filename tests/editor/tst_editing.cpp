@@ -484,6 +484,16 @@ private slots:
         QCOMPARE(e.selected(), QString("3-5"));
     }
 
+    void pastedCaptionIsCutAsEveryWrittenCaption()
+    {
+        Editor e(1);
+        const QString longCaption(120, QLatin1Char('x'));
+        QGuiApplication::clipboard()->setText("7\t0\t" + longCaption + "\t\t5\t0\t0\n");
+        e.key(QKeySequence::Paste);
+        QCOMPARE(e.values(), QString("1,5"));
+        QCOMPARE(e.table.row(1).CmdCaption, longCaption.left(ProgramTable::CaptionBytes));
+    }
+
     void pasteOfSomethingElseSaysWhyAndPastesNothing()
     {
         Editor e(2);
