@@ -176,6 +176,12 @@ void TProgramGrid::keyPressEvent(QKeyEvent *event)
         emit rowDoubleClicked();
         return;
     }
+    // Alt+Up and Alt+Down move rows (see TGridEditing); where the rows
+    // cannot move, they do nothing rather than move the current row.
+    if (modifiers == Qt::AltModifier && (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down)) {
+        event->accept();
+        return;
+    }
     if (event->matches(QKeySequence::Find)
         || (event->modifiers() == Qt::ControlModifier && event->key() == Qt::Key_F)) {
         guarded([this] { openFind(); });

@@ -357,6 +357,27 @@ private slots:
         e.checkCurrentShown();
     }
 
+    void moveAtTheEdgeChangesNothing_data()
+    {
+        QTest::addColumn<QString>("select");
+        QTest::addColumn<bool>("up");
+        QTest::newRow("up from the first row") << "0,2" << true;
+        QTest::newRow("down from the last row") << "1-2" << false;
+    }
+    void moveAtTheEdgeChangesNothing()
+    {
+        QFETCH(QString, select);
+        QFETCH(bool, up);
+        Editor e(3);
+        e.select(select);
+        const int current = e.table.RecNo();
+        e.key(QKeySequence(Qt::ALT | (up ? Qt::Key_Up : Qt::Key_Down)));
+        QCOMPARE(e.values(), QString("1,2,3"));
+        QCOMPARE(e.selected(), select);
+        QCOMPARE(e.table.RecNo(), current);
+        QVERIFY(!e.editing.act_Undo->isEnabled());
+    }
+
     void deleteQuestions_data()
     {
         QTest::addColumn<QString>("select");
