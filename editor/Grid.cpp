@@ -176,7 +176,7 @@ void TProgramGrid::keyPressEvent(QKeyEvent *event)
         emit rowDoubleClicked();
         return;
     }
-    // Alt+Up and Alt+Down move rows (see TGridEditing); where the rows
+    // Alt+Up and Alt+Down move rows (see GridEditing); where the rows
     // cannot move, they do nothing rather than move the current row.
     if (modifiers == Qt::AltModifier && (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down)) {
         event->accept();

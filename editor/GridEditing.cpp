@@ -14,7 +14,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 
-TGridEditing::TGridEditing(TProgramGrid &grid, EditFlow &flow, std::function<bool()> insertChecked)
+GridEditing::GridEditing(TProgramGrid &grid, EditFlow &flow, std::function<bool()> insertChecked)
     : QObject(&grid), m_grid(grid), m_flow(flow), m_insertChecked(std::move(insertChecked))
 {
     act_Edit = makeAction("act_Edit", QStringLiteral("编辑"), {Qt::Key_Enter, Qt::Key_Return},
@@ -63,12 +63,12 @@ TGridEditing::TGridEditing(TProgramGrid &grid, EditFlow &flow, std::function<boo
     });
     m_flow.setHistoryChanged([this] { updateActions(); });
     if (QClipboard *clipboard = QGuiApplication::clipboard())
-        connect(clipboard, &QClipboard::dataChanged, this, &TGridEditing::updatePaste);
+        connect(clipboard, &QClipboard::dataChanged, this, &GridEditing::updatePaste);
     updateActions();
     updatePaste();
 }
 
-QAction *TGridEditing::makeAction(const char *name, const QString &text,
+QAction *GridEditing::makeAction(const char *name, const QString &text,
                                   const QList<QKeySequence> &keys, std::function<void()> run)
 {
     auto *action = new QAction(text, this);
@@ -83,7 +83,7 @@ QAction *TGridEditing::makeAction(const char *name, const QString &text,
     return action;
 }
 
-void TGridEditing::updateActions()
+void GridEditing::updateActions()
 {
     const RowSpans rows = m_grid.selectedRows();
     const bool hasRows = !rows.empty();
@@ -98,7 +98,7 @@ void TGridEditing::updateActions()
     act_SelectAll->setEnabled(hasRows);
 }
 
-void TGridEditing::updatePaste()
+void GridEditing::updatePaste()
 {
     // Asked only when the clipboard changes or the menu opens: on some
     // desktops every look at the clipboard asks the program that owns it.
@@ -121,7 +121,7 @@ QList<ProgramRow> rowsOf(const ProgramTable &table, const RowSpans &spans)
 
 } // namespace
 
-void TGridEditing::copy()
+void GridEditing::copy()
 {
     const QList<ProgramRow> rows = rowsOf(m_grid.gridModel()->table(), m_grid.selectedRows());
     if (rows.isEmpty())
@@ -132,7 +132,7 @@ void TGridEditing::copy()
     QGuiApplication::clipboard()->setMimeData(data);
 }
 
-void TGridEditing::cut()
+void GridEditing::cut()
 {
     const RowSpans rows = m_grid.selectedRows();
     if (rows.empty())
@@ -141,12 +141,12 @@ void TGridEditing::cut()
     m_flow.CutRows(rows);
 }
 
-QString TGridEditing::pasteFailedText(const QString &reason)
+QString GridEditing::pasteFailedText(const QString &reason)
 {
     return QStringLiteral("无法粘贴剪贴板中的内容：\n%1。").arg(reason);
 }
 
-void TGridEditing::paste()
+void GridEditing::paste()
 {
     const QMimeData *data = QGuiApplication::clipboard()->mimeData();
     QList<ProgramRow> rows;

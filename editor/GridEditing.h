@@ -12,7 +12,7 @@ class TProgramGrid;
 // its shortcut while the grid has the focus, is shown with it in the menu,
 // and is disabled where it cannot act. Every change goes through the
 // editing flow; copy only reads the table.
-class TGridEditing : public QObject
+class GridEditing : public QObject
 {
     Q_OBJECT
 
@@ -20,7 +20,7 @@ public:
     // `insertChecked` tells where a paste goes: before the current row
     // (true, as 插入命令 does for a new command) or after the last row.
     // Belongs to the grid and goes with it.
-    TGridEditing(TProgramGrid &grid, EditFlow &flow, std::function<bool()> insertChecked);
+    GridEditing(TProgramGrid &grid, EditFlow &flow, std::function<bool()> insertChecked);
 
     QAction *act_Edit = nullptr;
     QAction *act_Undo = nullptr;

@@ -126,7 +126,7 @@ TMainFrm::TMainFrm(QWidget *parent)
     connect(grd_Main, &TProgramGrid::deleteRequested, this, [this] {
         guarded([this] { m_flow.DeleteRows(grd_Main->selectedRows(), Question::DeleteRecord); });
     });
-    m_gridEditing = new TGridEditing(*grd_Main, m_flow, [this] { return chk_Insert->isChecked(); });
+    m_gridEditing = new GridEditing(*grd_Main, m_flow, [this] { return chk_Insert->isChecked(); });
     column->addWidget(tlb_System);
     column->addWidget(tlb_Motion);
     column->addWidget(tlb_Conditon);

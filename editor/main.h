@@ -15,7 +15,7 @@ class QLabel;
 class QStatusBar;
 class QToolButton;
 class TCmdFrm;
-class TGridEditing;
+class GridEditing;
 class TProgramGrid;
 
 // The main window: the system and motion toolbars, the insert check box,
@@ -46,7 +46,7 @@ public:
     // Every change to Mem_Main goes through here.
     EditFlow &flow() { return m_flow; }
     // The grid's editing actions and the first sections of its context menu.
-    TGridEditing *gridEditing() const { return m_gridEditing; }
+    GridEditing *gridEditing() const { return m_gridEditing; }
 
     QFrame *tlb_System = nullptr;
     QToolButton *btn_New = nullptr;
@@ -83,7 +83,7 @@ private:
 
     MessageAsker m_asker;
     EditFlow m_flow;
-    TGridEditing *m_gridEditing = nullptr;
+    GridEditing *m_gridEditing = nullptr;
     std::array<TCmdFrm *, KindCount> m_dialogs{};
     std::array<QToolButton *, KindCount> m_kindButtons{};
     bool m_centred = false;

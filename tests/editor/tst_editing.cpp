@@ -56,7 +56,7 @@ struct Editor
     TMainFrm &main = *forms.main;
     ProgramTable &table = main.Mem_Main;
     TProgramGrid &grid = *main.grd_Main;
-    TGridEditing &editing = *main.gridEditing();
+    GridEditing &editing = *main.gridEditing();
 
     explicit Editor(int rows = 0)
     {
