@@ -15,7 +15,9 @@ struct Run
 // bytes, as runs in code point order (the surrogates, which stand for no
 // character of their own, fall inside one run). Every other BMP code point
 // above U+007F takes two bytes. Derived from the standard's two-byte table;
-// the tests hold it against the system's GB18030 converter where one exists.
+// the tests hold it against the system's GB18030 converter where one exists,
+// except at the few code points the 2022 edition maps otherwise: there the
+// table keeps the 2005 edition's lengths, and the tests fix them.
 constexpr std::array<Run, 207> kFourByteRuns = {{
     {0x0080, 0x00A3},
     {0x00A5, 0x00A6},

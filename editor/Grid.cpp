@@ -2,6 +2,7 @@
 
 #include "editor/Find.h"
 #include "editor/GridModel.h"
+#include "editor/RowColours.h"
 #include "model/ErrorBox.h"
 #include "model/UiFont.h"
 
@@ -29,6 +30,7 @@ TProgramGrid::TProgramGrid(ProgramTable &table, QWidget *parent)
     pal.setColor(QPalette::AlternateBase, QColor(192, 220, 192)); // money green
     setPalette(pal);
     setAlternatingRowColors(true);
+    setItemDelegate(new TRowColours(this)); // every row readable in any palette
 
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ExtendedSelection);

@@ -54,13 +54,6 @@ QString askFileName(QWidget *owner, const DialogKind &kind)
 
 QString shownName(const QString &path) { return QDir::toNativeSeparators(path); }
 
-void warn(QWidget *owner, const QString &text)
-{
-    QMessageBox box(QMessageBox::Warning, questionCaption(), text, QMessageBox::Ok, owner);
-    box.setObjectName(QStringLiteral("ProjectFileBox"));
-    box.exec();
-}
-
 // The system's reason, after our words for what failed.
 QString withSystemReason(const QString &what, const QString &systemText)
 {
@@ -125,6 +118,13 @@ void writeProjectBytes(const QString &path, const QByteArray &bytes)
 
 } // namespace
 
+void warnAboutProjectFile(QWidget *owner, const QString &text)
+{
+    QMessageBox box(QMessageBox::Warning, questionCaption(), text, QMessageBox::Ok, owner);
+    box.setObjectName(QStringLiteral("ProjectFileBox"));
+    box.exec();
+}
+
 bool openProjectFile(QWidget *owner, EditFlow &flow, const QString &path)
 {
     QList<ProgramRow> rows;
@@ -138,7 +138,7 @@ bool openProjectFile(QWidget *owner, EditFlow &flow, const QString &path)
         failure = QStringLiteral("文件太大，内存不足，无法打开");
     }
     if (failure) {
-        warn(owner, QStringLiteral("无法打开工程文件“%1”：\n%2。").arg(shownName(path), *failure));
+        warnAboutProjectFile(owner, QStringLiteral("无法打开工程文件“%1”：\n%2。").arg(shownName(path), *failure));
         return false;
     }
     flow.OpenProject(std::move(rows)); // only once the whole file proved sound
@@ -154,7 +154,7 @@ bool saveProjectFile(QWidget *owner, const ProgramTable &table, const QString &p
         QString text = QStringLiteral("无法保存工程文件“%1”：\n%2。").arg(shownName(path), e.message());
         if (replacing)
             text += QStringLiteral("\n原有的文件没有改动。");
-        warn(owner, text);
+        warnAboutProjectFile(owner, text);
         return false;
     }
     return true;

@@ -21,3 +21,6 @@ class QString;
 // An opened file's rows go to the table through the editing flow.
 bool openProjectFile(QWidget *owner, EditFlow &flow, const QString &path);
 bool saveProjectFile(QWidget *owner, const ProgramTable &table, const QString &path);
+
+// The warning box (caption "提示") in which open and save say what failed.
+void warnAboutProjectFile(QWidget *owner, const QString &text);

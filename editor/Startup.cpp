@@ -2,7 +2,9 @@
 
 #include "calc/Calc.h"
 #include "dialogs/DialogFactory.h"
+#include "editor/DesktopFiles.h"
 #include "editor/Pictures.h"
+#include "editor/QtTranslation.h"
 #include "editor/main.h"
 #include "model/CmdFrm.h"
 #include "model/ErrorBox.h"
@@ -19,6 +21,8 @@ bool TCorvaneApplication::notify(QObject *receiver, QEvent *event)
 
 void initialiseApplication()
 {
+    // Before any form exists, so that every text Qt draws is Chinese.
+    installQtTranslation();
     // The application name is what the title of the error boxes reads. It is
     // deliberately not set as the display name, which the window systems
     // would append to every window's caption.
@@ -73,5 +77,6 @@ int runApplication(TCorvaneApplication &app)
     initialiseApplication();
     StartedForms forms = createForms();
     forms.main->show();
+    openStartupFiles(*forms.main, app.arguments().mid(1));
     return app.exec();
 }

@@ -2,9 +2,11 @@
 
 #include "calc/Calc.h"
 
+#include "editor/DesktopFiles.h"
 #include "editor/Grid.h"
 #include "editor/GridEditing.h"
 #include "editor/GridModel.h"
+#include "editor/Keyboard.h"
 #include "editor/Pictures.h"
 #include "editor/ProjectActions.h"
 #include "model/CmdFrm.h"
@@ -134,6 +136,8 @@ TMainFrm::TMainFrm(QWidget *parent)
     buildStatusBar();
 
     resize(771, 566);
+    installKeyboard(*this);
+    acceptProjectDrops(*this);
     g_mainFrm = this;
 }
 
@@ -297,6 +301,11 @@ TCmdFrm *TMainFrm::dialogOf(int kind) const
 void TMainFrm::EditCmd(int AKind, bool AEdit, bool AInsert)
 {
     m_flow.EditCmd(AKind, AEdit, AInsert);
+}
+
+void TMainFrm::openProject(const QString &path)
+{
+    guarded([&] { openProjectFile(this, m_flow, path); });
 }
 
 void TMainFrm::kindButtonClick(int kind)

@@ -39,6 +39,10 @@ public:
     // error box.
     void EditCmd(int AKind, bool AEdit, bool AInsert);
 
+    // Opens the project at PATH as 打开工程 does once its dialog has given
+    // the name: for a file dropped on the window or named at start-up.
+    void openProject(const QString &path);
+
     // The toolbar button of a kind.
     QToolButton *kindButton(int kind) const { return m_kindButtons.at(std::size_t(kind)); }
 

@@ -7,7 +7,10 @@ target_sources(corvane_ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Find.h ${CMAKE_CURRENT_LIST_DIR}/Find.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GridEditing.h ${CMAKE_CURRENT_LIST_DIR}/GridEditing.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MessageAsker.h ${CMAKE_CURRENT_LIST_DIR}/MessageAsker.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/Startup.h ${CMAKE_CURRENT_LIST_DIR}/Startup.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/Startup.h ${CMAKE_CURRENT_LIST_DIR}/Startup.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Keyboard.h ${CMAKE_CURRENT_LIST_DIR}/Keyboard.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DesktopFiles.h ${CMAKE_CURRENT_LIST_DIR}/DesktopFiles.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RowColours.h ${CMAKE_CURRENT_LIST_DIR}/RowColours.cpp)
 
 # Draws the main window with a few rows into a PNG (tools/screenshot.sh).
 add_executable(corvane_screenshot ${CMAKE_CURRENT_LIST_DIR}/../tools/screenshot.cpp)

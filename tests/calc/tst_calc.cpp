@@ -161,6 +161,17 @@ private slots:
         QTest::newRow("blanks, exponent, hex division")
             << Texts{true, " 1.8 ", "$10", "+5", "1e1"} << "6400";
         QTest::newRow("largest count") << Texts{true, "360", "1", "1", "2147483647"} << "2147483647";
+        // Counts that plain double arithmetic gets wrong by one. Between them
+        // they fail if any of the three readings or any step of the product is
+        // narrowed to double (the count in double in brackets).
+        QTest::newRow("64-bit significand, linear (double -3486196)")
+            << Texts{true, "1.8", "50", "1", "-34861955e-5"} << "-3486195";
+        QTest::newRow("64-bit significand, rotary (double 1336872)")
+            << Texts{false, "0.9", "50", "2.5", "9625482e-3"} << "1336873";
+        QTest::newRow("64-bit significand, the pitch read (double 19724608)")
+            << Texts{false, "1.8", "50", "1.3", "54621990e-2"} << "19724607";
+        QTest::newRow("64-bit significand, 360 / angle (double 426666)")
+            << Texts{true, "0.72", "50", "5", "853331e-4"} << "426665";
     }
     void pulseCounts()
     {

@@ -2,6 +2,8 @@
 #include "editor/ProgramTable.h"
 
 #include <QRandomGenerator>
+#include <algorithm>
+#include <iterator>
 #include <QStringEncoder>
 #include <QtTest>
 
@@ -36,6 +38,39 @@ int gbBytes(const QString &s)
     const QByteArray bytes = enc.encode(s);
     return int(bytes.size());
 }
+
+// The code points whose GB18030 form the 2005 and 2022 editions of the
+// standard disagree on, and converters with them (ICU 73 and later, newer
+// glibc take the 2022 mappings). The caption column keeps cutting by the
+// 2005 edition's lengths, which it has always used.
+struct EditionDispute
+{
+    char32_t first, last;
+    int bytes; // in our table
+    const char *what;
+};
+const EditionDispute kEditionDisputes[] = {
+    {0x9FB4, 0x9FBB, 4, "four bytes until 2022"},
+    {0xFE10, 0xFE19, 4, "vertical forms, four bytes until 2022"},
+    {0xE78D, 0xE796, 2, "private use at A6D9-A6F3 until 2022"},
+    {0xE81E, 0xE81E, 2, "private use at FE59 until 2022"},
+    {0xE826, 0xE826, 2, "private use at FE61 until 2022"},
+    {0xE82B, 0xE82C, 2, "private use at FE66-FE67 until 2022"},
+    {0xE832, 0xE832, 2, "private use at FE6D until 2022"},
+    {0xE843, 0xE843, 2, "private use at FE7E until 2022"},
+    {0xE854, 0xE854, 2, "private use at FE90 until 2022"},
+    {0xE864, 0xE864, 2, "private use at FEA0 until 2022"},
+    {0xE816, 0xE818, 2, "private use at FE51-FE53"},
+    {0xE831, 0xE831, 2, "private use at FE6C"},
+    {0xE83B, 0xE83B, 2, "private use at FE76"},
+    {0xE855, 0xE855, 2, "private use at FE91"},
+    {0x20087, 0x20087, 4, "Extension B, FE51 in some converters"},
+    {0x20089, 0x20089, 4, "Extension B, FE52 in some converters"},
+    {0x200CC, 0x200CC, 4, "Extension B, FE53 in some converters"},
+    {0x215D7, 0x215D7, 4, "Extension B, FE6C in some converters"},
+    {0x2298F, 0x2298F, 4, "Extension B, FE76 in some converters"},
+    {0x241FE, 0x241FE, 4, "Extension B, FE91 in some converters"},
+};
 
 // Records what a view would be told.
 struct Recorder : TableListener
@@ -280,14 +315,39 @@ private slots:
             QCOMPARE(t.row(i), expected.at(i));
     }
 
+    // Where the editions disagree, our table holds the lengths fixed above,
+    // whatever the system's converter says.
+    void gb18030EditionsDisagree_data()
+    {
+        QTest::addColumn<uint>("first");
+        QTest::addColumn<uint>("last");
+        QTest::addColumn<int>("bytes");
+        for (const EditionDispute &d : kEditionDisputes)
+            QTest::addRow("U+%04X-%04X, %s", uint(d.first), uint(d.last), d.what)
+                << uint(d.first) << uint(d.last) << d.bytes;
+    }
+    void gb18030EditionsDisagree()
+    {
+        QFETCH(uint, first);
+        QFETCH(uint, last);
+        QFETCH(int, bytes);
+        for (char32_t cp = first; cp <= last; ++cp)
+            QCOMPARE(gb18030Length(cp), bytes);
+    }
+
+    // Everywhere else the editions agree, and so must the system's converter.
     void ownGb18030LengthsMatchTheConverter()
     {
         QStringEncoder probe("GB18030");
         if (!probe.isValid())
             QSKIP("this Qt has no GB18030 converter to compare with");
+        const auto disputed = [](char32_t cp) {
+            return std::any_of(std::begin(kEditionDisputes), std::end(kEditionDisputes),
+                               [cp](const EditionDispute &d) { return cp >= d.first && cp <= d.last; });
+        };
         int checked = 0;
         for (char32_t cp = 0; cp <= 0x10FFFF; cp += (cp < 0x10000 ? 1 : 0x3FF)) {
-            if (cp >= 0xD800 && cp <= 0xDFFF)
+            if ((cp >= 0xD800 && cp <= 0xDFFF) || disputed(cp))
                 continue; // surrogates are not characters of their own
             QStringEncoder enc("GB18030");
             // Built by hand: fromUcs4 would drop a U+FEFF as a byte-order mark.

@@ -4,6 +4,7 @@
 #   bash run_e2e.sh PATH/TO/Corvane3 PATH/TO/e2e_probe ARTIFACT_DIR
 # A copy of the program runs from a scratch folder, so that its settings file
 # lands there and the test starts with none. Screenshots go to ARTIFACT_DIR.
+# Files are dragged onto the editor with e2e_drag, found beside e2e_probe.
 # Exit 0: passed; 1: failed; 77: skipped, no X server could be started here.
 set -uo pipefail
 
@@ -30,9 +31,11 @@ for tool in xdotool:xdotool xwininfo:x11-utils twm:twm; do
 done
 [ -x "$program" ] || fail "no program at $program"
 [ -x "$probe" ] || fail "no e2e_probe at $probe"
+drag_tool="$(dirname "$probe")/e2e_drag"
+[ -x "$drag_tool" ] || fail "no e2e_drag beside e2e_probe"
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/corvane-e2e.XXXXXX") || fail "cannot make a scratch folder"
-xvfb_pid="" wm_pid="" app_pid="" expect_end=0
+xvfb_pid="" wm_pid="" app_pid="" drag_pid="" expect_end=0
 
 stop() { # stop PID: end one process we started, and reap it
   local pid=$1
@@ -48,11 +51,12 @@ stop() { # stop PID: end one process we started, and reap it
 cleanup() {
   local status=$?
   trap - EXIT INT TERM
+  stop "$drag_pid"
   stop "$app_pid"
   stop "$wm_pid"
   stop "$xvfb_pid"
   if [ $status -ne 0 ] && [ $status -ne $SKIP ]; then
-    for log in app wm xvfb; do
+    for log in app drag wm xvfb; do
       [ -s "$scratch/$log.log" ] && { echo "--- $log.log"; tail -n 20 "$scratch/$log.log"; } >&2
     done
   fi
@@ -207,6 +211,72 @@ xdotool key ctrl+z
 expect_rows 2
 alive
 
+# --- project files from the desktop ------------------------------------------
+# write_project FILE N: a project of N delays, as the editor writes one.
+write_project() {
+  local file=$1 n=$2 i sep=""
+  {
+    printf '{"format": "bvx", "version": 1,\n'
+    printf ' "columns": ["CmdID", "ObjectID", "CmdCaption", "CmdColor", "Value", "Value2", "Value3"],\n'
+    printf ' "rows": [\n'
+    for i in $(seq "$n"); do
+      printf '%s  [7, 0, "[延时=%dms]", null, %d, 0, 0]' "$sep" "$i" "$i"
+      sep=$',\n'
+    done
+    printf '\n ]}\n'
+  } >"$file"
+}
+# drop_on_grid FILE: drag FILE from a window of another program, as from a
+# file manager, and let go of it over the grid. Sets `taken` to what the
+# editor took the drop as (copy, move or ignore).
+drop_on_grid() {
+  "$drag_tool" "$1" >"$scratch/drag.out" 2>"$scratch/drag.log" &
+  drag_pid=$!
+  local source
+  source=$(window_of e2e-drag) || exit 1
+  xdotool mousemove --window "$source" 60 40 mousedown 1
+  sleep 0.3
+  # Through a few places, as a hand moves, so every window on the way sees it.
+  for step in 1 2 3; do
+    xdotool mousemove --window "$main" $((row1_x + 40 * step)) $((row1_y + 30 * step))
+    sleep 0.2
+  done
+  sleep 0.5 # the editor's answer to the last position, on a busy machine too
+  xdotool mouseup 1
+  drag_ended() { ! kill -0 "$drag_pid" 2>/dev/null; }
+  wait_until 10 "the drag to end" drag_ended
+  wait "$drag_pid"
+  drag_pid=""
+  taken=$(cat "$scratch/drag.out")
+}
+
+# A project file dropped on the grid replaces the rows, as 打开工程 does; the
+# file is copied, never moved.
+step="drop a project file"
+write_project "$scratch/三行.bvx" 3
+drop_on_grid "$scratch/三行.bvx"
+[ "$taken" = copy ] || fail "the editor took the drop as \"$taken\", not as a copy"
+expect_rows 3
+[ -s "$scratch/三行.bvx" ] || fail "the dropped project file is gone"
+
+# A dropped file that is no project: the open's message, the rows unchanged.
+step="drop a file that is no project"
+echo "just some notes" >"$scratch/notes.txt"
+drop_on_grid "$scratch/notes.txt"
+[ "$taken" = copy ] || fail "the editor took the drop as \"$taken\", not as a copy"
+message=$(window_of 提示) || exit 1
+screenshot "$message" dropped-file-refused
+xdotool key Return
+wait_until 10 "the message to close" gone 提示
+expect_rows 3
+
+# The drop that opened was one step: Ctrl+Z in the grid brings back the two
+# rows from before it.
+step="undo the dropped project"
+xdotool mousemove --window "$main" "$row1_x" "$row1_y" click 1
+xdotool key ctrl+z
+expect_rows 2
+
 # The close box: the decoration's rightmost square button around the window.
 frame=$(xwininfo -id "$main" -tree | awk '/Parent window id:/ { print $4 }')
 [ -n "$frame" ] || fail "the main window has no frame from the window manager"
@@ -242,5 +312,30 @@ app_pid=""
 [ "$status" -eq 0 ] || fail "the program ended with exit status $status"
 [ -s "$scratch/Corvane3.ini" ] || fail "Corvane3.ini was not written beside the program"
 say "exit status 0, $(basename "$scratch")/Corvane3.ini written ($(wc -c <"$scratch/Corvane3.ini") bytes)"
+
+# --- a file named on the command line, as a file manager starts the editor ---
+start_with() { # start_with FILE: the editor with FILE as its one argument
+  (cd "$scratch" && exec ./Corvane3 "$1") >>"$scratch/app.log" 2>&1 &
+  app_pid=$!
+  expect_end=0
+}
+end_editor() { expect_end=1; stop "$app_pid"; app_pid=""; }
+
+step="start with a project file"
+start_with "$scratch/三行.bvx"
+main=$(window_of Corvane3) || exit 1
+expect_rows 3
+end_editor
+
+step="start with a file that is no project"
+start_with "$scratch/notes.txt"
+message=$(window_of 提示) || exit 1
+shown Corvane3 || fail "the message came without the editor behind it"
+main=$(visible Corvane3)
+xdotool key Return
+wait_until 10 "the message to close" gone 提示
+expect_rows 0
+alive
+end_editor
 
 echo "e2e: PASS"

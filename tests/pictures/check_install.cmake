@@ -25,8 +25,8 @@ expect_file(${desktop})
 file(READ "${PREFIX}/${desktop}" entry)
 string(PREPEND entry "\n")
 # Whole lines, as a desktop reads them.
-foreach(line "[Desktop Entry]" "Type=Application" "Name=Corvane3" "Exec=Corvane3" "Icon=corvane3"
-             "Categories=Development;Engineering;")
+foreach(line "[Desktop Entry]" "Type=Application" "Name=Corvane3" "Exec=Corvane3 %f" "Icon=corvane3"
+             "Categories=Development;Engineering;" "MimeType=application/x-bralvix-project;")
   string(FIND "${entry}" "\n${line}\n" at)
   if(at LESS 0)
     message(FATAL_ERROR "${desktop} lacks the line ${line}")
@@ -34,6 +34,27 @@ foreach(line "[Desktop Entry]" "Type=Application" "Name=Corvane3" "Exec=Corvane3
 endforeach()
 if(NOT entry MATCHES "\nComment=[^\n]")
   message(FATAL_ERROR "${desktop} has no Comment")
+endif()
+
+# The project file type: its shared-mime-info package file, and, where the
+# database tool exists, the database of the prefix brought up to date by the
+# install itself.
+set(mime_xml share/mime/packages/corvane3.xml)
+expect_file(${mime_xml})
+file(READ "${PREFIX}/${mime_xml}" mime)
+foreach(part [[<mime-type type="application/x-bralvix-project">]] [[<glob pattern="*.bvx"/>]])
+  string(FIND "${mime}" "${part}" at)
+  if(at LESS 0)
+    message(FATAL_ERROR "${mime_xml} lacks ${part}")
+  endif()
+endforeach()
+find_program(update_mime update-mime-database)
+if(update_mime)
+  expect_file(share/mime/globs2)
+  file(STRINGS "${PREFIX}/share/mime/globs2" globs REGEX "application/x-bralvix-project")
+  if(NOT globs MATCHES ":application/x-bralvix-project:\\*\\.bvx")
+    message(FATAL_ERROR "the install did not register *.bvx in share/mime (globs2: ${globs})")
+  endif()
 endif()
 
 expect_file(share/icons/hicolor/scalable/apps/corvane3.svg)
