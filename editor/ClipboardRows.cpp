@@ -3,6 +3,9 @@
 #include "editor/ProjectFile.h"
 #include "model/AppError.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace ClipboardRows {
@@ -23,6 +26,45 @@ QString cellText(const QString &text)
 }
 
 QString intText(qint32 v) { return QString::number(v); }
+
+// A text as a JSON string literal.
+QByteArray jsonString(const QString &text)
+{
+    QJsonArray one;
+    one.append(text);
+    const QByteArray array = QJsonDocument(one).toJson(QJsonDocument::Compact);
+    // Qt's reader would take a raw U+FEFF at the start for a byte-order mark.
+    return array.mid(1, array.size() - 2).replace("\xEF\xBB\xBF", "\\ufeff");
+}
+
+// A cell of an integer column as the file would hold it: a number as
+// written when it is one by JSON's rules (the row check then judges it:
+// plain digits within range, or refused and quoted as written), any other
+// text as a text, which the row check names as such.
+QByteArray numberCell(const QString &text)
+{
+    static const QRegularExpression number(
+        QStringLiteral("\\A-?(0|[1-9][0-9]*)(\\.[0-9]+)?([eE][+-]?[0-9]+)?\\z"));
+    return number.match(text).hasMatch() ? text.toLatin1() : jsonString(text);
+}
+
+// The line's cells as a row of the file, "[7, 0, "…", null, 1, 0, 0]".
+QByteArray rowJson(const QStringList &cells)
+{
+    QByteArray row = "[";
+    for (int c = 0; c < cells.size(); ++c) {
+        if (c > 0)
+            row += ", ";
+        const QString &text = cells.at(c);
+        if (Column(c) == Column::CmdCaption)
+            row += jsonString(text);
+        else if (Column(c) == Column::CmdColor && text.isEmpty())
+            row += "null";
+        else
+            row += numberCell(text);
+    }
+    return row + "]";
+}
 
 // One line of cells as the text holds them, and the line it starts on.
 struct TextRow
@@ -151,7 +193,7 @@ QList<ProgramRow> fromText(const QString &text)
                                .arg(ColumnCount)
                                .arg(kWhere)
                                .arg(r.cells.size()));
-        rows << ProjectFile::readRowCells(r.cells, r.line, kWhere);
+        rows << ProjectFile::readRowText(rowJson(r.cells), r.line, kWhere);
     }
     return rows;
 }

@@ -353,44 +353,18 @@ QByteArray writeTable(const ProgramTable &table)
                      [&](qsizetype i) -> const ProgramRow & { return table.row(int(i)); });
 }
 
-ProgramRow readRowCells(const QStringList &cells, int rowNumber, const QString &where)
+ProgramRow readRowText(QByteArrayView rowJson, int rowNumber, const QString &where)
 {
-    // The cells become the values a file's row would hold, so that the row
-    // passes the very checks (and gets the very messages) of a file's row.
-    // A number is taken only when written as plain digits within range; any
-    // other number is refused and quoted as written, any other text is a text.
-    QJsonArray values;
-    std::optional<JsonNumbers::WrittenNumber> refused;
-    for (int c = 0; c < cells.size(); ++c) {
-        const QString &text = cells.at(c);
-        if (Column(c) == Column::CmdCaption || c >= ColumnCount) {
-            values.append(text);
-            continue;
-        }
-        if (Column(c) == Column::CmdColor && text.isEmpty()) {
-            values.append(QJsonValue::Null);
-            continue;
-        }
-        const QByteArray latin = text.toLatin1();
-        bool inRange = false;
-        const qlonglong v = JsonNumbers::isIntegerText(latin) ? text.toLongLong(&inRange) : 0;
-        inRange = inRange && v >= std::numeric_limits<qint32>::min() && v <= std::numeric_limits<qint32>::max();
-        if (inRange) {
-            values.append(double(v));
-            continue;
-        }
-        const QJsonDocument asNumber = QJsonDocument::fromJson("[" + latin + "]");
-        if (!refused && text.size() == latin.size() && latin.trimmed() == latin && asNumber.isArray()
-            && asNumber.array().size() == 1 && asNumber.array().at(0).isDouble()) {
-            refused = JsonNumbers::WrittenNumber{0, c, latin};
-            values.append(0);
-        } else {
-            values.append(text);
-        }
-    }
-    QJsonArray row; // readRow reads a row in place, in its array
-    row.append(values);
-    return readRow(*row.constBegin(), rowNumber, WrittenCell{refused ? &*refused : nullptr}, where);
+    const QByteArray doc = "{\"rows\": [" + rowJson.toByteArray() + "]}";
+    QJsonParseError parseError;
+    const QJsonDocument parsed = QJsonDocument::fromJson(doc, &parseError);
+    const QJsonArray rows = parsed.object().value(QLatin1String("rows")).toArray();
+    if (parseError.error != QJsonParseError::NoError || rows.size() != 1)
+        throw AppError(rowError(rowNumber, QStringLiteral("不是一行指令（%1）")
+                                               .arg(parseErrorText(parseError.error))));
+    const JsonNumbers::Findings written = JsonNumbers::scan(doc);
+    const std::optional<JsonNumbers::WrittenNumber> &flagged = written.firstNonInteger;
+    return readRow(*rows.constBegin(), rowNumber, WrittenCell{flagged ? &*flagged : nullptr}, where);
 }
 
 QList<ProgramRow> read(const QByteArray &bytes)

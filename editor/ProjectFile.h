@@ -3,8 +3,8 @@
 #include "editor/ProgramTable.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
-#include <QStringList>
 
 // The project file (.bvx): the rows of the program table as UTF-8 JSON, one
 // row per line so that two versions of a program compare well in a diff.
@@ -23,11 +23,11 @@ QByteArray writeTable(const ProgramTable &table);
 // one row is bad); nothing is returned unless the whole file is sound.
 QList<ProgramRow> read(const QByteArray &bytes);
 
-// One row given as the texts of its cells, as a spreadsheet or a text editor
-// holds it, checked by the rules of a file's row: seven cells, integers
-// within signed 32 bits written as plain digits, an empty CmdColor for no
-// colour. Raises AppError as read() does, "第N行…" with `rowNumber`, the
-// cell as written and `where` naming what held it ("剪贴板").
-ProgramRow readRowCells(const QStringList &cells, int rowNumber, const QString &where);
+// One row written as a row of the file is, "[7, 0, "[延时=1ms]", null, 1,
+// 0, 0]", for rows that come from elsewhere (the clipboard): checked by the
+// rules of a file's row, with its messages ("第N行…"), `rowNumber` naming
+// the row and `where` what held it ("剪贴板"). Raises AppError when the
+// row is not sound.
+ProgramRow readRowText(QByteArrayView rowJson, int rowNumber, const QString &where);
 
 } // namespace ProjectFile

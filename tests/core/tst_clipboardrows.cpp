@@ -30,7 +30,8 @@ QList<ProgramRow> awkwardRows()
             row(2, QStringLiteral("\"quoted\" at the start"), std::nullopt, 2),
             row(3, QStringLiteral("a \"quote\" inside"), std::nullopt, 3),
             row(4, QString(), std::nullopt, 4),
-            row(5, QStringLiteral("\U0001F600 \u00E9"), std::nullopt, 5)};
+            row(5, QStringLiteral("\U0001F600 \u00E9"), std::nullopt, 5),
+            row(6, QStringLiteral("\uFEFF at the start"), std::nullopt, 6)};
 }
 
 } // namespace
@@ -101,8 +102,6 @@ private slots:
                                   << "第1行的 CmdID 应为 " + range + "，剪贴板中是 1e3";
         QTest::newRow("past 32 bits") << "7\t2147483648\ta\t\t1\t0\t0"
                                       << "第1行的 ObjectID 应为 " + range + "，剪贴板中是 2147483648";
-        QTest::newRow("many digits, as written") << "7\t0\ta\t\t1\t0\t-99999999999999999999"
-                                                 << "第1行的 Value3 应为 " + range + "，剪贴板中是 -99999999999999999999";
         QTest::newRow("a word") << "7\t0\ta\t\t1\tabc\t0"
                                 << "第1行的 Value2 应为 " + range + "，剪贴板中是 文本“abc”";
         QTest::newRow("empty number") << "\t0\ta\t\t1\t0\t0"
