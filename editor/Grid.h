@@ -54,8 +54,8 @@ public:
 signals:
     // A double-click, Enter or Return: the main window edits the current row.
     void rowDoubleClicked();
-    // Ctrl+Delete: the main window deletes the selected rows after the
-    // grid's own question.
+    // Ctrl+Delete: the main window deletes the selected rows after a
+    // question (for one row, the grid's own "Delete record?").
     void deleteRequested();
     // The context menu is about to be built.
     void aboutToShowMenu();
