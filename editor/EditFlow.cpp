@@ -7,17 +7,6 @@
 using Change = EditHistory::Change;
 using Step = EditHistory::Step;
 
-namespace {
-
-// What stands at `at` once the table has `size` rows: that row, else the
-// last one, else nothing.
-RowSpans rowAtOrLast(int at, int size)
-{
-    return size == 0 ? RowSpans{} : spanOfRow(qMin(at, size - 1));
-}
-
-} // namespace
-
 TRunCmd EditFlow::recordFromRow(const ProgramRow &row)
 {
     TRunCmd cmd;
@@ -49,6 +38,8 @@ void EditFlow::EditCmd(int AKind, bool AEdit, bool AInsert)
     dialog->GetCmd(cmd); // may raise: nothing has been written yet
     cmd.CmdCaption = dialog->GetName();
 
+    // Undone, a new row leaves the user where they stood before it came.
+    const int currentBefore = m_table.RecNo();
     std::optional<ProgramRow> before;
     if (AEdit) {
         before = m_table.currentRow();
@@ -72,8 +63,7 @@ void EditFlow::EditCmd(int AKind, bool AEdit, bool AInsert)
             record(Step::of(Change::replaced(at, std::move(*before)), spanOfRow(at),
                                       spanOfRow(at)));
     } else {
-        record(Step::of(Change::inserted(at, 1), spanOfRow(at),
-                                  rowAtOrLast(at, m_table.RecordCount() - 1)));
+        record(Step::of(Change::inserted(at, 1), spanOfRow(at), spanOfRow(currentBefore)));
     }
 }
 
@@ -150,11 +140,11 @@ void EditFlow::PasteRows(QList<ProgramRow> rows, bool AInsert)
     if (rows.isEmpty())
         return;
     const int count = int(rows.size());
-    const int at = AInsert && !m_table.IsEmpty() ? m_table.RecNo() : m_table.RecordCount();
+    const int currentBefore = m_table.RecNo();
+    const int at = AInsert && !m_table.IsEmpty() ? currentBefore : m_table.RecordCount();
     m_table.insertRows(at, std::move(rows));
     const RowSpans pasted{RowSpan{at, count}};
-    record(Step::of(Change::inserted(at, count), pasted,
-                              rowAtOrLast(at, m_table.RecordCount() - count)));
+    record(Step::of(Change::inserted(at, count), pasted, spanOfRow(currentBefore)));
     m_table.select(pasted);
 }
 

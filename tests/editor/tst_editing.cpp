@@ -161,7 +161,7 @@ private slots:
         QTest::addColumn<QString>("selAfter"); // selection after the action and after redo
         QTest::addColumn<QString>("selUndone");// selection after undo
 
-        QTest::newRow("append by the toolbar") << 3 << "0" << false << "new 9" << "1,2,3,9" << "3" << "2";
+        QTest::newRow("append by the toolbar") << 3 << "0" << false << "new 9" << "1,2,3,9" << "3" << "0";
         QTest::newRow("insert by the toolbar") << 3 << "1" << true << "new 9" << "1,9,2,3" << "1" << "1";
         QTest::newRow("insert into empty") << 0 << "" << true << "new 9" << "9" << "0" << "";
         QTest::newRow("edit by Enter") << 3 << "1" << false << "edit 9" << "1,9,3" << "1" << "1";
@@ -171,7 +171,7 @@ private slots:
         QTest::newRow("delete several, one question") << 5 << "1,3-4" << false << "ctrl+delete" << "1,3" << "1" << "1,3-4";
         QTest::newRow("delete every row") << 3 << "0-2" << false << "button delete" << "" << "" << "0-2";
         QTest::newRow("cut") << 4 << "1-2" << false << "ctrl+x" << "1,4" << "1" << "1-2";
-        QTest::newRow("paste after the last") << 3 << "0" << false << "paste" << "1,2,3,7,8" << "3-4" << "2";
+        QTest::newRow("paste after the last") << 3 << "1" << false << "paste" << "1,2,3,7,8" << "3-4" << "1";
         QTest::newRow("paste before current") << 3 << "1" << true << "paste" << "1,7,8,2,3" << "1-2" << "1";
         QTest::newRow("move one up") << 4 << "2" << false << "alt+up" << "1,3,2,4" << "1" << "2";
         QTest::newRow("move a run down") << 4 << "0-1" << false << "alt+down" << "3,1,2,4" << "1-2" << "0-1";
