@@ -60,8 +60,7 @@ void EditFlow::EditCmd(int AKind, bool AEdit, bool AInsert)
     const int at = m_table.RecNo();
     if (before) {
         if (*before != m_table.currentRow()) // an unchanged row is no step to undo
-            record(Step::of(Change::replaced(at, std::move(*before)), spanOfRow(at),
-                                      spanOfRow(at)));
+            record(Step::of(Change::replaced(at, std::move(*before)), spanOfRow(at), spanOfRow(at)));
     } else {
         record(Step::of(Change::inserted(at, 1), spanOfRow(at), spanOfRow(currentBefore)));
     }
@@ -109,8 +108,7 @@ void EditFlow::removeRows(const RowSpans &rows)
     // the selection said; undone in the opposite order, each run returns to
     // its place.
     for (auto s = rows.rbegin(); s != rows.rend(); ++s)
-        step.changes.push_back(
-            Change::removed(s->first, m_table.takeRows(s->first, s->count)));
+        step.changes.push_back(Change::removed(s->first, m_table.takeRows(s->first, s->count)));
     step.selectedAfter = spanOfRow(m_table.RecNo());
     step.selectedBefore = rows;
     record(std::move(step));
@@ -123,8 +121,7 @@ void EditFlow::NewProject()
     if (m_table.IsEmpty())
         return; // nothing to remove, nothing to undo
     const int current = m_table.RecNo();
-    record(Step::of(Change::reset(m_table.replaceAll({}), current), {},
-                              spanOfRow(current)));
+    record(Step::of(Change::reset(m_table.replaceAll({}), current), {}, spanOfRow(current)));
 }
 
 void EditFlow::OpenProject(QList<ProgramRow> rows)
@@ -132,7 +129,7 @@ void EditFlow::OpenProject(QList<ProgramRow> rows)
     const int current = m_table.RecNo();
     RowStore old = m_table.replaceAll(std::move(rows));
     record(Step::of(Change::reset(std::move(old), current), spanOfRow(m_table.RecNo()),
-                              spanOfRow(current)));
+                    spanOfRow(current)));
 }
 
 void EditFlow::PasteRows(QList<ProgramRow> rows, bool AInsert)
