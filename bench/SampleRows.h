@@ -40,8 +40,6 @@ inline std::vector<int> kindsReadyForOk(TMainFrm &main)
     std::vector<int> kinds;
     for (int k = 0; k < KindCount; ++k) {
         TCmdFrm *d = main.dialogOf(k);
-        if (!d)
-            continue;
         try {
             TRunCmd cmd;
             d->GetCmd(cmd);

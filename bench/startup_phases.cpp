@@ -60,11 +60,7 @@ int main(int argc, char **argv)
         new TCalcFrm(&main, scratch.filePath(QStringLiteral("c.ini")));
         each.push_back({lap(), QStringLiteral("CalcFrm")});
         for (int k = 0; k < KindCount; ++k) {
-            TCmdFrm *d = createMotionDialog(k, &main);
-            if (!d)
-                d = createFlowDialog(k, &main);
-            if (!d)
-                d = createInterpolationDialog(k, &main);
+            createDialog(k, &main);
             each.push_back({lap(), kindInfo(k).formName()});
         }
     }

@@ -2,24 +2,21 @@
 
 #include "calc/CalcStore.h"
 #include "calc/IniFile.h"
-#include "model/IconCache.h"
 #include "model/ErrorBox.h"
+#include "model/MessageBoxes.h"
 #include "model/UiFont.h"
+#include "model/WindowParts.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
-#include <QStyle>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -104,23 +101,12 @@ TCalcFrm::TCalcFrm(QWidget *parent, const QString &settingsFile)
     value->addWidget(edt_Calc);
     outer->addWidget(grp_Value, 0);
 
-    grp_Var = named(new QGroupBox(this), "grp_Var");
-    auto *buttons = new QHBoxLayout(grp_Var);
-    Btn_OK = named(new QPushButton(okButtonIcon(),
-                                   QStringLiteral("确定"), grp_Var),
-                   "Btn_OK");
-    Btn_OK->setDefault(true);
-    Btn_OK->setAutoDefault(true);
-    btn_NO = named(new QPushButton(cancelButtonIcon(),
-                                   QStringLiteral("取消"), grp_Var),
-                   "btn_NO");
-    btn_NO->setAutoDefault(true); // Enter on a focused Cancel cancels
-    buttons->addWidget(Btn_OK);
-    buttons->addWidget(btn_NO);
+    const OkCancelBar bar = makeOkCancelBar(this);
+    grp_Var = bar.grp_Var;
+    Btn_OK = bar.Btn_OK;
+    btn_NO = bar.btn_NO;
     outer->addWidget(grp_Var, 0);
-
     connect(Btn_OK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btn_NO, &QPushButton::clicked, this, &QDialog::reject);
 
     FormCreate();
     g_calc = this;
@@ -163,12 +149,10 @@ void TCalcFrm::FormDestroy()
         return;
     // The program is closing: the user learns that the settings are lost, and
     // the exit goes on.
-    QMessageBox box(QMessageBox::Warning, applicationTitle(),
-                    QStringLiteral("计算器的设置无法保存到文件 %1：%2")
-                        .arg(QDir::toNativeSeparators(m_settingsFile), reason),
-                    QMessageBox::Ok);
-    box.setObjectName(QStringLiteral("SettingsWriteBox"));
-    box.exec();
+    showMessageBox(nullptr, QMessageBox::Warning, applicationTitle(),
+                   QStringLiteral("计算器的设置无法保存到文件 %1：%2")
+                       .arg(QDir::toNativeSeparators(m_settingsFile), reason),
+                   "SettingsWriteBox");
 }
 
 bool TCalcFrm::ShowModal(QWidget *over)
@@ -190,11 +174,6 @@ PulseInputs TCalcFrm::inputs() const
 
 void TCalcFrm::showEvent(QShowEvent *event)
 {
-    // Centred on the desktop, not on the window that opened it.
-    if (QScreen *screen = QGuiApplication::primaryScreen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    centreOnDesktop(this);
     QDialog::showEvent(event);
 }

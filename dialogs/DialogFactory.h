@@ -1,10 +1,26 @@
 #pragma once
 
+#include "model/Kinds.h"
+
+#include <array>
+
 class QWidget;
 class TCmdFrm;
 
-// Each dialog family makes the dialogs of its kinds; nullptr for a kind that
-// is not its own.
-TCmdFrm *createMotionDialog(int kind, QWidget *parent);
-TCmdFrm *createFlowDialog(int kind, QWidget *parent);
-TCmdFrm *createInterpolationDialog(int kind, QWidget *parent);
+// Which class serves which kind: one entry per kind code, in code order
+// (dialogs/DialogFactory.cpp). The captions and button names of a kind are
+// in the kind table (model/Kinds.cpp).
+struct DialogEntry
+{
+    Kind kind;
+    TCmdFrm *(*create)(QWidget *parent); // the class's constructor; parent owns the dialog
+};
+
+const std::array<DialogEntry, KindCount> &dialogTable();
+
+// The dialog of a kind, owned by `parent`; nullptr for a code that names no kind.
+TCmdFrm *createDialog(int kind, QWidget *parent);
+
+// The kinds in the order start-up makes their dialogs, after the main window
+// and the calculator: every kind once (checked where the list is written).
+const std::array<Kind, KindCount> &dialogStartupOrder();

@@ -2,12 +2,12 @@
 
 #include "editor/GridModel.h"
 #include "model/ErrorBox.h"
+#include "model/MessageBoxes.h"
 #include "model/UiFont.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -65,10 +65,8 @@ bool TFindFrm::btn_FindNextClick()
     ProgramTable &table = m_model.table();
     const int row = m_model.findNext(text, table.RecNo());
     if (row < 0) {
-        QMessageBox box(QMessageBox::Information, windowTitle(), notFoundText(text),
-                        QMessageBox::Ok, this);
-        box.setObjectName(QStringLiteral("NotFoundBox"));
-        box.exec();
+        showMessageBox(this, QMessageBox::Information, windowTitle(), notFoundText(text),
+                       "NotFoundBox");
         return false;
     }
     table.setCurrent(row);

@@ -5,12 +5,12 @@
 #include "editor/ProjectFile.h"
 #include "editor/Prompts.h"
 #include "model/AppError.h"
+#include "model/MessageBoxes.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QSaveFile>
 #include <new>
 #include <optional>
@@ -120,9 +120,7 @@ void writeProjectBytes(const QString &path, const QByteArray &bytes)
 
 void warnAboutProjectFile(QWidget *owner, const QString &text)
 {
-    QMessageBox box(QMessageBox::Warning, questionCaption(), text, QMessageBox::Ok, owner);
-    box.setObjectName(QStringLiteral("ProjectFileBox"));
-    box.exec();
+    showMessageBox(owner, QMessageBox::Warning, questionCaption(), text, "ProjectFileBox");
 }
 
 bool openProjectFile(QWidget *owner, EditFlow &flow, const QString &path)
@@ -160,13 +158,13 @@ bool saveProjectFile(QWidget *owner, const ProgramTable &table, const QString &p
     return true;
 }
 
-bool btn_OpenClick(QWidget *owner, EditFlow &flow)
+bool openProjectWithDialog(QWidget *owner, EditFlow &flow)
 {
     const QString path = askFileName(owner, kOpenDialog);
     return !path.isEmpty() && openProjectFile(owner, flow, path);
 }
 
-bool btn_SaveClick(QWidget *owner, const ProgramTable &table)
+bool saveProjectWithDialog(QWidget *owner, const ProgramTable &table)
 {
     const QString path = askFileName(owner, kSaveDialog);
     return !path.isEmpty() && saveProjectFile(owner, table, path);

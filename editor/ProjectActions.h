@@ -4,14 +4,14 @@ class QWidget;
 class EditFlow;
 class ProgramTable;
 
-// "打开工程": pick a .bvx file and replace the table's rows with its rows.
-// True when the table was replaced; on cancel or a refused file the table is
-// left exactly as it was.
-bool btn_OpenClick(QWidget *owner, EditFlow &flow);
+// "打开工程" (TMainFrm::btn_OpenClick): pick a .bvx file and replace the
+// table's rows with its rows. True when the table was replaced; on cancel or
+// a refused file the table is left exactly as it was.
+bool openProjectWithDialog(QWidget *owner, EditFlow &flow);
 
-// "保存工程": pick a file name and write every row to it. True when written;
-// a failed save leaves any existing file as it was.
-bool btn_SaveClick(QWidget *owner, const ProgramTable &table);
+// "保存工程" (TMainFrm::btn_SaveClick): pick a file name and write every row
+// to it. True when written; a failed save leaves any existing file as it was.
+bool saveProjectWithDialog(QWidget *owner, const ProgramTable &table);
 
 class QString;
 

@@ -5,6 +5,7 @@
 #include "editor/DesktopFiles.h"
 #include "editor/Pictures.h"
 #include "editor/QtTranslation.h"
+#include "editor/Version.h"
 #include "editor/main.h"
 #include "model/CmdFrm.h"
 #include "model/ErrorBox.h"
@@ -32,42 +33,24 @@ void initialiseApplication()
     QApplication::setWindowIcon(applicationIcon());
 }
 
-namespace {
-
-TCmdFrm *createDialog(int kind, QWidget *owner)
-{
-    if (TCmdFrm *d = createMotionDialog(kind, owner))
-        return d;
-    if (TCmdFrm *d = createFlowDialog(kind, owner))
-        return d;
-    return createInterpolationDialog(kind, owner);
-}
-
-} // namespace
-
 StartedForms createForms(const QString &calcSettingsFile)
 {
     StartedForms forms;
-    for (const char *name : startupFormOrder()) {
-        const QString form = QString::fromLatin1(name);
-        QWidget *made = nullptr;
-        if (form == QLatin1String("MainFrm")) {
-            forms.main = std::make_unique<TMainFrm>();
-            made = forms.main.get();
-        } else if (form == QLatin1String("CalcFrm")) {
-            made = calcSettingsFile.isEmpty() ? new TCalcFrm(forms.main.get())
-                                              : new TCalcFrm(forms.main.get(), calcSettingsFile);
-        } else {
-            const int kind = kindOfForm(form);
-            TCmdFrm *dialog = isKind(kind) ? createDialog(kind, forms.main.get()) : nullptr;
-            if (dialog)
-                forms.main->setDialog(kind, dialog);
-            made = dialog;
-        }
-        if (!made)
-            continue; // a dialog still to come: its button stays disabled
-        made->hide();
-        forms.created << made->objectName();
+    forms.main = std::make_unique<TMainFrm>();
+    TMainFrm *owner = forms.main.get();
+    owner->hide();
+    forms.created << owner->objectName();
+
+    TCalcFrm *calc = calcSettingsFile.isEmpty() ? new TCalcFrm(owner)
+                                                : new TCalcFrm(owner, calcSettingsFile);
+    calc->hide();
+    forms.created << calc->objectName();
+
+    for (Kind kind : dialogStartupOrder()) {
+        TCmdFrm *dialog = createDialog(kind, owner);
+        dialog->hide();
+        owner->setDialog(kind, dialog);
+        forms.created << dialog->objectName();
     }
     return forms;
 }

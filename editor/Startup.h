@@ -29,8 +29,8 @@ struct StartedForms
 };
 
 // Creates the forms of the program once each, in start-up order: the main
-// window, the calculator, then every command dialog that exists, all but
-// the main window hidden and owned by it. `calcSettingsFile` empty: the
+// window, the calculator, then the command dialogs (dialogStartupOrder()),
+// all hidden, all but the main window owned by it. `calcSettingsFile` empty: the
 // calculator's own settings file next to the program.
 StartedForms createForms(const QString &calcSettingsFile = QString());
 

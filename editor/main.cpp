@@ -12,14 +12,14 @@
 #include "model/CmdFrm.h"
 #include "model/ErrorBox.h"
 #include "model/UiFont.h"
+#include "model/WindowParts.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QScreen>
 #include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -176,10 +176,8 @@ void TMainFrm::buildSystemToolbar()
     row->addStretch(1);
 
     connect(btn_New, &QToolButton::clicked, this, [this] { guarded([this] { btn_NewClick(); }); });
-    connect(btn_Open, &QToolButton::clicked, this,
-            [this] { guarded([this] { btn_OpenClick(this, m_flow); }); });
-    connect(btn_Save, &QToolButton::clicked, this,
-            [this] { guarded([this] { btn_SaveClick(this, Mem_Main); }); });
+    connect(btn_Open, &QToolButton::clicked, this, [this] { guarded([this] { btn_OpenClick(); }); });
+    connect(btn_Save, &QToolButton::clicked, this, [this] { guarded([this] { btn_SaveClick(); }); });
 }
 
 void TMainFrm::buildMotionToolbar()
@@ -201,7 +199,6 @@ void TMainFrm::buildMotionToolbar()
                 QToolButton *button =
                     makeToolButton(tlb_Motion, QString::fromLatin1(info.buttonName),
                                    info.toolbarCaption(), il_Motion(slot.picture), MotionButtonSize);
-                button->setEnabled(false); // until its dialog is there
                 const int kind = slot.kind;
                 connect(button, &QToolButton::clicked, this, [this, kind] { kindButtonClick(kind); });
                 m_kindButtons[std::size_t(kind)] = button;
@@ -290,7 +287,6 @@ void TMainFrm::setDialog(int kind, TCmdFrm *dialog)
     if (!isKind(kind))
         return;
     m_dialogs[std::size_t(kind)] = dialog;
-    m_kindButtons[std::size_t(kind)]->setEnabled(dialog != nullptr);
 }
 
 TCmdFrm *TMainFrm::dialogOf(int kind) const
@@ -316,6 +312,16 @@ void TMainFrm::kindButtonClick(int kind)
 void TMainFrm::btn_NewClick()
 {
     m_flow.NewProject();
+}
+
+void TMainFrm::btn_OpenClick()
+{
+    openProjectWithDialog(this, m_flow);
+}
+
+void TMainFrm::btn_SaveClick()
+{
+    saveProjectWithDialog(this, Mem_Main);
 }
 
 void TMainFrm::btn_DeleteCmdClick()
@@ -344,9 +350,5 @@ void TMainFrm::showEvent(QShowEvent *event)
     if (m_centred)
         return;
     m_centred = true;
-    if (QScreen *screen = QGuiApplication::primaryScreen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    centreOnDesktop(this);
 }

@@ -29,8 +29,7 @@ public:
     explicit TMainFrm(QWidget *parent = nullptr);
     ~TMainFrm() override;
 
-    // The dialog of each kind, once the dialogs exist. A kind without a
-    // dialog keeps its toolbar button disabled.
+    // The dialog of each kind, as start-up made it.
     void setDialog(int kind, TCmdFrm *dialog);
     TCmdFrm *dialogOf(int kind) const;
 
@@ -82,6 +81,8 @@ private:
     void buildStatusBar();
     void kindButtonClick(int kind);
     void btn_NewClick();
+    void btn_OpenClick();
+    void btn_SaveClick();
     void btn_DeleteCmdClick();
     void grd_MainDblClick();
 

@@ -1,21 +1,17 @@
 #include "model/CmdFrm.h"
 
-#include "model/IconCache.h"
-
 #include "model/IntConv.h"
 #include "model/Kinds.h"
 #include "model/UiFont.h"
+#include "model/WindowParts.h"
 
 #include <QComboBox>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
-#include <QStyle>
 #include <QVBoxLayout>
 
 #include <limits>
@@ -49,24 +45,12 @@ TCmdFrm::TCmdFrm(int kind, const Frame &frame, QWidget *parent)
         m_inputLayout->addStretch(1);
     }
 
-    grp_Var = new QGroupBox(this);
-    grp_Var->setObjectName(QStringLiteral("grp_Var"));
-    auto *buttons = new QHBoxLayout(grp_Var);
-    Btn_OK = new QPushButton(okButtonIcon(),
-                             QStringLiteral("确定"), grp_Var);
-    Btn_OK->setObjectName(QStringLiteral("Btn_OK"));
-    Btn_OK->setDefault(true);
-    Btn_OK->setAutoDefault(true);
-    btn_NO = new QPushButton(cancelButtonIcon(),
-                             QStringLiteral("取消"), grp_Var);
-    btn_NO->setObjectName(QStringLiteral("btn_NO"));
-    btn_NO->setAutoDefault(true); // Enter on a focused Cancel cancels
-    buttons->addWidget(Btn_OK);
-    buttons->addWidget(btn_NO);
+    const OkCancelBar bar = makeOkCancelBar(this);
+    grp_Var = bar.grp_Var;
+    Btn_OK = bar.Btn_OK;
+    btn_NO = bar.btn_NO;
     outer->addWidget(grp_Var, 0);
-
     connect(Btn_OK, &QPushButton::clicked, this, [this] { Btn_OKClick(); });
-    connect(btn_NO, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 bool TCmdFrm::ShowModal()
@@ -107,12 +91,7 @@ void TCmdFrm::showEvent(QShowEvent *event)
         m_shownBefore = true;
         focusFirstInput();
     }
-    // Centred on the desktop, not on the window that opened it.
-    if (QScreen *screen = QGuiApplication::primaryScreen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    centreOnDesktop(this);
     QDialog::showEvent(event);
 }
 

@@ -2,7 +2,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QMessageBox>
+#include "model/MessageBoxes.h"
 
 QString applicationTitle()
 {
@@ -21,7 +21,5 @@ void showErrorBox(const QString &text)
     QWidget *owner = QApplication::activeModalWidget();
     if (!owner)
         owner = QApplication::activeWindow();
-    QMessageBox box(QMessageBox::Critical, applicationTitle(), shown, QMessageBox::Ok, owner);
-    box.setObjectName(QStringLiteral("ErrorBox"));
-    box.exec();
+    showMessageBox(owner, QMessageBox::Critical, applicationTitle(), shown, "ErrorBox");
 }

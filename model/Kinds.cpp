@@ -43,25 +43,3 @@ const KindInfo &kindInfo(int code)
     Q_ASSERT(isKind(code));
     return kindTable()[std::size_t(code)];
 }
-
-const std::array<const char *, KindCount + 2> &startupFormOrder()
-{
-    static const std::array<const char *, KindCount + 2> order = {{
-        "MainFrm", "CalcFrm", "Axis_StatusFrm", "CircleCCWAbsFrm", "CircleCCWRelFrm",
-        "CircleCWAbsFrm", "CircleCWRelFrm", "CircleIDFrm", "CircleParamsFrm",
-        "CircleStatusFrm", "DelayFrm", "EndLoopFrm", "HighJumpFrm", "HomeFrm",
-        "In_StatusFrm", "JumpFrm", "LineAbsFrm", "LineIDFrm", "LineParamsFrm",
-        "LineRelFrm", "LineStatusFrm", "LoopFrm", "LowJumpFrm", "OC_OutFrm",
-        "Optic_OutFrm", "P_AbsFrm", "P_RelFrm", "ParamsFrm", "TaskFrm", "V_AbsFrm",
-        "V_RelFrm",
-    }};
-    return order;
-}
-
-int kindOfForm(const QString &formName)
-{
-    for (const KindInfo &k : kindTable())
-        if (k.formName() == formName)
-            return k.code;
-    return -1;
-}

@@ -14,7 +14,7 @@ enum Kind : int {
 
 constexpr int KindCount = 29;
 
-inline bool isKind(qint64 code) { return code >= 0 && code < KindCount; }
+constexpr bool isKind(qint64 code) { return code >= 0 && code < KindCount; }
 
 // Everything the program says about a kind. This table is the one place the
 // dialog captions and toolbar captions live.
@@ -35,10 +35,3 @@ struct KindInfo
 
 const std::array<KindInfo, KindCount> &kindTable();
 const KindInfo &kindInfo(int code); // code must satisfy isKind()
-
-// The forms the program creates at start-up, in creation order: the main
-// window, the calculator, then the 29 command dialogs.
-const std::array<const char *, KindCount + 2> &startupFormOrder();
-
-// The kind whose dialog is the form of that name, or -1.
-int kindOfForm(const QString &formName);

@@ -20,8 +20,6 @@ namespace {
 void addRow(TMainFrm &main, int kind, const QString &text = QString())
 {
     TCmdFrm *dialog = main.dialogOf(kind);
-    if (!dialog)
-        return;
     if (!text.isEmpty())
         if (auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("edt_Value")))
             edit->setText(text);

@@ -27,7 +27,11 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# The tests build as CI does: a warning stops the build.
+strict=OFF
+[ "$mode" = test ] && strict=ON
+cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DCORVANE_WARNINGS_AS_ERRORS=$strict
 cmake --build "$build" --parallel
 
 if [ "$mode" = run ]; then

@@ -1,5 +1,6 @@
 #include "dialogs/flow/JumpTarget.h"
 
+#include "dialogs/DialogKit.h"
 #include "model/IntConv.h"
 #include "model/Kinds.h"
 
@@ -8,7 +9,7 @@
 
 namespace {
 
-struct JumpKind
+struct JumpVariant
 {
     int kind;
     int clientHeight;
@@ -24,28 +25,21 @@ QStringList levelJumpDescription(const QString &firstLine)
     return {firstLine, QStringLiteral("指令序号，否则继续执行本任务的下一条"), QStringLiteral("指令")};
 }
 
-const JumpKind &jumpKind(int kind)
-{
-    static const JumpKind table[] = {
-        {Jump, 268, 0, "指令序号", "[跳转到指令行=",
-         {QStringLiteral("禁止跳转到其它任务的指令序号，否则会"), QStringLiteral("有不可预料的问题")}},
-        {HighJump, 317, 32, "跳转指令", "[高电平跳转=",
-         levelJumpDescription(QStringLiteral("如果输入通道是高电平，则跳转到指定的"))},
-        {LowJump, 317, 32, "跳转指令", "[低电平跳转=",
-         levelJumpDescription(QStringLiteral("如果输入通道是低电平，则跳转到指定的"))},
-    };
-    for (const JumpKind &row : table)
-        if (row.kind == kind)
-            return row;
-    Q_UNREACHABLE();
-}
+const JumpVariant Variants[] = {
+    {Jump, 268, 0, "指令序号", "[跳转到指令行=",
+     {QStringLiteral("禁止跳转到其它任务的指令序号，否则会"), QStringLiteral("有不可预料的问题")}},
+    {HighJump, 317, 32, "跳转指令", "[高电平跳转=",
+     levelJumpDescription(QStringLiteral("如果输入通道是高电平，则跳转到指定的"))},
+    {LowJump, 317, 32, "跳转指令", "[低电平跳转=",
+     levelJumpDescription(QStringLiteral("如果输入通道是低电平，则跳转到指定的"))},
+};
 
 } // namespace
 
 TJumpTargetFrm::TJumpTargetFrm(int kind, QWidget *parent)
-    : TCmdFrm(kind, Frame(jumpKind(kind).clientHeight), parent)
+    : TCmdFrm(kind, Frame(variantOf(Variants, kind).clientHeight), parent)
 {
-    const JumpKind &row = jumpKind(kind);
+    const JumpVariant &row = variantOf(Variants, kind);
     if (row.channels > 0)
         cbb_Motor = addObjectList();
     edt_Value = addEdit("Label1", QString::fromUtf8(row.valueLabel), "edt_Value", QStringLiteral("0"));
@@ -56,7 +50,7 @@ TJumpTargetFrm::TJumpTargetFrm(int kind, QWidget *parent)
 
 void TJumpTargetFrm::FormCreate()
 {
-    fillList(cbb_Motor, jumpKind(kind()).channels, QStringLiteral("输入通道"), 0);
+    fillList(cbb_Motor, variantOf(Variants, kind()).channels, QStringLiteral("输入通道"), 0);
 }
 
 void TJumpTargetFrm::SetCmd(const TRunCmd &ACmd)
@@ -78,6 +72,6 @@ void TJumpTargetFrm::GetCmd(TRunCmd &ACmd)
 QString TJumpTargetFrm::GetName()
 {
     const QString channel = cbb_Motor ? bracket(selectedText(cbb_Motor)) : QString();
-    return channel + QString::fromUtf8(jumpKind(kind()).valuePiece) + edt_Value->text()
+    return channel + QString::fromUtf8(variantOf(Variants, kind()).valuePiece) + edt_Value->text()
         + QLatin1Char(']');
 }

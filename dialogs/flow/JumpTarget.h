@@ -8,7 +8,7 @@ class QLineEdit;
 // The jumps: a target command number in edt_Value, and for the two jumps on
 // an input level the input channel in cbb_Motor. The unconditional jump is
 // the same dialog without the channel list. They differ only in their row of
-// the table in JumpTarget.cpp.
+// the table of variants in JumpTarget.cpp.
 class TJumpTargetFrm : public TCmdFrm
 {
     Q_OBJECT

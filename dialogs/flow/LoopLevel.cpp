@@ -11,25 +11,6 @@
 
 namespace {
 
-struct LoopKind
-{
-    int kind;
-    const char *levelPiece; // "[第" + level + this
-    bool hasCount;
-};
-
-const LoopKind &loopKind(int kind)
-{
-    static const LoopKind table[] = {
-        {Loop, "层循环头]", true},
-        {EndLoop, "层循环尾]", false},
-    };
-    for (const LoopKind &row : table)
-        if (row.kind == kind)
-            return row;
-    Q_UNREACHABLE();
-}
-
 // The count the controller runs a loop: 1 to 1000, whatever the label says.
 constexpr int MinCount = 1;
 constexpr int MaxCount = 1000;
@@ -45,7 +26,7 @@ TLoopLevelFrm::TLoopLevelFrm(int kind, QWidget *parent)
                           QStringLiteral("第三层循环")});
     cbb_Object->setCurrentIndex(0);
 
-    if (loopKind(kind).hasCount) {
+    if (kind == Loop) { // the loop start counts; its end only names the level
         QLabel *label = addLabel("Label3", QStringLiteral("循环次数(1-10000)"));
         edt_Count = new TNumericEdit(MinCount, MaxCount, 1, grp_Input);
         edt_Count->setObjectName(QStringLiteral("edt_Count"));
@@ -80,9 +61,8 @@ void TLoopLevelFrm::GetCmd(TRunCmd &ACmd)
 QString TLoopLevelFrm::GetName()
 {
     // The level is named by its position (0 for "第一层循环"), not its text.
-    QString name = QStringLiteral("[第") + QString::number(cbb_Object->currentIndex())
-        + QString::fromUtf8(loopKind(kind()).levelPiece);
-    if (edt_Count)
-        name += QStringLiteral("[循环次数=") + edt_Count->text() + QLatin1Char(']');
-    return name;
+    const QString level = QStringLiteral("[第") + QString::number(cbb_Object->currentIndex());
+    if (!edt_Count)
+        return level + QStringLiteral("层循环尾]");
+    return level + QStringLiteral("层循环头][循环次数=") + edt_Count->text() + QLatin1Char(']');
 }

@@ -6,8 +6,8 @@ class QComboBox;
 class TNumericEdit;
 
 // The two ends of a counted loop: the loop level in cbb_Object (three levels,
-// numbered from 0), and for the loop start the count in edt_Count. They
-// differ only in their row of the table in LoopLevel.cpp.
+// numbered from 0), and for the loop start (kind Loop) the count in
+// edt_Count, which the loop end (EndLoop) lacks.
 class TLoopLevelFrm : public TCmdFrm
 {
     Q_OBJECT

@@ -1,5 +1,6 @@
 #include "dialogs/flow/ObjectStatus.h"
 
+#include "dialogs/DialogKit.h"
 #include "model/Kinds.h"
 
 #include <QComboBox>
@@ -9,7 +10,7 @@
 
 namespace {
 
-struct ObjectStatusKind
+struct ObjectStatusVariant
 {
     int kind;
     int objects;              // entries of cbb_Motor, filled at creation
@@ -35,39 +36,32 @@ const QStringList &outputDescription()
 
 // The two waits differ in their wording ("再" against "在", the closing
 // "。"); each line stands here exactly as the dialog shows it.
-const ObjectStatusKind &objectStatusKind(int kind)
-{
-    static const ObjectStatusKind table[] = {
-        {Axis_Status, 8, "轴",
-         {QStringLiteral("等待停止"), QStringLiteral("等待负限位"), QStringLiteral("等待正限位"),
-          QStringLiteral("等待零位")},
-         {QStringLiteral("[等待停止]"), QStringLiteral("[等待负限位]"), QStringLiteral("[等待正限位]"),
-          QStringLiteral("[等待零位]")},
-         {QStringLiteral("等待指定的运动状态产生，再未达到条件"),
-          QStringLiteral("时本指令所在任务一直等待")}},
-        {In_Status, 32, "通道", levels(),
-         {QStringLiteral("[等待低电平]"), QStringLiteral("[等待高电平]")},
-         {QStringLiteral("等待指定的运动状态产生，在未达到条件"),
-          QStringLiteral("时本指令所在任务一直等待。"),
-          QStringLiteral("外部电路不通的连接决定有效电平高低，"),
-          QStringLiteral("请用Dorrifex确认")}},
-        {Optic_Out, 32, "通道", levels(),
-         {QStringLiteral("[输出低电平]"), QStringLiteral("[输出高电平]")}, outputDescription()},
-        {OC_Out, 16, "通道", levels(),
-         {QStringLiteral("[输出低电平]"), QStringLiteral("[输出高电平]")}, outputDescription()},
-    };
-    for (const ObjectStatusKind &row : table)
-        if (row.kind == kind)
-            return row;
-    Q_UNREACHABLE();
-}
+const ObjectStatusVariant Variants[] = {
+    {Axis_Status, 8, "轴",
+     {QStringLiteral("等待停止"), QStringLiteral("等待负限位"), QStringLiteral("等待正限位"),
+      QStringLiteral("等待零位")},
+     {QStringLiteral("[等待停止]"), QStringLiteral("[等待负限位]"), QStringLiteral("[等待正限位]"),
+      QStringLiteral("[等待零位]")},
+     {QStringLiteral("等待指定的运动状态产生，再未达到条件"),
+      QStringLiteral("时本指令所在任务一直等待")}},
+    {In_Status, 32, "通道", levels(),
+     {QStringLiteral("[等待低电平]"), QStringLiteral("[等待高电平]")},
+     {QStringLiteral("等待指定的运动状态产生，在未达到条件"),
+      QStringLiteral("时本指令所在任务一直等待。"),
+      QStringLiteral("外部电路不通的连接决定有效电平高低，"),
+      QStringLiteral("请用Dorrifex确认")}},
+    {Optic_Out, 32, "通道", levels(),
+     {QStringLiteral("[输出低电平]"), QStringLiteral("[输出高电平]")}, outputDescription()},
+    {OC_Out, 16, "通道", levels(),
+     {QStringLiteral("[输出低电平]"), QStringLiteral("[输出高电平]")}, outputDescription()},
+};
 
 } // namespace
 
 TObjectStatusFrm::TObjectStatusFrm(int kind, QWidget *parent)
     : TCmdFrm(kind, Frame(317), parent)
 {
-    const ObjectStatusKind &row = objectStatusKind(kind);
+    const ObjectStatusVariant &row = variantOf(Variants, kind);
     cbb_Motor = addObjectList();
 
     // The status list stands under the object list without a label of its own.
@@ -84,7 +78,7 @@ TObjectStatusFrm::TObjectStatusFrm(int kind, QWidget *parent)
 
 void TObjectStatusFrm::FormCreate()
 {
-    const ObjectStatusKind &row = objectStatusKind(kind());
+    const ObjectStatusVariant &row = variantOf(Variants, kind());
     fillList(cbb_Motor, row.objects, QString::fromUtf8(row.objectSuffix), 0);
 }
 
@@ -108,5 +102,5 @@ QString TObjectStatusFrm::GetName()
     const int status = cbb_Status->currentIndex();
     if (status < 0)
         return QString();
-    return bracket(selectedText(cbb_Motor)) + objectStatusKind(kind()).pieces.at(status);
+    return bracket(selectedText(cbb_Motor)) + variantOf(Variants, kind()).pieces.at(status);
 }

@@ -6,7 +6,8 @@ class QComboBox;
 
 // The dialogs that pick an object (an axis or a channel) and one entry of a
 // fixed status list: the waits on an axis state or an input level, and the
-// two outputs. They differ only in their row of the table in ObjectStatus.cpp.
+// two outputs. They differ only in their row of the table of variants in
+// ObjectStatus.cpp.
 //
 // CmdObject is the object's position, CmdValue the status position (-1, and
 // 65535 in CmdObject, where a loaded row named one the list lacks).

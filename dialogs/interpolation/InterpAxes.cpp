@@ -1,9 +1,9 @@
 #include "dialogs/interpolation/InterpAxes.h"
 
 #include "model/Kinds.h"
+#include "model/MessageBoxes.h"
 
 #include <QComboBox>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -46,7 +46,7 @@ TInterpAxesFrm::TInterpAxesFrm(int kind, QWidget *parent)
 
 void TInterpAxesFrm::FormCreate()
 {
-    fillList(cbb_Ch, GroupCount, groupSuffix(rowOfKind(Variants, kind()).family), 0);
+    fillList(cbb_Ch, GroupCount, groupSuffix(variantOf(Variants, kind()).family), 0);
     fillList(cbb_Motor, AxisCount, QStringLiteral("轴"), 0);
     fillList(cbb_Motor2, AxisCount, QStringLiteral("轴"), 1); // a fresh dialog passes the check
 }
@@ -54,9 +54,8 @@ void TInterpAxesFrm::FormCreate()
 void TInterpAxesFrm::Btn_OKClick()
 {
     if (cbb_Motor->currentIndex() == cbb_Motor2->currentIndex()) {
-        QMessageBox box(QMessageBox::Information, QStringLiteral("Tip"),
-                        QStringLiteral("插补轴不得相同"), QMessageBox::Ok, this);
-        box.exec();
+        showMessageBox(this, QMessageBox::Information, QStringLiteral("Tip"),
+                       QStringLiteral("插补轴不得相同"), "TipBox");
         return; // the modal run goes on
     }
     TInterpFrm::Btn_OKClick();

@@ -47,14 +47,12 @@ const MoveVariant Variants[] = {
     {CircleCCWAbs, TInterpFrm::Family::Circle, 4, true, 436, "[逆时针绝对]", linesOf(ArcAbsLines)},
 };
 
-const MoveVariant &variantOf(int kind) { return rowOfKind(Variants, kind); }
-
 } // namespace
 
 TInterpMoveFrm::TInterpMoveFrm(int kind, QWidget *parent)
-    : TInterpFrm(kind, Frame(variantOf(kind).clientHeight), parent)
+    : TInterpFrm(kind, Frame(variantOf(Variants, kind).clientHeight), parent)
 {
-    const MoveVariant &v = variantOf(kind);
+    const MoveVariant &v = variantOf(Variants, kind);
     cbb_Motor = addObjectList();
     edt_Value = addCalcEdit("Label1", axisLabel(0), "edt_Value", "btn_Calc", btn_Calc);
     edt_Value2 = addCalcEdit("lbl_1", axisLabel(1), "edt_Value2", "btn_Calc2", btn_Calc2);
@@ -67,7 +65,7 @@ TInterpMoveFrm::TInterpMoveFrm(int kind, QWidget *parent)
 
 void TInterpMoveFrm::FormCreate()
 {
-    const MoveVariant &v = variantOf(kind());
+    const MoveVariant &v = variantOf(Variants, kind());
     fillList(cbb_Motor, v.groupCount, groupSuffix(v.family), 0);
 }
 
@@ -94,7 +92,8 @@ void TInterpMoveFrm::GetCmd(TRunCmd &ACmd)
 
 QString TInterpMoveFrm::GetName()
 {
-    QString name = bracket(selectedText(cbb_Motor)) + QString::fromUtf8(variantOf(kind()).modePiece)
+    QString name = bracket(selectedText(cbb_Motor))
+        + QString::fromUtf8(variantOf(Variants, kind()).modePiece)
         + bracket(axisLabel(0) + QLatin1Char('=') + edt_Value->text())
         + bracket(axisLabel(1) + QLatin1Char('=') + edt_Value2->text());
     if (edt_Value3) // the label says "插补半径"; the row says "半径"

@@ -38,7 +38,7 @@ TInterpWaitFrm::TInterpWaitFrm(int kind, QWidget *parent)
 
 void TInterpWaitFrm::FormCreate()
 {
-    fillList(cbb_Object, GroupCount, groupSuffix(rowOfKind(Variants, kind()).family), 0);
+    fillList(cbb_Object, GroupCount, groupSuffix(variantOf(Variants, kind()).family), 0);
 }
 
 void TInterpWaitFrm::SetCmd(const TRunCmd &ACmd)
@@ -60,5 +60,5 @@ QString TInterpWaitFrm::GetName()
     // The index, not the item text; a list left without a selection says -1,
     // as the loop dialogs do.
     return QStringLiteral("[等待第") + QString::number(cbb_Object->currentIndex())
-        + groupSuffix(rowOfKind(Variants, kind()).family) + QStringLiteral("结束]");
+        + groupSuffix(variantOf(Variants, kind()).family) + QStringLiteral("结束]");
 }

@@ -1,28 +1,15 @@
 #pragma once
 
-#include "dialogs/motion/AxisFrm.h"
+#include "dialogs/DialogKit.h"
 
-#include <QStringList>
-
+class QComboBox;
 class QLineEdit;
 class QPushButton;
 
 // The dialogs that act on one axis with one signed value: homing, the two
-// speed changes and the two moves. They differ only in the row of their kind
-// in the table behind axisValueKind().
-struct AxisValueKind
-{
-    int kind;
-    int clientHeight;
-    const char *valueLabel; // Label1 (UTF-8)
-    const char *namePrefix; // the value's piece in the description, up to the text (UTF-8)
-    QStringList memoLines;
-};
-
-// The row of a kind of this family; kind must be one of Home … P_Abs.
-const AxisValueKind &axisValueKind(int kind);
-
-class TAxisValueFrm : public TAxisFrm
+// speed changes and the two moves. They differ only in their row of the
+// table of variants in AxisValueFrm.cpp.
+class TAxisValueFrm : public TCalcEditFrm
 {
     Q_OBJECT
 
@@ -31,12 +18,16 @@ public:
     void GetCmd(TRunCmd &ACmd) override;
     QString GetName() override;
 
+    QComboBox *cbb_Motor = nullptr; // the axis
     QLineEdit *edt_Value = nullptr;
     QPushButton *btn_Calc = nullptr;
 
 protected:
+    // kind: Home, V_Rel, V_Abs, P_Rel or P_Abs.
     TAxisValueFrm(int kind, QWidget *parent);
 
 private:
-    const AxisValueKind &m_row;
+    // The creation handler: the controller's eight axes replace the form's
+    // placeholder items, and the first is selected.
+    void FormCreate();
 };

@@ -2,9 +2,12 @@
 #include "model/AppError.h"
 #include "model/IntConv.h"
 #include "model/Kinds.h"
+#include "support/FakeAsker.h"
 
 #include <QSet>
 #include <QtTest>
+
+using testing::FakeAsker;
 
 namespace {
 
@@ -41,17 +44,6 @@ struct FakeDialog : CmdDialog
             c.CmdValue3 = 9;
     }
     QString GetName() override { return "[v=" + text + "]"; }
-};
-
-struct FakeAsker : Asker
-{
-    bool answer = true;
-    QList<Question> asked;
-    bool confirm(Question q) override
-    {
-        asked << q;
-        return answer;
-    }
 };
 
 struct Fixture
@@ -101,18 +93,7 @@ private slots:
             QCOMPARE(QString::fromLatin1(info.dialogClass), "T" + info.formName());
             forms << info.formName();
         }
-        // Start-up creates the main window, the calculator and every dialog once.
-        QSet<QString> created;
-        for (const char *f : startupFormOrder())
-            created << QString::fromLatin1(f);
-        QCOMPARE(created.size(), KindCount + 2);
-        QCOMPARE(QString(startupFormOrder()[0]), QString("MainFrm"));
-        QCOMPARE(QString(startupFormOrder()[1]), QString("CalcFrm"));
-        created.remove("MainFrm");
-        created.remove("CalcFrm");
-        QCOMPARE(created, forms);
-        QCOMPARE(kindOfForm("P_RelFrm"), int(P_Rel));
-        QCOMPARE(kindOfForm("CalcFrm"), -1);
+        QCOMPARE(forms.size(), KindCount);
     }
 
     void appendGoesAfterLastWhateverIsCurrent()

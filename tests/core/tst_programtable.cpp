@@ -1,5 +1,6 @@
 #include "editor/Gb18030.h"
 #include "editor/ProgramTable.h"
+#include "support/TableFixture.h"
 
 #include <QRandomGenerator>
 #include <algorithm>
@@ -9,22 +10,12 @@
 
 namespace {
 
-// Appends rows captioned by the letters of `names`.
-void fill(ProgramTable &t, const QString &names)
-{
-    for (QChar c : names) {
-        t.Append();
-        t.setCaption(c);
-        t.Post();
-    }
-}
+using testing::fill;
 
+// The rows' captions run together: one letter per row.
 QString captions(const ProgramTable &t)
 {
-    QString s;
-    for (const ProgramRow &r : t.rows())
-        s += r.CmdCaption;
-    return s;
+    return testing::captions(t).join(QString());
 }
 
 QString current(const ProgramTable &t)
@@ -128,7 +119,7 @@ private slots:
         QFETCH(QString, currentAfter);
 
         ProgramTable t;
-        fill(t, rows);
+        fill(t, rows.split(QString(), Qt::SkipEmptyParts));
         t.setCurrent(cur);
         if (op == "append")
             t.Append();
@@ -171,7 +162,7 @@ private slots:
     void cancelLeavesTableAsItWas()
     {
         ProgramTable t;
-        fill(t, "AB");
+        fill(t, {"A", "B"});
         t.Edit();
         t.setCaption("X");
         t.Cancel();
@@ -183,7 +174,7 @@ private slots:
     {
         ProgramTable t;
         QVERIFY(t.Eof());
-        fill(t, "ABC");
+        fill(t, {"A", "B", "C"});
         t.First();
         QVERIFY(!t.Eof());
         QCOMPARE(current(t), QString("A"));
@@ -201,7 +192,7 @@ private slots:
         ProgramTable t;
         Recorder rec;
         t.addListener(&rec);
-        fill(t, "AB");
+        fill(t, {"A", "B"});
         t.setCurrent(1);
         t.Insert();
         t.Post();
@@ -218,7 +209,7 @@ private slots:
     void replaceAllMakesFirstRowCurrent()
     {
         ProgramTable t;
-        fill(t, "AB");
+        fill(t, {"A", "B"});
         ProgramRow x;
         x.CmdCaption = "X";
         x.CmdColor = 5;

@@ -563,7 +563,7 @@ private slots:
         openStartupFiles(*e.main, {project});
         QCOMPARE(e.table().RecordCount(), 0); // not before the event loop runs
         QTRY_COMPARE(e.values(), QStringList({QStringLiteral("11"), QStringLiteral("22")}));
-        QCOMPARE(e.forms.created.size(), int(startupFormOrder().size()));
+        QCOMPARE(e.forms.created.size(), KindCount + 2);
 
         // None: nothing happens at all. Several: none opens, and the user is told.
         Editor quiet;

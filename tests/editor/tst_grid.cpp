@@ -5,6 +5,7 @@
 #include "editor/MessageAsker.h"
 #include "model/ErrorBox.h"
 #include "support/ModalDriver.h"
+#include "support/TableFixture.h"
 
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
@@ -18,20 +19,10 @@
 using testing::answerNextBox;
 using testing::onNextModal;
 using testing::SeenBox;
+using testing::captions;
+using testing::fill;
 
 namespace {
-
-// Appends rows whose captions are the given names and whose Value is their position.
-void fill(ProgramTable &t, const QStringList &captions)
-{
-    for (const QString &c : captions) {
-        t.Append();
-        t.setInt(Column::CmdID, 7);
-        t.setInt(Column::Value, (t.RecordCount() + 1) * 100);
-        t.setCaption(c);
-        t.Post();
-    }
-}
 
 void insertBeforeCurrent(ProgramTable &t, const QString &caption)
 {
@@ -39,14 +30,6 @@ void insertBeforeCurrent(ProgramTable &t, const QString &caption)
     t.setInt(Column::CmdID, 0);
     t.setCaption(caption);
     t.Post();
-}
-
-QStringList captions(const ProgramTable &t)
-{
-    QStringList out;
-    for (const ProgramRow &r : t.rows())
-        out << r.CmdCaption;
-    return out;
 }
 
 // A grid over its own table, shown so that clicks and keys reach it, with an

@@ -3,6 +3,7 @@
 #include "editor/Grid.h"
 #include "editor/GridModel.h"
 #include "editor/Startup.h"
+#include "editor/Version.h"
 #include "editor/main.h"
 #include "model/AppError.h"
 #include "model/CmdFrm.h"
@@ -27,17 +28,6 @@ using testing::onNextModal;
 using testing::SeenBox;
 
 namespace {
-
-// Whether any family makes a dialog for the kind yet.
-bool dialogExists(int kind)
-{
-    for (auto factory : {createMotionDialog, createFlowDialog, createInterpolationDialog}) {
-        std::unique_ptr<TCmdFrm> probe(factory(kind, nullptr));
-        if (probe)
-            return true;
-    }
-    return false;
-}
 
 // The program as it stands after start-up, with the calculator's settings
 // kept out of the build tree.
@@ -113,16 +103,15 @@ private slots:
 
     void startupCreatesEachFormOnceInOrder()
     {
-        QStringList expected;
-        for (const char *name : startupFormOrder()) {
-            const QString form = QString::fromLatin1(name);
-            const int kind = kindOfForm(form);
-            if (!isKind(kind) || dialogExists(kind))
-                expected << form;
-        }
-        QVERIFY(expected.startsWith("MainFrm"));
-        QCOMPARE(expected.value(1), QString("CalcFrm"));
-        QVERIFY(expected.contains("TaskFrm") && expected.contains("DelayFrm"));
+        const QStringList expected = {
+            "MainFrm", "CalcFrm", "Axis_StatusFrm", "CircleCCWAbsFrm", "CircleCCWRelFrm",
+            "CircleCWAbsFrm", "CircleCWRelFrm", "CircleIDFrm", "CircleParamsFrm",
+            "CircleStatusFrm", "DelayFrm", "EndLoopFrm", "HighJumpFrm", "HomeFrm",
+            "In_StatusFrm", "JumpFrm", "LineAbsFrm", "LineIDFrm", "LineParamsFrm",
+            "LineRelFrm", "LineStatusFrm", "LoopFrm", "LowJumpFrm", "OC_OutFrm",
+            "Optic_OutFrm", "P_AbsFrm", "P_RelFrm", "ParamsFrm", "TaskFrm", "V_AbsFrm",
+            "V_RelFrm"};
+        QCOMPARE(QSet<QString>(expected.begin(), expected.end()).size(), KindCount + 2);
 
         Started s;
         QCOMPARE(s.forms.created, expected);
@@ -138,6 +127,20 @@ private slots:
         }
         QCOMPARE(applicationTitle(), QString("tst_mainwindow"));
         QCOMPARE(QCoreApplication::applicationName(), applicationTitle());
+    }
+
+    void dialogTableMakesTheClassOfEveryKind()
+    {
+        for (int kind = 0; kind < KindCount; ++kind) {
+            std::unique_ptr<TCmdFrm> d(createDialog(kind, nullptr));
+            QVERIFY(d);
+            QCOMPARE(d->kind(), kind);
+            QCOMPARE(QString(d->metaObject()->className()), QString(kindInfo(kind).dialogClass));
+            QCOMPARE(d->objectName(), kindInfo(kind).formName());
+        }
+        // A code that names no kind makes nothing.
+        for (int code : {-1, KindCount, 65535})
+            QVERIFY(!createDialog(code, nullptr));
     }
 
     void mainWindowAsTheUserSeesIt()
@@ -226,11 +229,6 @@ private slots:
         QFETCH(int, kind);
         Started s;
         QToolButton *button = s.main.kindButton(kind);
-        if (!dialogExists(kind)) {
-            QVERIFY(!button->isEnabled()); // no stand-in dialog
-            QVERIFY(!s.main.dialogOf(kind));
-            return;
-        }
         QVERIFY(button->isEnabled());
         QWidget *shown = nullptr;
         QString caption;

@@ -1,11 +1,12 @@
 // The jumps: unconditional (Jump) and on an input level (HighJump, LowJump).
 
-#include "FlowFixture.h"
 #include "dialogs/flow/HighJump.h"
 #include "dialogs/flow/Jump.h"
 #include "dialogs/flow/LowJump.h"
 #include "editor/EditFlow.h"
 #include "model/AppError.h"
+#include "support/DialogFixture.h"
+#include "support/FakeAsker.h"
 #include "support/ModalDriver.h"
 
 #include <QComboBox>
@@ -14,19 +15,13 @@
 #include <QPlainTextEdit>
 #include <QtTest>
 
-using namespace flowtest;
-using testing::onNextModal;
+using namespace testing;
 
 namespace {
 std::unique_ptr<TJumpTargetFrm> makeJumpDialog(int kind)
 {
     return makeDialogAs<TJumpTargetFrm>(kind);
 }
-
-struct YesAsker : Asker
-{
-    bool confirm(Question) override { return true; }
-};
 } // namespace
 
 class TestJumps : public QObject
@@ -218,7 +213,7 @@ private slots:
         old.CmdCaption = "[第4输入通道][高电平跳转=9]";
         table.replaceAll({old});
         auto d = makeJumpDialog(HighJump);
-        YesAsker asker;
+        FakeAsker asker;
         EditFlow flow(table, [&](int kind) -> CmdDialog * { return kind == HighJump ? d.get() : nullptr; },
                       asker);
 

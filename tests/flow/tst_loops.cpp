@@ -1,10 +1,10 @@
 // The loop start (Loop) and loop end (EndLoop), and the count field.
 
-#include "FlowFixture.h"
 #include "dialogs/flow/EndLoop.h"
 #include "dialogs/flow/Loop.h"
 #include "dialogs/flow/NumericEdit.h"
 #include "model/AppError.h"
+#include "support/DialogFixture.h"
 #include "support/ModalDriver.h"
 
 #include <QComboBox>
@@ -13,8 +13,7 @@
 #include <QPlainTextEdit>
 #include <QtTest>
 
-using namespace flowtest;
-using testing::onNextModal;
+using namespace testing;
 
 namespace {
 std::unique_ptr<TLoopLevelFrm> makeLoopDialog(int kind)

@@ -2,11 +2,11 @@
 // (Axis_Status) or an input level (In_Status), and the opto-isolated and OC
 // outputs (Optic_Out, OC_Out).
 
-#include "FlowFixture.h"
 #include "dialogs/flow/Axis_Status.h"
 #include "dialogs/flow/In_Status.h"
 #include "dialogs/flow/OC_Out.h"
 #include "dialogs/flow/Optic_Out.h"
+#include "support/DialogFixture.h"
 #include "support/ModalDriver.h"
 
 #include <QComboBox>
@@ -14,8 +14,7 @@
 #include <QPlainTextEdit>
 #include <QtTest>
 
-using namespace flowtest;
-using testing::onNextModal;
+using namespace testing;
 
 namespace {
 std::unique_ptr<TObjectStatusFrm> makeStatusDialog(int kind)

@@ -1,7 +1,7 @@
 // The axis-group dialogs: the two axes must differ, and the dialog stays
 // open on the user's choice until they do or the user cancels.
 
-#include "InterpKit.h"
+#include "support/DialogFixture.h"
 
 #include "model/Kinds.h"
 #include "support/ModalDriver.h"
@@ -10,9 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-using testing::answerNextBox;
-using testing::onNextModal;
-using testing::SeenBox;
+using namespace testing;
 
 namespace {
 QString u(const char *text) { return QString::fromUtf8(text); }

@@ -2,7 +2,7 @@
 // opened, what a fresh dialog writes, and how a record the lists cannot show
 // comes through.
 
-#include "InterpKit.h"
+#include "support/DialogFixture.h"
 
 #include "model/AppError.h"
 #include "model/Kinds.h"
@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+
+using namespace testing;
 
 namespace {
 QString u(const char *text) { return QString::fromUtf8(text); }
@@ -171,12 +173,6 @@ private slots:
         d->GetCmd(cmd);
         QCOMPARE(cmd, expected);
         QCOMPARE(d->GetName(), name);
-    }
-
-    void otherKindsAreNotInterpolation()
-    {
-        for (int kind : {-1, 0, 7, 16, 29})
-            QVERIFY(!makeDialog(kind));
     }
 
     // Only a project file can bring an index the dialog's lists do not have.

@@ -1,12 +1,14 @@
 // What the parameter, move and wait dialogs write for the values a user
 // chooses and types, what they refuse, and what an edited row gets back.
 
-#include "InterpKit.h"
+#include "support/DialogFixture.h"
 
 #include "model/AppError.h"
 #include "model/Kinds.h"
 
 #include <climits>
+
+using namespace testing;
 
 namespace {
 QString u(const char *text) { return QString::fromUtf8(text); }

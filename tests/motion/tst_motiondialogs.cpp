@@ -1,9 +1,10 @@
-#include "dialogs/DialogFactory.h"
 #include "editor/EditFlow.h"
 #include "model/AppError.h"
 #include "model/CmdFrm.h"
 #include "model/IntConv.h"
 #include "model/Kinds.h"
+#include "support/DialogFixture.h"
+#include "support/FakeAsker.h"
 #include "support/ModalDriver.h"
 
 #include <QComboBox>
@@ -19,7 +20,7 @@
 #include <map>
 #include <memory>
 
-using testing::onNextModal;
+using namespace testing;
 
 namespace {
 
@@ -32,13 +33,13 @@ struct Dialog
     QComboBox *motor = nullptr;
     QList<QLineEdit *> edits; // edt_Value, edt_Value2, edt_Value3 as far as it has them
 
-    explicit Dialog(int kind) : frm(createMotionDialog(kind, nullptr))
+    explicit Dialog(int kind) : frm(makeDialog(kind))
     {
         if (!frm)
             return;
-        motor = frm->findChild<QComboBox *>("cbb_Motor");
-        for (const char *name : {"edt_Value", "edt_Value2", "edt_Value3"})
-            if (auto *edit = frm->findChild<QLineEdit *>(name))
+        motor = child<QComboBox>(frm.get(), "cbb_Motor");
+        for (const char *name : ValueEdits)
+            if (auto *edit = child<QLineEdit>(frm.get(), name))
                 edits << edit;
     }
 
@@ -54,22 +55,6 @@ struct Dialog
             result << edit->text();
         return result;
     }
-};
-
-// A record whose every field holds something the dialog must overwrite.
-TRunCmd junkRecord(quint16 id)
-{
-    TRunCmd cmd;
-    cmd.CmdID = id;
-    cmd.CmdObject = 5;
-    cmd.CmdValue = cmd.CmdValue2 = cmd.CmdValue3 = 77;
-    cmd.CmdCaption = "old";
-    return cmd;
-}
-
-struct AlwaysOk : Asker
-{
-    bool confirm(Question) override { return true; }
 };
 
 } // namespace
@@ -191,9 +176,9 @@ private slots:
         QFETCH(QString, name);
         for (quint16 held : {quint16(0), quint16(kind == Home ? P_Abs : Home), quint16(65535)}) {
             Dialog d(kind);
-            TRunCmd cmd = junkRecord(held);
+            TRunCmd cmd = usedRecord(held);
             d.frm->GetCmd(cmd);
-            QCOMPARE(cmd, (TRunCmd{quint16(kind), 0, 0, 0, 0, "old"}));
+            QCOMPARE(cmd, (TRunCmd{quint16(kind), 0, 0, 0, 0, usedRecord().CmdCaption}));
             QCOMPARE(d.frm->GetName(), name);
         }
     }
@@ -251,9 +236,9 @@ private slots:
         Dialog d(kind);
         d.motor->setCurrentIndex(axis);
         d.type(texts);
-        TRunCmd cmd = junkRecord(0);
+        TRunCmd cmd = usedRecord(0);
         d.frm->GetCmd(cmd);
-        const TRunCmd expected{quint16(kind), quint16(axis), v1, v2, v3, "old"};
+        const TRunCmd expected{quint16(kind), quint16(axis), v1, v2, v3, usedRecord().CmdCaption};
         QCOMPARE(cmd, expected);
         QCOMPARE(d.frm->GetName(), typedName);
         QCOMPARE(d.texts(), texts); // reading changes nothing
@@ -265,7 +250,7 @@ private slots:
         other.frm->SetCmd(cmd);
         QCOMPARE(other.motor->currentIndex(), axis);
         QCOMPARE(other.frm->GetName(), canonicalName);
-        TRunCmd again = junkRecord(0);
+        TRunCmd again = usedRecord(0);
         other.frm->GetCmd(again);
         QCOMPARE(again, expected);
     }
@@ -352,7 +337,7 @@ private slots:
 
         Dialog d(kind);
         ProgramTable table;
-        AlwaysOk asker;
+        FakeAsker asker;
         EditFlow flow(table, [&](int k) -> CmdDialog * { return k == kind ? d.frm.get() : nullptr; },
                       asker);
         const QList<ProgramRow> before = {
@@ -462,17 +447,6 @@ private slots:
             QCOMPARE(d.motor->currentIndex(), 0);
             for (QLineEdit *edit : d.edits)
                 QCOMPARE(edit->text(), QString("0"));
-        }
-    }
-
-    void factoryMakesOnlyMotionKinds()
-    {
-        for (int kind = 0; kind < KindCount; ++kind) {
-            std::unique_ptr<TCmdFrm> d(createMotionDialog(kind, nullptr));
-            const bool motion = kind >= Params && kind <= P_Abs;
-            QCOMPARE(bool(d), motion);
-            if (d)
-                QCOMPARE(d->kind(), kind);
         }
     }
 };

@@ -82,7 +82,7 @@ bool clickOpenInto(ProgramTable &table)
 {
     YesAsker yes;
     EditFlow flow(table, {}, yes);
-    return btn_OpenClick(nullptr, flow);
+    return openProjectWithDialog(nullptr, flow);
 }
 
 } // namespace
@@ -495,7 +495,7 @@ private slots:
             dialog->selectFile(dir.filePath("prog"));
             static_cast<QDialog *>(dialog)->accept(); // as its own Save button does
         });
-        QVERIFY(btn_SaveClick(nullptr, table));
+        QVERIFY(saveProjectWithDialog(nullptr, table));
         QCOMPARE(name, QStringLiteral("dlgSave1"));
         QCOMPARE(filter, QStringLiteral("Bralvix Project (*.bvx)"));
         QCOMPARE(shownTypes, QStringLiteral("Bralvix Project"));
@@ -523,7 +523,7 @@ private slots:
             static_cast<QDialog *>(dialog)->accept(); // asks first, and stays open on "No"
             dialog->reject();
         });
-        QVERIFY(!btn_SaveClick(nullptr, table));
+        QVERIFY(!saveProjectWithDialog(nullptr, table));
         QVERIFY(replace.shown);
         QVERIFY2(replace.text.contains("prog.bvx"), qPrintable(replace.text));
         QCOMPARE(contentsOf(path), before);
@@ -537,7 +537,7 @@ private slots:
             answerNextBox(QMessageBox::Yes);
             static_cast<QDialog *>(dialog)->accept();
         });
-        QVERIFY(btn_SaveClick(nullptr, table));
+        QVERIFY(saveProjectWithDialog(nullptr, table));
         QCOMPARE(contentsOf(path), ProjectFile::write(table.rows()));
     }
 

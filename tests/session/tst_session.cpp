@@ -13,6 +13,7 @@
 #include "model/CmdFrm.h"
 #include "model/Kinds.h"
 #include "support/ModalDriver.h"
+#include "support/TableFixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,6 +28,7 @@
 using testing::answerNextBox;
 using testing::onNextModal;
 using testing::SeenBox;
+using testing::describe;
 
 namespace {
 
@@ -40,17 +42,6 @@ ProgramRow row(int id, int object, const char *caption, int v1 = 0, int v2 = 0, 
     r.Value2 = v2;
     r.Value3 = v3;
     return r; // CmdColor stays empty: the editor never writes it
-}
-
-QString describe(const ProgramRow &r)
-{
-    return QStringLiteral("{%1, %2, \"%3\", %4, %5, %6, %7}")
-        .arg(r.CmdID)
-        .arg(r.ObjectID)
-        .arg(r.CmdCaption, r.CmdColor ? QString::number(*r.CmdColor) : QStringLiteral("-"))
-        .arg(r.Value)
-        .arg(r.Value2)
-        .arg(r.Value3);
 }
 
 // The running program, its calculator's settings file in a scratch folder.

@@ -2,7 +2,8 @@
 
 // Drives modal dialogs and message boxes from a test: a modal run blocks in
 // its own event loop, so the answer is scheduled before the run starts and
-// acts on the next modal widget that appears.
+// acts on the next modal widget that appears. The program's own message
+// boxes take the answer the moment they are up (model/MessageBoxes.h).
 
 #include <QApplication>
 #include <QAbstractButton>
@@ -11,13 +12,18 @@
 #include <QPointer>
 #include <QTimer>
 #include <functional>
+#include <memory>
+
+#include "model/MessageBoxes.h"
 
 namespace testing {
 
 // Calls `action` with the next widget that becomes the active modal widget
-// (other than the one active now). Gives up silently after `timeoutMs`, so a
-// test that expected a dialog fails on its own checks instead of hanging.
-inline void onNextModal(std::function<void(QWidget *)> action, int timeoutMs = 5000)
+// (other than the one active now). Gives up silently after `timeoutMs` (and
+// calls `gaveUp`, if given), so a test that expected a dialog fails on its
+// own checks instead of hanging.
+inline void onNextModal(std::function<void(QWidget *)> action, int timeoutMs = 5000,
+                        std::function<void()> gaveUp = {})
 {
     QPointer<QWidget> before = QApplication::activeModalWidget();
     auto *timer = new QTimer(qApp);
@@ -33,6 +39,8 @@ inline void onNextModal(std::function<void(QWidget *)> action, int timeoutMs = 5
         } else if (*waited > timeoutMs) {
             timer->stop();
             timer->deleteLater();
+            if (gaveUp)
+                gaveUp();
         }
     });
     timer->start();
@@ -49,13 +57,18 @@ struct SeenBox
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
 };
 
-// Records the next message box and answers it with `answer`.
+// Records the next message box and answers it with `answer`. The next modal
+// widget decides, as for onNextModal: a message box is answered, anything
+// else ends the wait. A box of the program's own is answered as soon as it
+// is up; Qt's own boxes (the file dialog's question before replacing a
+// file) when the next look finds them.
 inline void answerNextBox(QMessageBox::StandardButton answer, SeenBox *seen = nullptr)
 {
-    onNextModal([=](QWidget *w) {
-        auto *box = qobject_cast<QMessageBox *>(w);
-        if (!box)
-            return;
+    auto waiting = std::make_shared<bool>(true);
+    auto respond = [=](QMessageBox *box) {
+        if (!*waiting)
+            return false;
+        *waiting = false;
         if (seen) {
             seen->shown = true;
             seen->title = box->windowTitle();
@@ -69,7 +82,17 @@ inline void answerNextBox(QMessageBox::StandardButton answer, SeenBox *seen = nu
             b->click();
         else
             box->reject();
-    });
+        return true;
+    };
+    answerNextMessageBox([=](QMessageBox &box) { return respond(&box); });
+    onNextModal(
+        [=](QWidget *w) {
+            if (auto *box = qobject_cast<QMessageBox *>(w))
+                respond(box);
+            else
+                *waiting = false;
+        },
+        5000, [=] { *waiting = false; });
 }
 
 } // namespace testing

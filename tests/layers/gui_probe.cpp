@@ -1,0 +1,2 @@
+// Must not compile inside the core.
+#include <QtGui/QColor>
