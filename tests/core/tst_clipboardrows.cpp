@@ -1,37 +1,26 @@
 #include "editor/ClipboardRows.h"
 #include "model/AppError.h"
+#include "support/TableFixture.h"
 
 #include <QtTest>
 #include <limits>
 
-namespace {
+using testing::row;
 
-ProgramRow row(qint32 id, const QString &caption, std::optional<qint32> color, qint32 v1,
-               qint32 v2 = 0, qint32 v3 = 0)
-{
-    ProgramRow r;
-    r.CmdID = id;
-    r.ObjectID = 3;
-    r.CmdCaption = caption;
-    r.CmdColor = color;
-    r.Value = v1;
-    r.Value2 = v2;
-    r.Value3 = v3;
-    return r;
-}
+namespace {
 
 // Rows whose text needs care: every separator and quote a caption can hold.
 QList<ProgramRow> awkwardRows()
 {
     const qint32 lo = std::numeric_limits<qint32>::min(), hi = std::numeric_limits<qint32>::max();
-    return {row(7, QStringLiteral("[延时=500ms]"), std::nullopt, 500),
-            row(0, QStringLiteral("a\tb"), 0, lo, hi, -1),
-            row(1, QStringLiteral("two\nlines\r\nand more"), -5, 1),
-            row(2, QStringLiteral("\"quoted\" at the start"), std::nullopt, 2),
-            row(3, QStringLiteral("a \"quote\" inside"), std::nullopt, 3),
-            row(4, QString(), std::nullopt, 4),
-            row(5, QStringLiteral("\U0001F600 \u00E9"), std::nullopt, 5),
-            row(6, QStringLiteral("\uFEFF at the start"), std::nullopt, 6)};
+    return {row(7, 3, QStringLiteral("[延时=500ms]"), 500),
+            row(0, 3, QStringLiteral("a\tb"), lo, hi, -1, 0),
+            row(1, 3, QStringLiteral("two\nlines\r\nand more"), 1, 0, 0, -5),
+            row(2, 3, QStringLiteral("\"quoted\" at the start"), 2),
+            row(3, 3, QStringLiteral("a \"quote\" inside"), 3),
+            row(4, 3, QString(), 4),
+            row(5, 3, QStringLiteral("\U0001F600 \u00E9"), 5),
+            row(6, 3, QStringLiteral("\uFEFF at the start"), 6)};
 }
 
 } // namespace
