@@ -4,27 +4,34 @@
 #include "editor/ClipboardRows.h"
 #include "editor/Grid.h"
 #include "editor/GridEditing.h"
+#include "editor/ProjectFile.h"
 #include "editor/Startup.h"
 #include "editor/main.h"
 #include "model/CmdFrm.h"
 #include "model/Kinds.h"
+#include "support/DropDriver.h"
 #include "support/ModalDriver.h"
+#include "support/TableFixture.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QUrl>
 #include <QtTest>
 #include <memory>
 
 using testing::answerNextBox;
 using testing::onNextModal;
 using testing::SeenBox;
+using testing::delayRow;
+using testing::delayRows;
 
 namespace {
 
@@ -36,15 +43,6 @@ QString spansText(const RowSpans &spans)
         parts << (s.count == 1 ? QString::number(s.first)
                                : QStringLiteral("%1-%2").arg(s.first).arg(s.end() - 1));
     return parts.join(QLatin1Char(','));
-}
-
-ProgramRow delayRow(int value)
-{
-    ProgramRow r;
-    r.CmdID = Delay;
-    r.Value = value;
-    r.CmdCaption = QStringLiteral("[延时=%1ms]").arg(value);
-    return r;
 }
 
 // The editor as started, with delays 1..n in the table (not through the
@@ -60,10 +58,7 @@ struct Editor
 
     explicit Editor(int rows = 0)
     {
-        QList<ProgramRow> start;
-        for (int v = 1; v <= rows; ++v)
-            start << delayRow(v);
-        table.replaceAll(start);
+        table.replaceAll(delayRows(1, rows));
         main.show();
         main.activateWindow();
         grid.setFocus();
@@ -71,13 +66,7 @@ struct Editor
     }
 
     // Values of the rows, first to last: "1,2,3".
-    QString values() const
-    {
-        QStringList out;
-        for (const ProgramRow &r : table.rows())
-            out << QString::number(r.Value);
-        return out.join(QLatin1Char(','));
-    }
+    QString values() const { return testing::values(table).join(QLatin1Char(',')); }
     QString selected() const { return spansText(grid.selectedRows()); }
 
     QPoint rowCentre(int row) const
@@ -178,6 +167,8 @@ private slots:
         QTest::newRow("move rows apart up") << 5 << "1,3-4" << false << "alt+up" << "2,1,4,5,3" << "0,2-3" << "1,3-4";
         QTest::newRow("move rows apart down") << 5 << "0,2" << false << "alt+down" << "2,1,4,3,5" << "1,3" << "0,2";
         QTest::newRow("new project") << 3 << "2" << false << "button new" << "" << "" << "2";
+        QTest::newRow("open by the toolbar") << 3 << "1" << false << "button open" << "11,22" << "0" << "1";
+        QTest::newRow("project dropped on the grid") << 3 << "2" << false << "drop" << "11,22" << "0" << "2";
         QTest::newRow("redo by Ctrl+Shift+Z") << 2 << "0" << false << "ctrl+delete, shift-z" << "2" << "0" << "0";
     }
     void actionUndoRedo()
@@ -219,6 +210,26 @@ private slots:
         } else if (action == "button new") {
             answerNextBox(QMessageBox::Ok);
             e.main.btn_New->click();
+        } else if (action == "button open" || action == "drop") {
+            const QString project = e.scratch.filePath(QStringLiteral("两行.bvx"));
+            QFile file(project);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(ProjectFile::write({delayRow(11), delayRow(22)}));
+            file.close();
+            if (action == "drop") {
+                QMimeData mime;
+                mime.setUrls({QUrl::fromLocalFile(project)});
+                QVERIFY(testing::dropOn(e.grid.viewport(), mime, Qt::CopyAction).dropped);
+                QTRY_COMPARE(e.values(), after); // it opens once the drop is over
+            } else {
+                onNextModal([project](QWidget *w) {
+                    if (auto *dialog = qobject_cast<QFileDialog *>(w)) {
+                        dialog->selectFile(project);
+                        static_cast<QDialog *>(dialog)->accept();
+                    }
+                });
+                e.main.btn_Open->click();
+            }
         } else if (action == "ctrl+x") {
             e.key(QKeySequence::Cut);
         } else if (action == "paste") {
