@@ -19,12 +19,13 @@ namespace {
 using bench::require;
 using bench::settle;
 
-enum Op { AppendOp, InsertOp, EditOp, DeleteOp, PasteOp, MoveOp, OpCount };
+enum Op { AppendOp, InsertOp, EditOp, DeleteOp, CutOp, PasteOp, MoveOp, NewProjectOp, OpCount };
 const std::array<const char *, OpCount> kOpNames = {
-    "append", "insert before current", "edit current", "delete current", "paste of 100 rows",
-    "move one row up"};
+    "append", "insert before current", "edit current", "delete current", "cut of 5 rows",
+    "paste of 100 rows", "move one row up", "new project"};
 constexpr int Repeats = 201;
 constexpr int PastedRows = 100;
+constexpr int CutCount = 5; // half the small table
 
 struct Figures
 {
@@ -76,8 +77,10 @@ struct Bench
         case InsertOp: flow->EditCmd(kinds[std::size_t(i) % kinds.size()], false, true); break;
         case EditOp: flow->EditCurrentRow(); break;
         case DeleteOp: flow->DeleteCurrentRow(); break;
+        case CutOp: flow->CutRows({RowSpan{middle - CutCount / 2, CutCount}}); break;
         case PasteOp: flow->PasteRows(clip, true); break;
         case MoveOp: flow->MoveRows(spanOfRow(middle), -1); break;
+        case NewProjectOp: flow->NewProject(); break;
         case OpCount: break;
         }
     }
