@@ -1,5 +1,6 @@
 #include "editor/ProjectFile.h"
 #include "model/AppError.h"
+#include "support/TableFixture.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -13,18 +14,11 @@ namespace {
 constexpr qint32 Min = std::numeric_limits<qint32>::min();
 constexpr qint32 Max = std::numeric_limits<qint32>::max();
 
+// A row from all seven columns in the file's order.
 ProgramRow row(qint32 id, qint32 object, const QString &caption, std::optional<qint32> color,
                qint32 v1, qint32 v2, qint32 v3)
 {
-    ProgramRow r;
-    r.CmdID = id;
-    r.ObjectID = object;
-    r.CmdCaption = caption;
-    r.CmdColor = color;
-    r.Value = v1;
-    r.Value2 = v2;
-    r.Value3 = v3;
-    return r;
+    return testing::row(id, object, caption, v1, v2, v3, color);
 }
 
 const QByteArray kColumns =
