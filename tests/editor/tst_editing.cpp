@@ -464,13 +464,14 @@ private slots:
 
         // One more section goes at the end, after a line, its actions' keys
         // working in the grid.
-        QAction check(QStringLiteral("程序检查"));
-        check.setShortcut(Qt::Key_F7);
-        check.setShortcutContext(Qt::WidgetShortcut);
-        QSignalSpy triggered(&check, &QAction::triggered);
-        e.grid.addMenuSection({&check});
-        QVERIFY(menuOf().endsWith("查找 (Ctrl+F) | 程序检查 (F7)"));
-        e.key(Qt::Key_F7);
+        // (A stand-in for another window's actions, on a key nothing else takes.)
+        QAction extra(QStringLiteral("另一节"));
+        extra.setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F12));
+        extra.setShortcutContext(Qt::WidgetShortcut);
+        QSignalSpy triggered(&extra, &QAction::triggered);
+        e.grid.addMenuSection({&extra});
+        QVERIFY(menuOf().endsWith("查找 (Ctrl+F) | 另一节 (Ctrl+Shift+F12)"));
+        e.key(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F12));
         QCOMPARE(triggered.size(), 1);
 
         // The right button and the menu key open it.
