@@ -2,7 +2,7 @@
 // row and delete it, each through the editing flow (EditCmd with the real
 // dialogs' conversions, answered OK at once) into the main window's table
 // with its grid and model attached and the grid repainted after each edit,
-// in a table of 100,000 rows against one of 10 rows.
+// in tables of 100,000 and 1,000,000 rows against one of 10 rows.
 #include "BenchSupport.h"
 #include "SampleRows.h"
 #include "ShownEditor.h"
@@ -99,7 +99,7 @@ int main(int argc, char **argv)
     const bench::ShownEditor editor;
     TMainFrm &main = editor.main();
 
-    constexpr int Small = 10, Large = 100000;
+    constexpr int Small = 10, Large = 100000, Huge = 1000000;
     bench::line(QStringLiteral("Editing at scale (median of %1 edits each, microseconds per edit)").arg(Repeats));
 
     // The real window: the table the grid shows, the grid repainted after each edit.
@@ -109,6 +109,10 @@ int main(int argc, char **argv)
     for (int op = 0; op < OpCount; ++op)
         allMet &= bench::goal(QStringLiteral("%1, %2 rows against %3 rows").arg(QLatin1String(kOpNames[std::size_t(op)])).arg(Large).arg(Small),
                               large[std::size_t(op)], small[std::size_t(op)], 2.0, QStringLiteral("us"));
+    const auto huge = perOperationUs(main, main.Mem_Main, Huge, true);
+    for (int op = 0; op < OpCount; ++op)
+        allMet &= bench::goal(QStringLiteral("%1, %2 rows against %3 rows").arg(QLatin1String(kOpNames[std::size_t(op)])).arg(Huge).arg(Small),
+                              huge[std::size_t(op)], small[std::size_t(op)], 1.5, QStringLiteral("us"));
 
     // Where the time goes: the same edits on a table with only the grid's
     // model attached, and on a bare table.

@@ -1,4 +1,5 @@
-// Files at scale: opening and saving a project of 100,000 rows of mixed
+// Files at scale: opening and saving a project of 100,000 rows (or the count
+// given as the first argument, 1,000,000 for the large run) of mixed
 // kinds the way the editor does it (openProjectFile: read the file, check
 // and convert every row, replace the table the grid shows; saveProjectFile:
 // write every row, then the safe write beside the target and the rename),
@@ -10,16 +11,18 @@
 #include "editor/ProjectActions.h"
 #include "editor/ProjectFile.h"
 #include "editor/Startup.h"
+#include "model/SafeSave.h"
+#include "model/SafeSaveOs.h"
 
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
-#include <QSaveFile>
+#include <cstdlib>
 
 namespace {
 
-constexpr int Rows = 100000;
-constexpr int Runs = 21;
+int Rows = 100000;
+int Runs = 21;
 
 using bench::require;
 using bench::settle;
@@ -31,20 +34,27 @@ QByteArray readAll(const QString &path)
     return f.readAll();
 }
 
-// The same bytes through the same safe write the editor's save uses.
+// The same bytes through the same safe write the editor's save uses:
+// written, synced, closed, then renamed over the old file.
 void safeWrite(const QString &path, const QByteArray &bytes)
 {
-    QSaveFile f(path);
-    require(f.open(QIODevice::WriteOnly | QIODevice::Unbuffered), "open for saving");
-    require(f.write(bytes) == bytes.size(), "write");
-    require(f.commit(), "commit");
+    require(!safesave::replaceFile(path, bytes), "safe write");
 }
 
-void plainWrite(const QString &path, const QByteArray &bytes)
+// A plain write leaves its bytes for the system to write back later; that
+// writeback would compete with the next timed sync, so it is pushed through
+// untimed (FINISH) once the write is timed.
+void plainWrite(QFile &f, const QByteArray &bytes)
 {
-    QFile f(path);
     require(f.open(QIODevice::WriteOnly | QIODevice::Truncate), "open for writing");
     require(f.write(bytes) == bytes.size(), "write");
+    f.flush();
+}
+
+void finishPlainWrite(QFile &f)
+{
+    require(safesave::os::syncToDisk(f.handle()).isEmpty(), "sync the plain write");
+    f.close();
 }
 
 // Heap bytes the rows hold: the list's slots and each caption's own block.
@@ -62,12 +72,17 @@ qint64 countedBytes(const QList<ProgramRow> &rows)
 int main(int argc, char **argv)
 {
     bench::preferOffscreen();
+    if (argc > 1 && std::atoi(argv[1]) > 0) {
+        Rows = std::atoi(argv[1]);
+        Runs = Rows > 200000 ? 5 : 21;
+    }
     TCorvaneApplication app(argc, argv);
     const bench::ShownEditor editor;
     TMainFrm &main = editor.main();
 
     const QString project = editor.scratch.filePath(QStringLiteral("big.bvx"));
     const QString copy = editor.scratch.filePath(QStringLiteral("copy.bvx"));
+    const QString plainCopy = editor.scratch.filePath(QStringLiteral("plain.bvx"));
     const QList<ProgramRow> sample = bench::sampleRows(main, Rows);
     const QByteArray bytes = ProjectFile::write(sample);
     safeWrite(project, bytes);
@@ -126,8 +141,10 @@ int main(int argc, char **argv)
     std::vector<double> safeRuns, plainRuns, serialiseRuns, saveRuns;
     for (int round = 0; round <= Runs; ++round) {
         const double safe = bench::timeMs([&] { safeWrite(copy, bytes); });
-        const double plain = bench::timeMs([&] { plainWrite(copy, bytes); });
-        const double serialise = bench::timeMs([&] { require(ProjectFile::write(main.Mem_Main.rows()).size() == bytes.size(), "serialise"); });
+        QFile plainFile(plainCopy);
+        const double plain = bench::timeMs([&] { plainWrite(plainFile, bytes); });
+        finishPlainWrite(plainFile);
+        const double serialise = bench::timeMs([&] { require(ProjectFile::writeTable(main.Mem_Main).size() == bytes.size(), "serialise"); });
         const double save = bench::timeMs([&] { require(saveProjectFile(&main, main.Mem_Main, copy), "save"); });
         if (round == 0)
             continue;
@@ -141,14 +158,17 @@ int main(int argc, char **argv)
     require(readAll(copy) == bytes, "the saved file differs");
 
     bench::line(QStringLiteral("  floors: read the bytes %1 ms, QJsonDocument::fromJson alone %2 ms, both %3 ms;"
-                               " write the same bytes safely (QSaveFile, commit) %4 ms, plainly (QFile) %5 ms")
+                               " write the same bytes safely (written, synced, renamed) %4 ms, plainly (QFile) %5 ms")
                     .arg(readMs, 0, 'f', 2).arg(parseMs, 0, 'f', 2).arg(readParseMs, 0, 'f', 2)
                     .arg(writeSafeMs, 0, 'f', 2).arg(writePlainMs, 0, 'f', 2));
-    bench::line(QStringLiteral("  parts: ProjectFile::read %1 ms, ProjectFile::write %2 ms; replaceAll into the shown table %3 ms")
+    bench::line(QStringLiteral("  parts: ProjectFile::read %1 ms, ProjectFile::writeTable %2 ms; replaceAll into the shown table %3 ms")
                     .arg(convertMs, 0, 'f', 2).arg(serialiseMs, 0, 'f', 2).arg(replaceMs, 0, 'f', 2));
-    bool met = bench::goal(QStringLiteral("open (openProjectFile, grid shown) against the bare parse"), openMs, parseMs, 2.0, QStringLiteral("ms"));
+    // The goals for a million rows are tighter than those for 100,000.
+    const bool million = Rows >= 1000000;
+    const double openGoal = million ? 0.5 : 2.0, saveGoal = million ? 1.5 : 2.0;
+    bool met = bench::goal(QStringLiteral("open (openProjectFile, grid shown) against the bare parse"), openMs, parseMs, openGoal, QStringLiteral("ms"));
     bench::line(QStringLiteral("  open against reading the bytes and parsing them: %1 x").arg(openMs / readParseMs, 0, 'f', 2));
-    met &= bench::goal(QStringLiteral("save (saveProjectFile) against writing the same bytes safely"), saveMs, writeSafeMs, 2.0, QStringLiteral("ms"));
+    met &= bench::goal(QStringLiteral("save (saveProjectFile) against writing the same bytes safely"), saveMs, writeSafeMs, saveGoal, QStringLiteral("ms"));
     bench::line(QStringLiteral("  save against writing the same bytes plainly: %1 x").arg(saveMs / writePlainMs, 0, 'f', 2));
 
     if (rssAfter > 0) {
@@ -156,8 +176,13 @@ int main(int argc, char **argv)
                         .arg(double(rssAfter - rssBefore) * 1024 / Rows, 0, 'f', 0)
                         .arg(double(qMax(peakAfter, peakBefore) - rssBefore) * 1024 / Rows, 0, 'f', 0));
     }
+    const qint64 rowsBytes = countedBytes(main.Mem_Main.rows());
+    if (rssAfter > 0 && million)
+        met &= bench::goal(QStringLiteral("peak while opening against 1.5 x the file plus the rows' own memory"),
+                           double(qMax(peakAfter, peakBefore) - rssBefore) * 1024,
+                           1.5 * double(bytes.size()) + double(rowsBytes), 1.0, QStringLiteral("bytes"));
     bench::line(QStringLiteral("  memory: the rows hold %1 bytes per row by count (%2 in the list slot, the rest the caption); the file %3 bytes per row")
-                    .arg(double(countedBytes(main.Mem_Main.rows())) / Rows, 0, 'f', 0)
+                    .arg(double(rowsBytes) / Rows, 0, 'f', 0)
                     .arg(sizeof(ProgramRow))
                     .arg(double(bytes.size()) / Rows, 0, 'f', 0));
     return met ? 0 : 1;

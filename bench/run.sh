@@ -13,7 +13,15 @@ export QT_QPA_PLATFORM=offscreen
 echo "Machine: $(nproc) processors, $(grep -m1 'model name' /proc/cpuinfo 2>/dev/null | cut -d: -f2 | sed 's/^ *//'),"\
      "$(awk '/MemTotal/ {printf "%.1f GiB", $2/1048576}' /proc/meminfo 2>/dev/null) memory; Qt $(qtpaths6 --qt-version 2>/dev/null || echo '?')"
 status=0
-for b in bench_startup bench_editing bench_files bench_history; do
+for b in bench_startup bench_editing; do
   "$build/bench/$b" 2>/dev/null || status=1
 done
+# The files at today's size and at a million rows, each against its own goals.
+for rows in 100000 1000000; do
+  "$build/bench/bench_files" "$rows" 2>/dev/null || status=1
+done
+# The files once more at a million rows.
+"$build/bench/bench_files" 1000000 2>/dev/null || status=1
+# Undo and redo at a million rows against 10.
+"$build/bench/bench_history" 2>/dev/null || status=1
 exit $status

@@ -59,9 +59,16 @@ QString TCalcFrm::defaultSettingsFile()
 }
 
 TCalcFrm::TCalcFrm(QWidget *parent, const QString &settingsFile)
+    : TCalcFrm(parent, settingsFile.isEmpty()
+                           ? settingsPlace(defaultSettingsFile(), userSettingsFile(defaultSettingsFile()))
+                           : SettingsPlace{settingsFile, settingsFile})
+{
+}
+
+TCalcFrm::TCalcFrm(QWidget *parent, const SettingsPlace &place)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                           | Qt::MSWindowsFixedSizeDialogHint),
-      m_settingsFile(settingsFile)
+      m_place(place)
 {
     setObjectName(QStringLiteral("CalcFrm"));
     setWindowTitle(QStringLiteral("脉冲单位转换"));
@@ -121,7 +128,7 @@ TCalcFrm::~TCalcFrm()
 
 void TCalcFrm::FormCreate()
 {
-    const QHash<QString, QString> stored = ini::readFileSection(m_settingsFile, calcstore::section());
+    const QHash<QString, QString> stored = ini::readFileSection(m_place.readFrom, calcstore::section());
     for (const calcstore::Stored &p : calcstore::storedProperties()) {
         const auto found = stored.constFind(p.key().toLower());
         if (found == stored.constEnd())
@@ -145,13 +152,15 @@ void TCalcFrm::FormDestroy()
         entries.append({p.key(), value});
     }
     QString reason;
-    if (ini::writeFileSection(m_settingsFile, calcstore::section(), entries, &reason))
+    if (m_place.inUserConfig)
+        QDir().mkpath(QFileInfo(m_place.writeTo).absolutePath());
+    if (ini::writeFileSection(m_place.writeTo, calcstore::section(), entries, &reason))
         return;
     // The program is closing: the user learns that the settings are lost, and
     // the exit goes on.
     showMessageBox(nullptr, QMessageBox::Warning, applicationTitle(),
                    QStringLiteral("计算器的设置无法保存到文件 %1：%2")
-                       .arg(QDir::toNativeSeparators(m_settingsFile), reason),
+                       .arg(QDir::toNativeSeparators(m_place.writeTo), reason),
                    "SettingsWriteBox");
 }
 

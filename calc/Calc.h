@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calc/PulseMath.h"
+#include "calc/SettingsPlace.h"
 
 #include <QDialog>
 #include <QString>
@@ -20,12 +21,17 @@ class TCalcFrm : public QDialog
     Q_OBJECT
 
 public:
-    // `settingsFile` defaults to the INI file named after the program, in its folder.
-    explicit TCalcFrm(QWidget *parent = nullptr, const QString &settingsFile = defaultSettingsFile());
+    // Without `settingsFile`, the INI file named after the program, in its
+    // folder, or in the user's configuration folder where the program's
+    // folder cannot be written (see SettingsPlace.h).
+    explicit TCalcFrm(QWidget *parent = nullptr, const QString &settingsFile = QString());
+    TCalcFrm(QWidget *parent, const SettingsPlace &place);
     ~TCalcFrm() override;
 
     static QString defaultSettingsFile();
-    const QString &settingsFile() const { return m_settingsFile; }
+    // Where the settings were read from and where they will be written.
+    const QString &settingsSource() const { return m_place.readFrom; }
+    const QString &settingsFile() const { return m_place.writeTo; }
 
     // The modal run, on top of `over` (the dialog whose button opened it);
     // true only when it closed with OK. Mode and texts stay as they were left.
@@ -56,7 +62,7 @@ private:
     void FormCreate();  // loads the settings file
     void FormDestroy(); // saves it; a failure is shown as a warning, exit goes on
 
-    QString m_settingsFile;
+    SettingsPlace m_place;
 };
 
 // The one calculator of the running program (the last one created), or nullptr.

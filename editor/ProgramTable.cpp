@@ -1,6 +1,7 @@
 #include "editor/ProgramTable.h"
 
 #include "editor/Gb18030.h"
+#include "model/InParts.h"
 
 #include <algorithm>
 #include <array>
@@ -9,6 +10,13 @@ namespace {
 
 const std::array<const char *, ColumnCount> kColumnNames = {
     "CmdID", "ObjectID", "CmdCaption", "CmdColor", "Value", "Value2", "Value3"};
+
+// No character takes more than 4 bytes, so short captions (nearly all) fit
+// without counting.
+bool fitsUncounted(const QString &text)
+{
+    return text.size() * 4 <= ProgramTable::CaptionBytes;
+}
 
 } // namespace
 
@@ -24,9 +32,7 @@ std::optional<Column> columnByName(QStringView name)
 
 QString ProgramTable::fitCaption(const QString &text)
 {
-    // No character takes more than 4 bytes, so short captions (nearly all)
-    // fit without counting.
-    if (text.size() * 4 <= CaptionBytes)
+    if (fitsUncounted(text))
         return text;
 
     // Count whole code points (a surrogate pair is one character) until the
@@ -169,8 +175,15 @@ void ProgramTable::Clear()
 
 RowStore ProgramTable::replaceAll(QList<ProgramRow> rows)
 {
-    for (ProgramRow &r : rows)
-        r.CmdCaption = fitCaption(r.CmdCaption);
+    // A caption that fits is not even copied, and the long ones of a large
+    // program are counted in parts side by side: on a million rows the
+    // counting would otherwise cost more than the rest of the replace.
+    ProgramRow *const all = rows.data();
+    inParts(rows.size(), 50000, [all](qsizetype, qsizetype from, qsizetype to) {
+        for (qsizetype i = from; i < to; ++i)
+            if (!fitsUncounted(all[i].CmdCaption))
+                all[i].CmdCaption = fitCaption(all[i].CmdCaption);
+    });
     RowStore store;
     store.assign(std::move(rows));
     swapRows(store, 0);

@@ -6,21 +6,16 @@
 #include "editor/Prompts.h"
 #include "model/AppError.h"
 #include "model/MessageBoxes.h"
+#include "model/SafeSave.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <new>
 #include <optional>
 
 namespace {
-
-// About 600,000 rows, far beyond any real program. Reading a file takes
-// about 19 times its size in memory, so the cap also keeps an open within
-// reach of an ordinary machine.
-constexpr qint64 MaxProjectBytes = 64LL * 1024 * 1024;
 
 // The two file dialogs differ only here.
 struct DialogKind
@@ -69,51 +64,57 @@ QByteArray readProjectBytes(const QString &path)
         throw AppError(QStringLiteral("这是一个文件夹，不是工程文件"));
     if (!info.isFile()) // a device or pipe: reading it could block or never end
         throw AppError(QStringLiteral("这不是一个普通文件"));
-    if (info.size() > MaxProjectBytes)
+    if (info.size() > ProjectFile::MaxBytes)
         throw AppError(QStringLiteral("文件太大（%1 字节），不是工程文件").arg(info.size()));
 
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw AppError(withSystemReason(QStringLiteral("无法读取文件"), file.errorString()));
-    // Ask for the size the file measured, and one byte more to notice that it
-    // grew meanwhile: asking for the cap itself would reserve that much memory
-    // on every open.
-    QByteArray bytes = file.read(qMin(info.size(), MaxProjectBytes) + 1);
-    if (bytes.size() > info.size() && bytes.size() <= MaxProjectBytes)
-        bytes += file.read(MaxProjectBytes + 1 - bytes.size());
+    // Read into a buffer with the room past its end that the reader needs,
+    // so that it reads in place; one byte more tells that the file grew.
+    const qint64 size = info.size();
+    QByteArray bytes(size + ProjectFile::ReadPadding, Qt::Uninitialized);
+    qint64 done = 0;
+    while (done <= size) {
+        const qint64 n = file.read(bytes.data() + done, size + 1 - done);
+        if (n <= 0)
+            break;
+        done += n;
+    }
     if (file.error() != QFileDevice::NoError)
         throw AppError(withSystemReason(QStringLiteral("读取文件时出错"), file.errorString()));
-    if (bytes.size() > MaxProjectBytes)
-        throw AppError(QStringLiteral("文件太大，不是工程文件"));
+    if (done > size)
+        throw AppError(QStringLiteral("文件在读取时被改动了"));
+    bytes.truncate(done); // keeps the room past the end
     return bytes;
 }
 
-void writeProjectBytes(const QString &path, const QByteArray &bytes)
+void writeProjectBytes(const QString &path, const QList<QByteArray> &pieces)
 {
-    // QSaveFile writes a temporary file beside the target and renames it over
-    // the target only when everything was written, so a failure part-way
-    // leaves the old file as it was.
+    // What is saved must open again.
+    qint64 size = 0;
+    for (const QByteArray &piece : pieces)
+        size += piece.size();
+    if (size > ProjectFile::MaxBytes)
+        throw AppError(QStringLiteral("工程太大（%1 字节），超过了能打开的 %2 字节，没有保存")
+                           .arg(size).arg(ProjectFile::MaxBytes));
     if (QFileInfo(path).isDir())
         throw AppError(QStringLiteral("这是一个文件夹，不能保存为工程文件"));
     const QDir folder = QFileInfo(path).absoluteDir();
     if (!folder.exists())
         throw AppError(QStringLiteral("文件夹“%1”不存在").arg(shownName(folder.path())));
-    QSaveFile file(path);
-    // Unbuffered, and the rest written again after a short write, so that a
-    // full disk reports the system's own reason rather than a lost one.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        throw AppError(withSystemReason(QStringLiteral("无法创建文件"), file.errorString()));
-    for (qint64 done = 0; done < bytes.size();) {
-        const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
-        if (n <= 0) {
-            const QString reason = file.errorString();
-            file.cancelWriting();
-            throw AppError(withSystemReason(QStringLiteral("写入文件时出错"), reason));
-        }
-        done += n;
+    const std::optional<safesave::Failure> failure = safesave::replaceFile(path, pieces);
+    if (!failure)
+        return;
+    switch (failure->step) {
+    case safesave::Failure::Create:
+        throw AppError(withSystemReason(QStringLiteral("无法创建文件"), failure->reason));
+    case safesave::Failure::Write:
+        throw AppError(withSystemReason(QStringLiteral("写入文件时出错"), failure->reason));
+    case safesave::Failure::Replace:
+        break;
     }
-    if (!file.commit())
-        throw AppError(withSystemReason(QStringLiteral("写入文件时出错"), file.errorString()));
+    throw AppError(withSystemReason(QStringLiteral("无法完成保存"), failure->reason));
 }
 
 } // namespace
@@ -147,7 +148,7 @@ bool saveProjectFile(QWidget *owner, const ProgramTable &table, const QString &p
 {
     const bool replacing = QFileInfo(path).isFile();
     try {
-        writeProjectBytes(path, ProjectFile::writeTable(table));
+        writeProjectBytes(path, ProjectFile::writeTablePieces(table));
     } catch (const AppError &e) {
         QString text = QStringLiteral("无法保存工程文件“%1”：\n%2。").arg(shownName(path), e.message());
         if (replacing)

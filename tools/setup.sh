@@ -11,8 +11,8 @@ case "$mode" in run|test) ;; *) echo "usage: bash tools/setup.sh run|test" >&2; 
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="$top/build"
 
-packages=(build-essential cmake ninja-build qt6-base-dev qt6-svg-dev libgl-dev
-          qt6-translations-l10n shared-mime-info
+packages=(build-essential cmake ninja-build qt6-base-dev qt6-svg-dev libgl-dev libsimdjson-dev
+          clang libclang-rt-dev qt6-translations-l10n shared-mime-info
           fonts-wqy-microhei xvfb xdotool x11-utils twm)
 
 missing=()

@@ -384,6 +384,47 @@ private slots:
                                             "x=y"));
     }
 
+    // A file another editor saved in UTF-16 or in GB18030 is read in its
+    // encoding and written back in it; the lines the calculator does not
+    // own come back unit for unit.
+    void otherEncodingsAreKept_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("after");
+        const QString text = QStringLiteral("; 备注\r\n[CalcFrm_Properties]\r\nedt_Calc.Text=毫米12\r\n");
+        const QString written = QStringLiteral("; 备注\r\n[CalcFrm_Properties]\r\nedt_Calc.Text=毫米5\r\n"
+                                               "rb_Circle.Checked=False\r\nrb_Line.Checked=True\r\n"
+                                               "edt_Div.Text=8\r\nedt_Pitch.Text=1\r\n");
+        auto utf16 = [](const QString &s, bool big) {
+            QByteArray out = big ? QByteArray("\xFE\xFF") : QByteArray("\xFF\xFE");
+            for (QChar c : s) {
+                const char hi = char(c.unicode() >> 8), lo = char(c.unicode() & 0xFF);
+                out.append(big ? hi : lo).append(big ? lo : hi);
+            }
+            return out;
+        };
+        QTest::newRow("UTF-16 little-endian") << utf16(text, false) << utf16(written, false);
+        QTest::newRow("UTF-16 big-endian") << utf16(text, true) << utf16(written, true);
+        // GB18030 bytes of 备注 and 毫米, not UTF-8; an odd byte stays too.
+        const QByteArray gbNote("\xB1\xB8\xD7\xA2"), gbMm("\xBA\xC1\xC3\xD7");
+        QTest::newRow("GB18030")
+            << QByteArray("; " + gbNote + "\xFF\r\n[CalcFrm_Properties]\r\nedt_Calc.Text=" + gbMm + "12\r\n")
+            << QByteArray("; " + gbNote + "\xFF\r\n[CalcFrm_Properties]\r\nedt_Calc.Text=" + gbMm + "5\r\n"
+                          "rb_Circle.Checked=False\r\nrb_Line.Checked=True\r\nedt_Div.Text=8\r\nedt_Pitch.Text=1\r\n");
+    }
+    void otherEncodingsAreKept()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
+        writeAll(ini(), before);
+        {
+            TCalcFrm calc(nullptr, ini());
+            QCOMPARE(calc.edt_Calc->text(), QStringLiteral("毫米12"));
+            calc.edt_Calc->setText(QStringLiteral("毫米5"));
+        }
+        QCOMPARE(readAll(ini()), after);
+    }
+
     void unwritableFileGivesAWarningAndExitGoesOn()
     {
         const QString path = m_dir->filePath("no such folder/Corvane3.ini");

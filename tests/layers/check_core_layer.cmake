@@ -4,9 +4,14 @@ cmake_minimum_required(VERSION 3.21)
 
 string(REPLACE "|" ";" links "${LINKS}")
 foreach(lib IN LISTS links)
-  # Our interface targets carry compile flags only.
-  if(NOT lib MATCHES "^(Qt6::Core|corvane_strict|corvane_warnings)$")
-    message(FATAL_ERROR "corvane_core links ${lib}; it may link Qt6::Core only")
+  # CMake marks a link added from another folder with "::@(...)" around it.
+  # Our interface targets carry compile flags only; simdjson, the project
+  # reader's JSON parser, needs nothing beyond the C++ library.
+  if(lib MATCHES "^::@")
+    continue()
+  endif()
+  if(NOT lib MATCHES "^(Qt6::Core|corvane_strict|corvane_warnings|simdjson::simdjson|PkgConfig::SIMDJSON)$")
+    message(FATAL_ERROR "corvane_core links ${lib}; it may link Qt6::Core and simdjson only")
   endif()
 endforeach()
 

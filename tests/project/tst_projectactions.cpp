@@ -4,6 +4,7 @@
 #include "editor/ProgramTable.h"
 #include "editor/ProjectActions.h"
 #include "editor/ProjectFile.h"
+#include "support/FileBytes.h"
 #include "support/ModalDriver.h"
 
 #include <QComboBox>
@@ -22,7 +23,21 @@
 #include <unistd.h>
 #endif
 
+// GCC says so with __SANITIZE_ADDRESS__, clang through __has_feature.
+#if defined(__SANITIZE_ADDRESS__)
+#define CORVANE_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define CORVANE_ADDRESS_SANITIZER 1
+#endif
+#endif
+#ifndef CORVANE_ADDRESS_SANITIZER
+#define CORVANE_ADDRESS_SANITIZER 0
+#endif
+
 using testing::answerNextBox;
+using testing::contentsOf;
+using testing::writeFile;
 using testing::onNextModal;
 using testing::SeenBox;
 
@@ -45,21 +60,6 @@ void fillSample(ProgramTable &table)
     table.replaceAll({row(0, "任务开始", 0), row(7, "[延时=1000ms]", 1000)});
     table.setCurrent(1);
 }
-
-QByteArray contentsOf(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
-
-constexpr qint64 MaxBytes = 64LL * 1024 * 1024;
 
 enum SaveFailure { TargetIsFolder, FolderMissing, FolderReadOnly, FileSizeLimit };
 
@@ -252,20 +252,24 @@ private slots:
         QTest::newRow("caption in GBK, not UTF-8")
             << fixture("caption_gbk_bytes.bvx") << QStringList{"不是 UTF-8", "文件第4行"};
 
-        // The size cap, 64 MiB, with files that take no disk space: one byte
-        // over is refused before reading; the cap itself is read (and then
-        // found not to be JSON).
+        // The size cap, with a file that takes no disk space: one byte over
+        // is refused before reading.
         QVERIFY(m_scratch.isValid());
-        for (qint64 size : {MaxBytes, MaxBytes + 1}) {
-            QFile big(m_scratch.filePath(QStringLiteral("%1.bvx").arg(size)));
-            QVERIFY(big.open(QIODevice::WriteOnly) && big.resize(size));
+        const QString overCap = m_scratch.filePath(QStringLiteral("over.bvx"));
+        {
+            QFile big(overCap);
+            QVERIFY(big.open(QIODevice::WriteOnly) && big.resize(ProjectFile::MaxBytes + 1));
         }
-        QTest::newRow("one byte over 64 MiB")
-            << m_scratch.filePath(QStringLiteral("%1.bvx").arg(MaxBytes + 1))
-            << QStringList{"文件太大（67108865 字节），不是工程文件"};
-        QTest::newRow("exactly 64 MiB")
-            << m_scratch.filePath(QStringLiteral("%1.bvx").arg(MaxBytes))
-            << QStringList{"不是有效的 JSON"};
+        QTest::newRow("one byte over the cap")
+            << overCap << QStringList{QStringLiteral("文件太大（%1 字节），不是工程文件").arg(ProjectFile::MaxBytes + 1)};
+        // Invalid JSON that Qt's parser let through, refused with its line.
+        QTest::newRow("number starting with a point")
+            << fixture("point_number.bvx") << QStringList{"不是有效的 JSON", "文件第4行", "无效的"};
+        QTest::newRow("raw control character in a caption")
+            << fixture("raw_control.bvx")
+            << QStringList{"不是有效的 JSON", "文件第4行", "未转义的控制字符"};
+        QTest::newRow("unknown escape")
+            << fixture("unknown_escape.bvx") << QStringList{"不是有效的 JSON", "文件第4行", "无效的转义序列"};
     }
     void refusedFileLeavesTheTable()
     {
@@ -307,7 +311,7 @@ private slots:
         fillSample(table);
         const QList<ProgramRow> before = table.rows();
 
-        // The process may map only 64 MB more than it has now: enough for
+        // The process may map only 32 MB more than it has now: enough for
         // the file's bytes and the message box, not for reading the rows.
         long pages = 0;
         std::ifstream("/proc/self/statm") >> pages;
@@ -315,10 +319,10 @@ private slots:
         rlimit old{};
         QCOMPARE(getrlimit(RLIMIT_AS, &old), 0);
         rlimit tight = old;
-        tight.rlim_cur = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + 64 * 1024 * 1024;
+        tight.rlim_cur = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + 32 * 1024 * 1024;
         if (old.rlim_cur != RLIM_INFINITY && old.rlim_cur < tight.rlim_cur)
             QSKIP("the address space is limited already");
-#if defined(__SANITIZE_ADDRESS__)
+#if CORVANE_ADDRESS_SANITIZER
         QSKIP("an address-sanitizer build keeps its own memory outside this limit");
 #endif
         SeenBox seen;

@@ -150,6 +150,76 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(AppError, ProjectFile::read(deep));
     }
 
+    // JSON that RFC 8259 does not allow is refused with the line it is on,
+    // wherever it stands, also in a key this version does not know.
+    void invalidJsonIsRefused_data()
+    {
+        QTest::addColumn<QByteArray>("rest"); // after the format, version and columns
+        QTest::addColumn<QString>("reason");
+        QTest::newRow(".0") << QByteArray("\"rows\": [[0, 0, \"x\", null, .0, 0, 0]]") << "无效的";
+        QTest::newRow("01") << QByteArray("\"rows\": [[01, 0, \"x\", null, 0, 0, 0]]") << "无效的数字";
+        QTest::newRow("1.") << QByteArray("\"n\": 1.,\n\"rows\": []") << "无效的数字";
+        QTest::newRow("raw NUL in a caption")
+            << QByteArray("\"rows\": [[0, 0, \"a" + QByteArray(1, '\0') + "b\", null, 0, 0, 0]]")
+            << "未转义的控制字符";
+        QTest::newRow("raw tab in an unknown key's text")
+            << QByteArray("\"note\": \"a\tb\",\n\"rows\": []") << "未转义的控制字符";
+        QTest::newRow("unknown escape") << QByteArray("\"rows\": [[0, 0, \"C:\\prog\\x41\", null, 0, 0, 0]]")
+                                        << "无效的转义序列";
+        QTest::newRow("short \\u escape") << QByteArray("\"rows\": [], \"k\": \"\\u12\"") << "无效的转义序列";
+        QTest::newRow("escape in a key") << QByteArray("\"r\\qows\": []") << "无效的转义序列";
+        QTest::newRow("trailing comma") << QByteArray("\"rows\": [[0, 0, \"x\", null, 0, 0, 0],]") << "JSON";
+        // A value a reader passes over must still stand between its commas.
+        QTest::newRow("a colon after a value passed over")
+            << QByteArray("\"rows\": [], \"a\": \"b\", \"c\": \"d\": [\"\"]") << "JSON";
+        QTest::newRow("a colon inside a wrong columns list")
+            << QByteArray("\"rows\": [], \"columns\": [\"x\", \"y\": [0]]") << "JSON";
+        QTest::newRow("text after the end") << QByteArray("\"rows\": []} {") << "结尾有多余的内容";
+        QTest::newRow("a number beyond a double") << QByteArray("\"n\": 1e400, \"rows\": []") << "数字超出范围";
+        QTest::newRow("tru") << QByteArray("\"n\": tru, \"rows\": []") << "无效的值";
+    }
+    void invalidJsonIsRefused()
+    {
+        QFETCH(QByteArray, rest);
+        QFETCH(QString, reason);
+        const QByteArray bytes = "{\"format\": \"bvx\", \"version\": 1, \"columns\": " + kColumns + ",\n" + rest + "}";
+        QString seen;
+        try {
+            ProjectFile::read(bytes);
+        } catch (const AppError &e) {
+            seen = e.message();
+        }
+        QVERIFY2(seen.startsWith(QStringLiteral("文件内容不是有效的 JSON（文件第2行：")), qPrintable(seen));
+        QVERIFY2(seen.contains(reason), qPrintable(seen));
+    }
+
+    // What RFC 8259 allows and Qt's parser refused or bent, now read as
+    // written: numbers of any size where no integer is asked for, a lone
+    // surrogate escaped in a caption.
+    void validJsonIsRead()
+    {
+        const QByteArray bytes = "{\"format\": \"bvx\", \"version\": 1, \"big\": [123456789012345678901234567890, -0.0e-5],"
+                                 " \"columns\": " + kColumns + ", \"rows\": [[0, 0, \"a\\ud800b\\/\", null, 0, 0, 0]]}";
+        const QList<ProgramRow> rows = ProjectFile::read(bytes);
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.at(0).CmdCaption, QString(QLatin1Char('a')) + QChar(0xD800) + QStringLiteral("b/"));
+        QCOMPARE(ProjectFile::read(ProjectFile::write(rows)), rows);
+    }
+
+    // Reading takes time in proportion to the file whatever a string holds:
+    // a caption of 2 MiB of escapes, which once took many seconds, opens
+    // like any other (the test's time limit catches a return of that).
+    void longEscapedCaptionOpens()
+    {
+        QByteArray caption;
+        for (int i = 0; i < 1024 * 1024; ++i)
+            caption += "\\n";
+        const QByteArray bytes = "{\"format\": \"bvx\", \"version\": 1, \"columns\": " + kColumns
+            + ", \"x\": \"" + caption + "\", \"rows\": [[0, 0, \"" + caption + "\", null, 0, 0, 0]]}";
+        const QList<ProgramRow> rows = ProjectFile::read(bytes);
+        QCOMPARE(rows.at(0).CmdCaption, QString(1024 * 1024, QLatin1Char('\n')));
+    }
+
     // A number written with a fraction is found in the cell the parser puts
     // it in: strings are passed over with their escapes, and the checks run
     // in file order, so the first fault of the file is the one reported.
@@ -209,7 +279,10 @@ private slots:
         QTest::newRow("-0") << QByteArray("-0") << true << QString();
         QTest::newRow("max + 1") << QByteArray("2147483648") << false << "2147483648";
         QTest::newRow("min - 1") << QByteArray("-2147483649") << false << "-2147483649";
-        QTest::newRow("beyond 64 bits") << QByteArray("99999999999999999999") << false << QString();
+        QTest::newRow("beyond 64 bits, quoted as written")
+            << QByteArray("99999999999999999999") << false << "99999999999999999999";
+        QTest::newRow("16 digits, quoted as written")
+            << QByteArray("9007199254740993") << false << "9007199254740993";
         QTest::newRow("1e10") << QByteArray("1e10") << false << "1e10";
         QTest::newRow("1.5") << QByteArray("1.5") << false << "1.5";
         QTest::newRow("-0.5") << QByteArray("-0.5") << false << "-0.5";

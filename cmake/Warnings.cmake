@@ -1,0 +1,23 @@
+# What every compile of ours is held to. Included by the main project and by
+# the fuzz targets' own project, so both are held to the same warnings.
+#   corvane_warnings  the warnings the sources are kept free of; with
+#                     CORVANE_WARNINGS_AS_ERRORS (on in CI) they stop the build.
+#   corvane_strict    the same, plus no silent conversion between char
+#                     strings and QString: every text says its encoding.
+#                     Libraries and programs use it; the tests use the
+#                     warnings alone, since their tables are plain literals.
+option(CORVANE_WARNINGS_AS_ERRORS "Treat compiler warnings as errors" OFF)
+add_library(corvane_warnings INTERFACE)
+if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+  # The C++-only ones stay off the C sources (the fault shim).
+  target_compile_options(corvane_warnings INTERFACE
+    -Wall -Wextra -Wshadow -Wcast-qual -pedantic
+    $<$<COMPILE_LANGUAGE:CXX>:-Wold-style-cast -Woverloaded-virtual -Wnon-virtual-dtor>
+    $<$<BOOL:${CORVANE_WARNINGS_AS_ERRORS}>:-Werror>)
+elseif(MSVC)
+  target_compile_options(corvane_warnings INTERFACE
+    /W4 $<$<BOOL:${CORVANE_WARNINGS_AS_ERRORS}>:/WX>)
+endif()
+add_library(corvane_strict INTERFACE)
+target_link_libraries(corvane_strict INTERFACE corvane_warnings)
+target_compile_definitions(corvane_strict INTERFACE QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII)

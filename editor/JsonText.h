@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+// The pieces of JSON text that the project reader judges itself, byte by
+// byte, in time linear in their length. The parser (simdjson) checks the
+// structure, the UTF-8 of the whole file and that strings hold no raw
+// control character; these take over where a number's text as written or a
+// string's own escapes matter.
+namespace jsontext {
+
+// RFC 8259's number: -?(0|[1-9][0-9]*)(\.[0-9]+)?([eE][+-]?[0-9]+)?
+bool isNumber(std::string_view text);
+
+// An optional minus sign and digits only: no fraction part, no exponent.
+bool isIntegerText(std::string_view text);
+
+// The value of a number that isIntegerText accepts, when it lies within
+// signed 32 bits.
+std::optional<std::int32_t> toInt32(std::string_view text);
+
+// A number's text in an integer cell, judged in one pass (the rows' hot
+// path): a valid JSON integer within signed 32 bits (VALUE is set), any
+// other valid JSON number, or not a JSON number at all.
+enum class IntegerCell { Int32, OtherNumber, NotANumber };
+IntegerCell readIntegerCell(std::string_view text, std::int32_t &value);
+
+// A string literal from its opening quote to its closing one, quotes
+// included, decoded: only the escapes of RFC 8259 are accepted, and a
+// \u escape may stand for a lone surrogate (the writer uses one for a lone
+// surrogate of a caption). Nothing when an escape is not valid. The bytes
+// between the escapes must already be checked as UTF-8.
+std::optional<QString> decodeString(std::string_view literal);
+
+// The same check without building the text.
+bool isValidString(std::string_view literal);
+
+// JSON white space: space, tab, line feed, carriage return.
+inline bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+std::string_view trimmedEnd(std::string_view text);
+
+// Offsets for a message about a fault the parser found without saying
+// where: the first byte that is not UTF-8; the first raw control character
+// inside a string, or else the opening quote of a string that never ends.
+// -1 when there is none.
+std::int64_t firstNonUtf8(std::string_view bytes);
+std::int64_t firstStringFault(std::string_view bytes);
+
+} // namespace jsontext
