@@ -4,6 +4,7 @@
 #include "editor/ProgramTable.h"
 #include "editor/ProjectActions.h"
 #include "editor/ProjectFile.h"
+#include "support/FakeAsker.h"
 #include "support/FileBytes.h"
 #include "support/ModalDriver.h"
 
@@ -63,24 +64,18 @@ void fillSample(ProgramTable &table)
 
 enum SaveFailure { TargetIsFolder, FolderMissing, FolderReadOnly, FileSizeLimit };
 
-class YesAsker : public Asker
-{
-public:
-    bool confirm(Question) override { return true; }
-};
-
 // Open into a bare table, through an editing flow of its own as the main
 // window's open goes through its flow.
 bool openInto(ProgramTable &table, const QString &path)
 {
-    YesAsker yes;
+    testing::FakeAsker yes;
     EditFlow flow(table, {}, yes);
     return openProjectFile(nullptr, flow, path);
 }
 
 bool clickOpenInto(ProgramTable &table)
 {
-    YesAsker yes;
+    testing::FakeAsker yes;
     EditFlow flow(table, {}, yes);
     return openProjectWithDialog(nullptr, flow);
 }
@@ -165,7 +160,7 @@ private slots:
         QVERIFY(openInto(table, fixture("three_rows.bvx")));
         TTaskFrm task;
         TDelayFrm delay;
-        YesAsker asker;
+        testing::FakeAsker asker;
         EditFlow flow(table, [&](int kind) -> CmdDialog * {
             return kind == 0 ? static_cast<CmdDialog *>(&task)
                 : kind == 7  ? static_cast<CmdDialog *>(&delay)
