@@ -33,7 +33,8 @@ QByteArray jsonString(const QString &text)
     QJsonArray one;
     one.append(text);
     const QByteArray array = QJsonDocument(one).toJson(QJsonDocument::Compact);
-    // Qt's reader would take a raw U+FEFF at the start for a byte-order mark.
+    // Escaped as the project writer escapes it: a raw U+FEFF at the start of
+    // a text would be taken for a byte-order mark when the text is decoded.
     return array.mid(1, array.size() - 2).replace("\xEF\xBB\xBF", "\\ufeff");
 }
 

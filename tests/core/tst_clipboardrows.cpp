@@ -99,6 +99,8 @@ private slots:
                                        << "第1行的 ObjectID 应为 " + range + "，剪贴板中是 文本“ 0”";
         QTest::newRow("colour not a number") << "7\t0\ta\tred\t1\t0\t0"
                                              << "第1行的 CmdColor 应为 null 或 " + range + "，剪贴板中是 文本“red”";
+        QTest::newRow("a number beyond a double, second line")
+            << "7\t0\ta\t\t1\t0\t0\n7\t0\tb\t\t1e999\t0\t0" << "第2行不是一行指令（数字超出范围）";
         QTest::newRow("quote never closed") << "7\t0\t\"a\t\t1\t0\t0\n7" << "第1行的引号没有结束";
     }
     void anythingButRowsIsRefusedNamingTheLine()
