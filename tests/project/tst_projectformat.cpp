@@ -128,6 +128,17 @@ private slots:
                  (QList<ProgramRow>{row(7, 1, "延时", std::nullopt, 1000, 0, 0)}));
     }
 
+    // A U+FEFF written as it is (not escaped) by another program is a
+    // character of the caption, at its start and after an escape too.
+    void rawZeroWidthNoBreakSpaceIsKept()
+    {
+        const QByteArray bom = "\xEF\xBB\xBF";
+        const QByteArray bytes = "{\"format\": \"bvx\", \"version\": 1, \"columns\": " + kColumns
+                                 + ", \"rows\": [[7, 1, \"" + bom + bom + "a\\n" + bom + "b\", null, 0, 0, 0]]}";
+        const QString caption = QString(QChar(0xFEFF)) + QChar(0xFEFF) + "a\n" + QChar(0xFEFF) + "b";
+        QCOMPARE(ProjectFile::read(bytes), (QList<ProgramRow>{row(7, 1, caption, std::nullopt, 0, 0, 0)}));
+    }
+
     // Whatever the bytes, reading ends in rows or in an AppError: every cut
     // of a sound file is refused, and so is nesting far beyond any project.
     void brokenBytesAreRefusedCleanly()
