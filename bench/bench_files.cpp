@@ -94,7 +94,7 @@ int main(int argc, char **argv)
     // table holds once the project is open, and the peak while it opens.
     const qint64 rssBefore = bench::procStatusKb("VmRSS");
     const qint64 peakBefore = bench::procStatusKb("VmHWM");
-    require(openProjectFile(&main, main.Mem_Main, project), "first open");
+    require(openProjectFile(&main, main.flow(), project), "first open");
     settle();
     const qint64 rssAfter = bench::procStatusKb("VmRSS");
     const qint64 peakAfter = bench::procStatusKb("VmHWM");
@@ -112,7 +112,7 @@ int main(int argc, char **argv)
         main.Mem_Main.Clear();
         settle();
         const double open = bench::timeMs([&] {
-            require(openProjectFile(&main, main.Mem_Main, project), "open");
+            require(openProjectFile(&main, main.flow(), project), "open");
             settle();
         });
         main.Mem_Main.Clear();
@@ -134,7 +134,7 @@ int main(int argc, char **argv)
     const double readMs = bench::median(readRuns), parseMs = bench::median(parseRuns),
                  readParseMs = bench::median(readParseRuns), convertMs = bench::median(convertRuns),
                  openMs = bench::median(openRuns), replaceMs = bench::median(replaceRuns);
-    require(openProjectFile(&main, main.Mem_Main, project), "open");
+    require(openProjectFile(&main, main.flow(), project), "open");
     settle();
 
     // The writing side in rounds as well.

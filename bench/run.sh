@@ -7,7 +7,7 @@ set -u
 here="$(cd "$(dirname "$0")/.." && pwd)"
 build="$here/build-release"
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null || exit 1
-cmake --build "$build" --target bench_startup bench_editing bench_files bench_check >/dev/null || exit 1
+cmake --build "$build" --target bench_startup bench_editing bench_files bench_history bench_check >/dev/null || exit 1
 
 export QT_QPA_PLATFORM=offscreen
 echo "Machine: $(nproc) processors, $(grep -m1 'model name' /proc/cpuinfo 2>/dev/null | cut -d: -f2 | sed 's/^ *//'),"\
@@ -22,4 +22,6 @@ for rows in 100000 1000000; do
 done
 # The files once more at a million rows.
 "$build/bench/bench_files" 1000000 2>/dev/null || status=1
+# Undo and redo at a million rows against 10.
+"$build/bench/bench_history" 2>/dev/null || status=1
 exit $status

@@ -103,44 +103,44 @@ int GridModel::findNext(const QString &text, int after) const
     return -1;
 }
 
-// The last row whose shown number is announced as changed after an insert
-// or a delete at FIRST. A header view asks for the numbers again whenever it
-// paints, so only rows it may show at once need the notice; announcing all
-// of them made a change near the top of a million rows cost milliseconds, as
-// the header walks every row of the range.
-int GridModel::lastRenumbered(int first) const
-{
-    constexpr int RowsAScreenMayShow = 1000;
-    return int(qMin<qint64>(qint64(first) + RowsAScreenMayShow, m_table.RecordCount() - 1));
-}
-
-void GridModel::beforeInsert(int row)
+void GridModel::beforeInsert(int first, int count)
 {
     m_changing = true;
-    beginInsertRows(QModelIndex(), row, row);
+    beginInsertRows(QModelIndex(), first, first + count - 1);
 }
 
-void GridModel::afterInsert(int row)
+void GridModel::afterInsert(int /*first*/, int /*count*/)
 {
     endInsertRows();
     m_changing = false;
-    // The numbers of the rows below moved by one.
-    if (row + 1 < m_table.RecordCount())
-        emit headerDataChanged(Qt::Vertical, row + 1, lastRenumbered(row + 1));
+    // The numbers of the rows below moved; the grid repaints the numbers it
+    // shows (see TProgramGrid). Saying so here would make Qt's header visit
+    // every row below, which at a million rows costs more than the edit.
 }
 
-void GridModel::beforeRemove(int row)
+void GridModel::beforeRemove(int first, int count)
 {
     m_changing = true;
-    beginRemoveRows(QModelIndex(), row, row);
+    beginRemoveRows(QModelIndex(), first, first + count - 1);
 }
 
-void GridModel::afterRemove(int row)
+void GridModel::afterRemove(int /*first*/, int /*count*/)
 {
     endRemoveRows();
     m_changing = false;
-    if (row < m_table.RecordCount())
-        emit headerDataChanged(Qt::Vertical, row, lastRenumbered(row));
+}
+
+void GridModel::beforeMove(int from, int to)
+{
+    m_changing = true;
+    // Qt counts the destination before the move: below the moved row, one more.
+    beginMoveRows(QModelIndex(), from, from, QModelIndex(), to > from ? to + 1 : to);
+}
+
+void GridModel::afterMove(int /*from*/, int /*to*/)
+{
+    endMoveRows();
+    m_changing = false;
 }
 
 void GridModel::rowChanged(int row)
@@ -163,4 +163,9 @@ void GridModel::afterReset()
 void GridModel::currentChanged(int row)
 {
     emit tableCurrentChanged(row);
+}
+
+void GridModel::rowsSelected(const RowSpans &rows)
+{
+    emit tableRowsSelected(rows);
 }

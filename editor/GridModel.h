@@ -41,17 +41,21 @@ public:
 signals:
     // The table's current row moved (-1: none).
     void tableCurrentChanged(int row);
+    // The editing flow selected these rows; the first is current.
+    void tableRowsSelected(const RowSpans &rows);
 
 private:
-    int lastRenumbered(int first) const;
-    void beforeInsert(int row) override;
-    void afterInsert(int row) override;
-    void beforeRemove(int row) override;
-    void afterRemove(int row) override;
+    void beforeInsert(int first, int count) override;
+    void afterInsert(int first, int count) override;
+    void beforeRemove(int first, int count) override;
+    void afterRemove(int first, int count) override;
     void rowChanged(int row) override;
+    void beforeMove(int from, int to) override;
+    void afterMove(int from, int to) override;
     void beforeReset() override;
     void afterReset() override;
     void currentChanged(int row) override;
+    void rowsSelected(const RowSpans &rows) override;
 
     QString cellText(int row, Column c) const;
 

@@ -52,6 +52,21 @@ int escape(const char *p, const char *end, char16_t &unit)
     }
 }
 
+// Appends the UTF-8 bytes P..P+N to OUT. QString::fromUtf8 takes a U+FEFF at
+// the start of its input for a byte-order mark and drops it; inside a JSON
+// string it is a character of the caption, so leading ones are kept here.
+void appendUtf8(QString &out, const char *p, qsizetype n)
+{
+    static constexpr char Bom[] = "\xEF\xBB\xBF";
+    while (n >= 3 && std::memcmp(p, Bom, 3) == 0) {
+        out.append(QChar(0xFEFF));
+        p += 3;
+        n -= 3;
+    }
+    if (n > 0)
+        out.append(QString::fromUtf8(p, n));
+}
+
 // Decodes or only checks; OUT is null for a check.
 bool walkString(std::string_view literal, QString *out)
 {
@@ -63,7 +78,7 @@ bool walkString(std::string_view literal, QString *out)
         const void *found = std::memchr(p, '\\', size_t(end - p));
         const char *backslash = found ? static_cast<const char *>(found) : end;
         if (out && backslash != p)
-            out->append(QString::fromUtf8(p, backslash - p));
+            appendUtf8(*out, p, backslash - p);
         if (backslash == end)
             return true;
         char16_t unit = 0;

@@ -13,6 +13,7 @@ class MessageAsker : public Asker
 public:
     explicit MessageAsker(QWidget *owner) : m_owner(owner) {}
     bool confirm(Question q) override;
+    bool confirmDeleteRows(int rows) override;
 
 private:
     QPointer<QWidget> m_owner;

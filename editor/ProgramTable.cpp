@@ -142,9 +142,9 @@ void ProgramTable::Post()
         const int at = (m_mode == Mode::Appending || m_rows.isEmpty()) ? int(m_rows.size())
                                                                         : m_current;
         m_mode = Mode::Browse;
-        notify([&](TableListener &l) { l.beforeInsert(at); });
+        notify([&](TableListener &l) { l.beforeInsert(at, 1); });
         m_rows.insert(at, std::move(m_buffer));
-        notify([&](TableListener &l) { l.afterInsert(at); });
+        notify([&](TableListener &l) { l.afterInsert(at, 1); });
         moveCurrent(at);
         return;
     }
@@ -162,9 +162,9 @@ void ProgramTable::Delete()
     if (m_rows.isEmpty())
         return;
     const int at = m_current;
-    notify([&](TableListener &l) { l.beforeRemove(at); });
+    notify([&](TableListener &l) { l.beforeRemove(at, 1); });
     m_rows.removeAt(at);
-    notify([&](TableListener &l) { l.afterRemove(at); });
+    notify([&](TableListener &l) { l.afterRemove(at, 1); });
     moveCurrent(m_rows.isEmpty() ? -1 : qMin(at, int(m_rows.size()) - 1));
 }
 
@@ -173,7 +173,7 @@ void ProgramTable::Clear()
     replaceAll({});
 }
 
-void ProgramTable::replaceAll(QList<ProgramRow> rows)
+RowStore ProgramTable::replaceAll(QList<ProgramRow> rows)
 {
     // A caption that fits is not even copied, and the long ones of a large
     // program are counted in parts side by side: on a million rows the
@@ -184,13 +184,84 @@ void ProgramTable::replaceAll(QList<ProgramRow> rows)
             if (!fitsUncounted(all[i].CmdCaption))
                 all[i].CmdCaption = fitCaption(all[i].CmdCaption);
     });
+    RowStore store;
+    store.assign(std::move(rows));
+    swapRows(store, 0);
+    return store;
+}
+
+void ProgramTable::swapRows(RowStore &rows, int current)
+{
     notify([](TableListener &l) { l.beforeReset(); });
-    m_rows.assign(std::move(rows));
+    m_rows.swap(rows);
     m_mode = Mode::Browse;
-    m_current = m_rows.isEmpty() ? -1 : 0;
+    m_current = m_rows.isEmpty() ? -1 : qBound(0, current, int(m_rows.size()) - 1);
     m_pastEnd = false;
     notify([](TableListener &l) { l.afterReset(); });
     notify([&](TableListener &l) { l.currentChanged(m_current); });
+}
+
+void ProgramTable::insertRows(int at, QList<ProgramRow> rows)
+{
+    if (rows.isEmpty())
+        return;
+    const int count = int(rows.size());
+    notify([&](TableListener &l) { l.beforeInsert(at, count); });
+    for (int i = 0; i < count; ++i) {
+        ProgramRow &r = rows[i];
+        r.CmdCaption = fitCaption(r.CmdCaption);
+        m_rows.insert(at + i, std::move(r));
+    }
+    notify([&](TableListener &l) { l.afterInsert(at, count); });
+    moveCurrent(at);
+}
+
+QList<ProgramRow> ProgramTable::takeRows(int at, int count)
+{
+    QList<ProgramRow> taken;
+    if (count <= 0)
+        return taken;
+    taken.reserve(count);
+    notify([&](TableListener &l) { l.beforeRemove(at, count); });
+    for (int i = 0; i < count; ++i)
+        taken.append(m_rows.take(at));
+    notify([&](TableListener &l) { l.afterRemove(at, count); });
+    moveCurrent(m_rows.isEmpty() ? -1 : qMin(at, int(m_rows.size()) - 1));
+    return taken;
+}
+
+ProgramRow ProgramTable::exchangeRow(int at, ProgramRow row)
+{
+    row.CmdCaption = fitCaption(row.CmdCaption);
+    std::swap(m_rows[at], row);
+    notify([&](TableListener &l) { l.rowChanged(at); });
+    return row;
+}
+
+void ProgramTable::moveRow(int from, int to)
+{
+    if (from == to)
+        return;
+    int current = m_current;
+    if (current == from)
+        current = to;
+    else if (from < current && current <= to)
+        --current;
+    else if (to <= current && current < from)
+        ++current;
+    notify([&](TableListener &l) { l.beforeMove(from, to); });
+    ProgramRow row = m_rows.take(from);
+    m_rows.insert(to, std::move(row));
+    notify([&](TableListener &l) { l.afterMove(from, to); });
+    moveCurrent(current);
+}
+
+void ProgramTable::select(const RowSpans &rows)
+{
+    if (rows.empty())
+        return;
+    moveCurrent(rows.front().first);
+    notify([&](TableListener &l) { l.rowsSelected(rows); });
 }
 
 void ProgramTable::addListener(TableListener *l)

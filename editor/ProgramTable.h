@@ -1,25 +1,32 @@
 #pragma once
 
 #include "editor/ProgramRow.h"
+#include "editor/RowSpans.h"
 #include "editor/RowStore.h"
 
 #include <QList>
 #include <vector>
 
-// Told about every change, row by row, so a view can follow without
-// rebuilding itself. Rows appear only when they are posted.
+// Told about every change, one run of rows at a time, so a view can follow
+// without rebuilding itself. Rows appear only when they are posted.
 class TableListener
 {
 public:
     virtual ~TableListener() = default;
-    virtual void beforeInsert(int /*row*/) {}
-    virtual void afterInsert(int /*row*/) {}
-    virtual void beforeRemove(int /*row*/) {}
-    virtual void afterRemove(int /*row*/) {}
+    virtual void beforeInsert(int /*first*/, int /*count*/) {}
+    virtual void afterInsert(int /*first*/, int /*count*/) {}
+    virtual void beforeRemove(int /*first*/, int /*count*/) {}
+    virtual void afterRemove(int /*first*/, int /*count*/) {}
     virtual void rowChanged(int /*row*/) {}
+    // Row `from` moves to stand at `to`.
+    virtual void beforeMove(int /*from*/, int /*to*/) {}
+    virtual void afterMove(int /*from*/, int /*to*/) {}
     virtual void beforeReset() {}
     virtual void afterReset() {}
     virtual void currentChanged(int /*row*/) {}
+    // The editing flow selects these rows (after an undo, a paste, a move);
+    // the first of them is current already.
+    virtual void rowsSelected(const RowSpans & /*rows*/) {}
 };
 
 // The program being edited: rows in program order and a current row, with
@@ -61,8 +68,29 @@ public:
     void Delete();
     // Remove every row.
     void Clear();
-    // Replace every row at once (opening a project); the first row becomes current.
-    void replaceAll(QList<ProgramRow> rows);
+    // Replace every row at once (opening a project); the first row becomes
+    // current. The old rows are handed back.
+    RowStore replaceAll(QList<ProgramRow> rows);
+
+    // Several rows at once, for the editing actions and their undo. The
+    // listeners hear of each run of rows once.
+    // New rows before row `at` (at == RecordCount(): after the last), their
+    // captions cut to the column; the first of them becomes current.
+    void insertRows(int at, QList<ProgramRow> rows);
+    // Rows [at, at + count) removed and handed over; the row that followed
+    // them becomes current, else the new last row.
+    QList<ProgramRow> takeRows(int at, int count);
+    // Row `at` replaced by `row` (its caption cut), the old row handed back.
+    ProgramRow exchangeRow(int at, ProgramRow row);
+    // Row `from` taken out and put back so that it stands at `to`; the
+    // current row stays on the row it was on.
+    void moveRow(int from, int to);
+    // The whole table exchanged with `rows` at once, in constant time;
+    // `current` (clamped to the new rows) becomes current.
+    void swapRows(RowStore &rows, int current);
+    // Select these rows: the first becomes current, then the listeners hear
+    // of the whole selection.
+    void select(const RowSpans &rows);
 
     void addListener(TableListener *l);
     void removeListener(TableListener *l);

@@ -1,5 +1,6 @@
 #include "editor/ProjectActions.h"
 
+#include "editor/EditFlow.h"
 #include "editor/ProgramTable.h"
 #include "editor/ProjectFile.h"
 #include "editor/Prompts.h"
@@ -123,7 +124,7 @@ void warnAboutProjectFile(QWidget *owner, const QString &text)
     showMessageBox(owner, QMessageBox::Warning, questionCaption(), text, "ProjectFileBox");
 }
 
-bool openProjectFile(QWidget *owner, ProgramTable &table, const QString &path)
+bool openProjectFile(QWidget *owner, EditFlow &flow, const QString &path)
 {
     QList<ProgramRow> rows;
     std::optional<QString> failure;
@@ -139,7 +140,7 @@ bool openProjectFile(QWidget *owner, ProgramTable &table, const QString &path)
         warnAboutProjectFile(owner, QStringLiteral("无法打开工程文件“%1”：\n%2。").arg(shownName(path), *failure));
         return false;
     }
-    table.replaceAll(std::move(rows)); // only once the whole file proved sound
+    flow.OpenProject(std::move(rows)); // only once the whole file proved sound
     return true;
 }
 
@@ -158,10 +159,10 @@ bool saveProjectFile(QWidget *owner, const ProgramTable &table, const QString &p
     return true;
 }
 
-bool openProjectWithDialog(QWidget *owner, ProgramTable &table)
+bool openProjectWithDialog(QWidget *owner, EditFlow &flow)
 {
     const QString path = askFileName(owner, kOpenDialog);
-    return !path.isEmpty() && openProjectFile(owner, table, path);
+    return !path.isEmpty() && openProjectFile(owner, flow, path);
 }
 
 bool saveProjectWithDialog(QWidget *owner, const ProgramTable &table)

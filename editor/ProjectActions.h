@@ -1,12 +1,13 @@
 #pragma once
 
 class QWidget;
+class EditFlow;
 class ProgramTable;
 
 // "打开工程" (TMainFrm::btn_OpenClick): pick a .bvx file and replace the
 // table's rows with its rows. True when the table was replaced; on cancel or
 // a refused file the table is left exactly as it was.
-bool openProjectWithDialog(QWidget *owner, ProgramTable &table);
+bool openProjectWithDialog(QWidget *owner, EditFlow &flow);
 
 // "保存工程" (TMainFrm::btn_SaveClick): pick a file name and write every row
 // to it. True when written; a failed save leaves any existing file as it was.
@@ -17,7 +18,8 @@ class QString;
 // The same without the file dialog: open or save the project at PATH.
 // Failures are shown to the user in a warning box (caption "提示") naming the
 // file and the reason; the table, and any existing file, stay as they were.
-bool openProjectFile(QWidget *owner, ProgramTable &table, const QString &path);
+// An opened file's rows go to the table through the editing flow.
+bool openProjectFile(QWidget *owner, EditFlow &flow, const QString &path);
 bool saveProjectFile(QWidget *owner, const ProgramTable &table, const QString &path);
 
 // The warning box (caption "提示") in which open and save say what failed.

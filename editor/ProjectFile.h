@@ -3,6 +3,7 @@
 #include "editor/ProgramTable.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QStringList>
 
@@ -38,5 +39,12 @@ constexpr qsizetype ReadPadding = 64;
 // rows of the longest captions (about 700 bytes a row when every character
 // needs an escape); a program of ordinary rows takes about 60 bytes a row.
 constexpr qint64 MaxBytes = 1LL << 30;
+
+// One row written as a row of the file is, "[7, 0, "[延时=1ms]", null, 1,
+// 0, 0]", for rows that come from elsewhere (the clipboard): checked by the
+// rules of a file's row, with its messages ("第N行…"), `rowNumber` naming
+// the row and `where` what held it ("剪贴板"). Raises AppError when the
+// row is not sound.
+ProgramRow readRowText(QByteArrayView rowJson, int rowNumber, const QString &where);
 
 } // namespace ProjectFile

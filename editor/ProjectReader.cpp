@@ -81,10 +81,20 @@ struct TextSpan
 };
 static_assert(MaxBytes <= 0xFFFFFFFFLL, "offsets into the file fit 32 bits");
 
+// What holds the rows a read takes, as its messages name it: a whole file,
+// or one row from elsewhere that is checked as a file's row is.
+struct Origin
+{
+    QString where = QStringLiteral("文件"); // "…，文件中是 …"
+    int firstRow = 1;                      // the number the first row goes by
+    bool wholeFile = true;
+};
+
 class Reader
 {
 public:
-    Reader(const char *begin, const char *end) : m_begin(begin), m_end(end) {}
+    Reader(const char *begin, const char *end, const Origin &origin)
+        : m_begin(begin), m_end(end), m_origin(origin) {}
 
     // Checks the whole document and keeps its rows, the captions still as
     // places in the file; refuses the file on the first fault.
@@ -336,7 +346,7 @@ private:
         // guess at the count of rows, and spares the list its regrowing.
         m_result.reserve(qMin<qsizetype>(m_lines + 1, (m_end - m_begin) / 16 + 1));
         m_captionTokens.reserve(size_t(m_result.capacity()));
-        int rowNumber = 0;
+        int rowNumber = m_origin.firstRow - 1;
         for (auto item : take<od::array>(v.get_array(), 0)) {
             ++rowNumber;
             od::value row = take<od::value>(std::move(item), '[');
@@ -359,8 +369,8 @@ private:
         if (take<od::json_type>(v.type(), 0) != od::json_type::array) {
             Described d;
             walk(v, 2, &d);
-            m_rowError = rowError(rowNumber, QStringLiteral("应为含 %1 列的数组，文件中是 %2")
-                                                 .arg(ColumnCount).arg(d.text));
+            m_rowError = rowError(rowNumber, QStringLiteral("应为含 %1 列的数组，%3中是 %2")
+                                                 .arg(ColumnCount).arg(d.text, m_origin.where));
             return;
         }
         ProgramRow row;
@@ -375,8 +385,8 @@ private:
             ++count;
         }
         if (count != ColumnCount)
-            m_rowError = rowError(rowNumber, QStringLiteral("应为含 %1 列的数组，文件中是 含 %2 项的数组")
-                                                 .arg(ColumnCount).arg(count));
+            m_rowError = rowError(rowNumber, QStringLiteral("应为含 %1 列的数组，%3中是 含 %2 项的数组")
+                                                 .arg(ColumnCount).arg(count).arg(m_origin.where));
         else if (cellError)
             m_rowError = cellError;
         else
@@ -412,7 +422,7 @@ private:
             }
             Described d;
             walk(v, 3, &d);
-            return rowError(rowNumber, QStringLiteral("的 CmdCaption 应为文本，文件中是 %1").arg(d.text));
+            return rowError(rowNumber, QStringLiteral("的 CmdCaption 应为文本，%2中是 %1").arg(d.text, m_origin.where));
         }
         if (c == Column::CmdColor && type == od::json_type::null) {
             literal(v, type);
@@ -441,14 +451,15 @@ private:
             walk(v, 3, &d);
         }
         if (c == Column::CmdColor)
-            return rowError(rowNumber, QStringLiteral("的 CmdColor 应为 null 或 %1，文件中是 %2")
-                                           .arg(intRange(), d.text));
-        return rowError(rowNumber, QStringLiteral("的 %1 应为 %2，文件中是 %3")
-                                       .arg(columnName(c), intRange(), d.text));
+            return rowError(rowNumber, QStringLiteral("的 CmdColor 应为 null 或 %1，%3中是 %2")
+                                           .arg(intRange(), d.text, m_origin.where));
+        return rowError(rowNumber, QStringLiteral("的 %1 应为 %2，%4中是 %3")
+                                       .arg(columnName(c), intRange(), d.text, m_origin.where));
     }
 
     const char *m_begin;
     const char *m_end;
+    const Origin &m_origin;
     od::document *m_doc = nullptr;
     qsizetype m_lines = 0;
 
@@ -571,7 +582,8 @@ JsonFault firstPassFault(error_code e, std::string_view bytes)
     return {nullptr, QStringLiteral("格式错误")};
 }
 
-QList<ProgramRow> readPadded(const char *data, qsizetype size, qsizetype capacity)
+QList<ProgramRow> readPadded(const char *data, qsizetype size, qsizetype capacity,
+                             const Origin &origin = Origin())
 {
     const QByteArrayView all(data, size);
     const char *begin = data;
@@ -583,7 +595,7 @@ QList<ProgramRow> readPadded(const char *data, qsizetype size, qsizetype capacit
     const char *const end = data + size;
     const std::string_view json(begin, size_t(end - begin));
     try {
-        Reader reader(begin, end);
+        Reader reader(begin, end, origin);
         {
             od::parser parser; // nesting up to 1024 deep, as MaxDepth
             od::document doc;
@@ -597,6 +609,8 @@ QList<ProgramRow> readPadded(const char *data, qsizetype size, qsizetype capacit
         }
         return reader.rows();
     } catch (const JsonFault &f) {
+        if (!origin.wholeFile)
+            throw AppError(QStringLiteral("第%1行不是一行指令（%2）").arg(origin.firstRow).arg(f.what));
         const char *at = f.at ? f.at : end;
         throw AppError(QStringLiteral("文件内容不是有效的 JSON（文件第%1行：%2）")
                            .arg(1 + lineBreaks(data, at))
@@ -616,6 +630,24 @@ QList<ProgramRow> read(const QByteArray &bytes)
     std::memcpy(padded.data(), bytes.constData(), size_t(bytes.size()));
     padded.truncate(bytes.size()); // keeps the room past the end
     return readPadded(padded.constData(), padded.size(), padded.capacity());
+}
+
+ProgramRow readRowText(QByteArrayView rowJson, int rowNumber, const QString &where)
+{
+    // The row as the only row of a file, so that it passes every check a
+    // file's row passes, and only those.
+    QByteArray doc = "{\"format\": \"" + QByteArray(Format) + "\", \"version\": "
+        + QByteArray::number(Version) + ", \"columns\": [";
+    const QStringList names = columnNames();
+    for (qsizetype i = 0; i < names.size(); ++i)
+        doc += (i ? ", \"" : "\"") + names.at(i).toLatin1() + '"';
+    doc += "], \"rows\": [" + rowJson.toByteArray() + "]}";
+    doc.reserve(doc.size() + ReadPadding);
+    const QList<ProgramRow> rows =
+        readPadded(doc.constData(), doc.size(), doc.capacity(), Origin{where, rowNumber, false});
+    if (rows.size() != 1)
+        throw AppError(QStringLiteral("第%1行不是一行指令").arg(rowNumber));
+    return rows.first();
 }
 
 } // namespace ProjectFile

@@ -50,6 +50,21 @@ void RowStore::removeAt(qsizetype i)
     m_slots[m_gapEnd++] = ProgramRow{}; // let go of the caption now
 }
 
+ProgramRow RowStore::take(qsizetype i)
+{
+    moveGapTo(std::size_t(i));
+    ProgramRow row = std::move(m_slots[m_gapEnd]);
+    m_slots[m_gapEnd++] = ProgramRow{};
+    return row;
+}
+
+void RowStore::swap(RowStore &other) noexcept
+{
+    m_slots.swap(other.m_slots);
+    std::swap(m_gapStart, other.m_gapStart);
+    std::swap(m_gapEnd, other.m_gapEnd);
+}
+
 void RowStore::assign(QList<ProgramRow> rows)
 {
     m_slots.assign(std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));

@@ -21,6 +21,8 @@ public:
 
     void insert(qsizetype i, ProgramRow row);
     void removeAt(qsizetype i);
+    ProgramRow take(qsizetype i); // removed, and handed over rather than destroyed
+    void swap(RowStore &other) noexcept;
 
     void assign(QList<ProgramRow> rows);
     QList<ProgramRow> toList() const;

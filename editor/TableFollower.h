@@ -36,8 +36,9 @@ signals:
 
 private:
     void changed();
-    void afterInsert(int) override { changed(); }
-    void afterRemove(int) override { changed(); }
+    void afterInsert(int, int) override { changed(); }
+    void afterRemove(int, int) override { changed(); }
+    void afterMove(int, int) override { changed(); }
     void rowChanged(int) override { changed(); }
     void afterReset() override { changed(); }
     void currentChanged(int row) override { emit currentRowChanged(row); }

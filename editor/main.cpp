@@ -4,6 +4,7 @@
 
 #include "editor/DesktopFiles.h"
 #include "editor/Grid.h"
+#include "editor/GridEditing.h"
 #include "editor/GridModel.h"
 #include "editor/Keyboard.h"
 #include "editor/Pictures.h"
@@ -125,6 +126,10 @@ TMainFrm::TMainFrm(QWidget *parent)
     buildConditionBar();
     grd_Main = new TProgramGrid(Mem_Main, client);
     connect(grd_Main, &TProgramGrid::rowDoubleClicked, this, &TMainFrm::grd_MainDblClick);
+    connect(grd_Main, &TProgramGrid::deleteRequested, this, [this] {
+        guarded([this] { m_flow.DeleteRows(grd_Main->selectedRows(), Question::DeleteRecord); });
+    });
+    m_gridEditing = new GridEditing(*grd_Main, m_flow, [this] { return chk_Insert->isChecked(); });
     column->addWidget(tlb_System);
     column->addWidget(tlb_Motion);
     column->addWidget(tlb_Conditon);
@@ -300,7 +305,7 @@ void TMainFrm::EditCmd(int AKind, bool AEdit, bool AInsert)
 
 void TMainFrm::openProject(const QString &path)
 {
-    guarded([&] { openProjectFile(this, Mem_Main, path); });
+    guarded([&] { openProjectFile(this, m_flow, path); });
 }
 
 void TMainFrm::kindButtonClick(int kind)
@@ -315,7 +320,7 @@ void TMainFrm::btn_NewClick()
 
 void TMainFrm::btn_OpenClick()
 {
-    openProjectWithDialog(this, Mem_Main);
+    openProjectWithDialog(this, m_flow);
 }
 
 void TMainFrm::btn_SaveClick()
@@ -325,7 +330,7 @@ void TMainFrm::btn_SaveClick()
 
 void TMainFrm::btn_DeleteCmdClick()
 {
-    m_flow.DeleteCurrentRow();
+    m_flow.DeleteRows(grd_Main->selectedRows(), Question::DeleteCmd);
 }
 
 void TMainFrm::grd_MainDblClick()

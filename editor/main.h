@@ -15,6 +15,7 @@ class QLabel;
 class QStatusBar;
 class QToolButton;
 class TCmdFrm;
+class GridEditing;
 class TProgramGrid;
 class ProgramViews;
 
@@ -46,6 +47,10 @@ public:
     QToolButton *kindButton(int kind) const { return m_kindButtons.at(std::size_t(kind)); }
 
     ProgramTable Mem_Main;
+    // Every change to Mem_Main goes through here.
+    EditFlow &flow() { return m_flow; }
+    // The grid's editing actions and the first sections of its context menu.
+    GridEditing *gridEditing() const { return m_gridEditing; }
 
     QFrame *tlb_System = nullptr;
     QToolButton *btn_New = nullptr;
@@ -87,6 +92,7 @@ private:
 
     MessageAsker m_asker;
     EditFlow m_flow;
+    GridEditing *m_gridEditing = nullptr;
     std::array<TCmdFrm *, KindCount> m_dialogs{};
     std::array<QToolButton *, KindCount> m_kindButtons{};
     bool m_centred = false;

@@ -316,6 +316,88 @@ private slots:
         QCOMPARE(f.asker.asked, QList<Question>{Question::NewProject});
         QCOMPARE(f.table.RecordCount(), left);
     }
+
+    // Only a change is a step: what changes nothing leaves nothing to undo.
+    void onlyChangesAreSteps_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("step");
+        QTest::newRow("new command") << "append" << true;
+        QTest::newRow("cancelled dialog") << "cancel" << false;
+        QTest::newRow("rejected number") << "bad" << false;
+        QTest::newRow("edit that changes the row") << "edit 7" << true;
+        QTest::newRow("edit that leaves the row as it was") << "edit 2" << false;
+        QTest::newRow("cancelled delete") << "delete no" << false;
+        QTest::newRow("new project of an empty table") << "new empty" << false;
+        QTest::newRow("paste of nothing") << "paste none" << false;
+        QTest::newRow("move past the top") << "move up 0" << false;
+    }
+    void onlyChangesAreSteps()
+    {
+        QFETCH(QString, action);
+        QFETCH(bool, step);
+        Fixture f;
+        f.add({"1", "2"});
+        f.table.setCurrent(1);
+        const auto doneBefore = f.flow.history().doneCount();
+        int notified = 0;
+        f.flow.setHistoryChanged([&] { ++notified; });
+        if (action == "append") {
+            f.add({"3"});
+        } else if (action == "cancel") {
+            f.dialogs[Delay].answerOk = false;
+            f.add({"3"});
+        } else if (action == "bad") {
+            QVERIFY_THROWS_EXCEPTION(AppError, f.add({"x"}));
+        } else if (action.startsWith("edit")) {
+            struct Keep : FakeDialog {
+                void SetCmd(const TRunCmd &) override {}
+            } keep;
+            keep.kind = Delay;
+            keep.text = action.mid(5);
+            EditFlow flow(f.table, [&](int) -> CmdDialog * { return &keep; }, f.asker);
+            flow.EditCurrentRow();
+            QCOMPARE(flow.history().doneCount(), std::size_t(step ? 1 : 0));
+            return;
+        } else if (action == "delete no") {
+            f.asker.answer = false;
+            f.flow.DeleteCurrentRow();
+        } else if (action == "new empty") {
+            Fixture empty;
+            empty.flow.NewProject();
+            QVERIFY(!empty.flow.canUndo());
+            return;
+        } else if (action == "paste none") {
+            f.flow.PasteRows({}, false);
+        } else {
+            f.flow.MoveRows(spanOfRow(0), -1);
+        }
+        QCOMPARE(f.flow.history().doneCount() - doneBefore, std::size_t(step ? 1 : 0));
+        QCOMPARE(notified, step ? 1 : 0);
+    }
+
+    // Undo of an open gives the old table back, with the row the user stood on.
+    void undoOfOpenRestoresTheTableAndItsCurrentRow()
+    {
+        Fixture f;
+        f.add({"1", "2", "3"});
+        f.table.setCurrent(2);
+        QList<ProgramRow> file = f.table.rows().mid(0, 1);
+        f.flow.OpenProject(file);
+        QCOMPARE(f.captions(), QString("1"));
+        f.flow.Undo();
+        QCOMPARE(f.captions(), QString("1,2,3"));
+        QCOMPARE(f.table.RecNo(), 2);
+        f.flow.Redo();
+        QCOMPARE(f.captions(), QString("1"));
+        QCOMPARE(f.table.RecNo(), 0);
+        // A new step after an undo drops what could have been redone.
+        f.flow.Undo();
+        f.add({"4"});
+        QVERIFY(!f.flow.canRedo());
+        f.flow.Undo();
+        QCOMPARE(f.captions(), QString("1,2,3"));
+    }
 };
 
 QTEST_APPLESS_MAIN(TestEditFlow)

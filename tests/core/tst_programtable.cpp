@@ -67,10 +67,14 @@ const EditionDispute kEditionDisputes[] = {
 struct Recorder : TableListener
 {
     QStringList events;
-    void beforeInsert(int r) override { events << QString("+%1?").arg(r); }
-    void afterInsert(int r) override { events << QString("+%1").arg(r); }
-    void beforeRemove(int r) override { events << QString("-%1?").arg(r); }
-    void afterRemove(int r) override { events << QString("-%1").arg(r); }
+    static QString rows(int first, int count)
+    {
+        return count == 1 ? QString::number(first) : QString("%1x%2").arg(first).arg(count);
+    }
+    void beforeInsert(int r, int n) override { events << "+" + rows(r, n) + "?"; }
+    void afterInsert(int r, int n) override { events << "+" + rows(r, n); }
+    void beforeRemove(int r, int n) override { events << "-" + rows(r, n) + "?"; }
+    void afterRemove(int r, int n) override { events << "-" + rows(r, n); }
     void rowChanged(int r) override { events << QString("~%1").arg(r); }
     void beforeReset() override { events << "reset?"; }
     void afterReset() override { events << "reset"; }

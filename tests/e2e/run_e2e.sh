@@ -196,6 +196,21 @@ expect_rows 2
 alive
 screenshot "$main" main-window-with-rows
 
+# Rows through the X clipboard and back out by undo: a click on the first
+# row, Ctrl+C, Ctrl+V (after the last row), Ctrl+Z, Ctrl+Y, Ctrl+Z.
+step="copy, paste, undo"
+xdotool mousemove --window "$main" "$row1_x" "$row1_y" click 1
+xdotool key ctrl+c
+xdotool key ctrl+v
+expect_rows 3
+xdotool key ctrl+z
+expect_rows 2
+xdotool key ctrl+y
+expect_rows 3
+xdotool key ctrl+z
+expect_rows 2
+alive
+
 # --- project files from the desktop ------------------------------------------
 # write_project FILE N: a project of N delays, as the editor writes one.
 write_project() {
@@ -254,6 +269,13 @@ screenshot "$message" dropped-file-refused
 xdotool key Return
 wait_until 10 "the message to close" gone 提示
 expect_rows 3
+
+# The drop that opened was one step: Ctrl+Z in the grid brings back the two
+# rows from before it.
+step="undo the dropped project"
+xdotool mousemove --window "$main" "$row1_x" "$row1_y" click 1
+xdotool key ctrl+z
+expect_rows 2
 
 # The close box: the decoration's rightmost square button around the window.
 frame=$(xwininfo -id "$main" -tree | awk '/Parent window id:/ { print $4 }')

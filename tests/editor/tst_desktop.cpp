@@ -7,7 +7,9 @@
 #include "editor/Startup.h"
 #include "editor/main.h"
 #include "model/Kinds.h"
+#include "support/DropDriver.h"
 #include "support/ModalDriver.h"
+#include "support/TableFixture.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -26,6 +28,7 @@
 #include <memory>
 
 using testing::answerNextBox;
+using testing::Dropped;
 using testing::onNextModal;
 using testing::SeenBox;
 
@@ -68,13 +71,7 @@ struct Editor
             table().Post();
         }
     }
-    QStringList values() const
-    {
-        QStringList out;
-        for (const ProgramRow &r : table().rows())
-            out << QString::number(r.Value);
-        return out;
-    }
+    QStringList values() const { return testing::values(table()); }
     QWidget *widget(const QString &name) const { return main->findChild<QWidget *>(name); }
     QString path(const QString &name) const { return scratch.filePath(name); }
 };
@@ -99,33 +96,10 @@ QString writeProject(const QString &path)
                            " ]}\n");
 }
 
-struct Dropped
-{
-    bool entered = false;
-    Qt::DropAction enterAction = Qt::IgnoreAction;
-    bool dropped = false;
-    Qt::DropAction dropAction = Qt::IgnoreAction;
-};
-
-// A drag that enters the grid, where a user lets go of a file, and is
-// dropped there: Qt hands it up to the widget that takes drops, and the drop
-// to the one that took the drag.
+// A file dropped where a user lets go of it over the grid.
 Dropped dropOnGrid(Editor &e, const QMimeData &mime, Qt::DropActions offered)
 {
-    QWidget *under = e.main->grd_Main->viewport();
-    const QPoint at(20, 20);
-    Dropped out;
-    QDragEnterEvent enter(at, offered, &mime, Qt::LeftButton, {});
-    QApplication::sendEvent(under, &enter);
-    out.entered = enter.isAccepted();
-    out.enterAction = enter.dropAction();
-    if (!out.entered)
-        return out;
-    QDropEvent drop(at, offered, &mime, Qt::LeftButton, {});
-    QApplication::sendEvent(under, &drop);
-    out.dropped = drop.isAccepted();
-    out.dropAction = drop.dropAction();
-    return out;
+    return testing::dropOn(e.main->grd_Main->viewport(), mime, offered);
 }
 
 // What a key did: the modal window it opened (closed again at once), else

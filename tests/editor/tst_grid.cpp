@@ -1,6 +1,8 @@
+#include "editor/EditFlow.h"
 #include "editor/Find.h"
 #include "editor/Grid.h"
 #include "editor/GridModel.h"
+#include "editor/MessageAsker.h"
 #include "model/ErrorBox.h"
 #include "support/ModalDriver.h"
 #include "support/TableFixture.h"
@@ -30,15 +32,20 @@ void insertBeforeCurrent(ProgramTable &t, const QString &caption)
     t.Post();
 }
 
-// A grid over its own table, shown so that clicks and keys reach it.
+// A grid over its own table, shown so that clicks and keys reach it, with an
+// editing flow that carries out what the grid asks for, as the main window's does.
 struct Grid
 {
     ProgramTable table;
     TProgramGrid grid{table, nullptr};
+    MessageAsker asker{&grid};
+    EditFlow flow{table, {}, asker};
 
     explicit Grid(const QStringList &rows = {})
     {
         fill(table, rows);
+        QObject::connect(&grid, &TProgramGrid::deleteRequested, &grid,
+                         [this] { flow.DeleteCurrentRow(Question::DeleteRecord); });
         grid.resize(700, 300);
         grid.show();
         grid.setFocus();
@@ -91,6 +98,16 @@ private slots:
         QCOMPARE(removed.last().at(1).toInt(), 1);
         QCOMPARE(reset.size(), 0); // no edit rebuilds the view
 
+        // A move is one move for the view, down and back up again.
+        QSignalSpy moved(&model, &QAbstractItemModel::rowsMoved);
+        table.moveRow(0, 2);
+        QCOMPARE(captions(table), QStringList({"B", "C", "A"}));
+        QCOMPARE(model.data(model.index(2, int(Column::CmdCaption))).toString(), QString("A"));
+        table.moveRow(2, 0);
+        QCOMPARE(captions(table), QStringList({"A", "B", "C"}));
+        QCOMPARE(moved.size(), 2);
+        QCOMPARE(removed.size(), 1);
+
         // Rows the editor writes carry no colour; the cell is empty, not 0.
         QVERIFY(!model.data(model.index(0, int(Column::CmdColor))).isValid());
         QVERIFY(!(model.flags(model.index(0, 0)) & Qt::ItemIsEditable));
@@ -130,7 +147,7 @@ private slots:
         QVERIFY(g.grid.alternatingRowColors());
         QCOMPARE(g.grid.palette().color(QPalette::AlternateBase), QColor(192, 220, 192));
         QCOMPARE(g.grid.selectionBehavior(), QAbstractItemView::SelectRows);
-        QCOMPARE(g.grid.selectionMode(), QAbstractItemView::SingleSelection);
+        QCOMPARE(g.grid.selectionMode(), QAbstractItemView::ExtendedSelection);
         QCOMPARE(g.grid.editTriggers(), QAbstractItemView::NoEditTriggers);
         QVERIFY(header->sectionsMovable());
         QCOMPARE(header->sectionResizeMode(0), QHeaderView::Interactive);

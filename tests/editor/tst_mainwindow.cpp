@@ -10,6 +10,7 @@
 #include "model/ErrorBox.h"
 #include "model/Kinds.h"
 #include "support/ModalDriver.h"
+#include "support/TableFixture.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -57,13 +58,7 @@ struct Started
         });
         main.kindButton(Delay)->click();
     }
-    QStringList values() const
-    {
-        QStringList out;
-        for (const ProgramRow &r : table.rows())
-            out << QString::number(r.Value);
-        return out;
-    }
+    QStringList values() const { return testing::values(table); }
 };
 
 // A row of the motion toolbar as object names, "|" for a plain separator.

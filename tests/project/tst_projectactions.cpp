@@ -4,6 +4,7 @@
 #include "editor/ProgramTable.h"
 #include "editor/ProjectActions.h"
 #include "editor/ProjectFile.h"
+#include "support/FakeAsker.h"
 #include "support/FileBytes.h"
 #include "support/ModalDriver.h"
 
@@ -63,11 +64,21 @@ void fillSample(ProgramTable &table)
 
 enum SaveFailure { TargetIsFolder, FolderMissing, FolderReadOnly, FileSizeLimit };
 
-class YesAsker : public Asker
+// Open into a bare table, through an editing flow of its own as the main
+// window's open goes through its flow.
+bool openInto(ProgramTable &table, const QString &path)
 {
-public:
-    bool confirm(Question) override { return true; }
-};
+    testing::FakeAsker yes;
+    EditFlow flow(table, {}, yes);
+    return openProjectFile(nullptr, flow, path);
+}
+
+bool clickOpenInto(ProgramTable &table)
+{
+    testing::FakeAsker yes;
+    EditFlow flow(table, {}, yes);
+    return openProjectWithDialog(nullptr, flow);
+}
 
 } // namespace
 
@@ -104,13 +115,13 @@ private slots:
         QVERIFY(saveProjectFile(nullptr, saved, path));
 
         ProgramTable opened;
-        QVERIFY(openProjectFile(nullptr, opened, path));
+        QVERIFY(openInto(opened, path));
         QCOMPARE(opened.rows(), rows);
         QCOMPARE(opened.RecNo(), 0);
 
         // An empty table saved and opened again is empty.
         QVERIFY(saveProjectFile(nullptr, ProgramTable(), path));
-        QVERIFY(openProjectFile(nullptr, opened, path));
+        QVERIFY(openInto(opened, path));
         QVERIFY(opened.IsEmpty());
         QCOMPARE(opened.RecNo(), -1);
     }
@@ -124,7 +135,7 @@ private slots:
         fillSample(table);
         table.replaceAll(table.rows() + table.rows()); // four rows before the open
         table.setCurrent(3);
-        QVERIFY(openProjectFile(nullptr, table, fixture("three_rows.bvx")));
+        QVERIFY(openInto(table, fixture("three_rows.bvx")));
         QCOMPARE(table.RecordCount(), 3);
         QCOMPARE(table.RecNo(), 0);
         QCOMPARE(table.row(1).CmdCaption, QStringLiteral("延时（手工写的描述）"));
@@ -137,7 +148,7 @@ private slots:
         const QString longCaption = QString(80, QChar(0x8F74)); // 160 bytes of GB18030
         writeFile(dir.filePath("long.bvx"),
                   ProjectFile::write({row(0, longCaption, 0)}));
-        QVERIFY(openProjectFile(nullptr, table, dir.filePath("long.bvx")));
+        QVERIFY(openInto(table, dir.filePath("long.bvx")));
         QCOMPARE(table.row(0).CmdCaption, QString(50, QChar(0x8F74)));
     }
 
@@ -146,10 +157,10 @@ private slots:
     void openedRowEditsThroughItsDialog()
     {
         ProgramTable table;
-        QVERIFY(openProjectFile(nullptr, table, fixture("three_rows.bvx")));
+        QVERIFY(openInto(table, fixture("three_rows.bvx")));
         TTaskFrm task;
         TDelayFrm delay;
-        YesAsker asker;
+        testing::FakeAsker asker;
         EditFlow flow(table, [&](int kind) -> CmdDialog * {
             return kind == 0 ? static_cast<CmdDialog *>(&task)
                 : kind == 7  ? static_cast<CmdDialog *>(&delay)
@@ -265,7 +276,7 @@ private slots:
 
         SeenBox seen;
         answerNextBox(QMessageBox::Ok, &seen);
-        QVERIFY(!openProjectFile(nullptr, table, path));
+        QVERIFY(!openInto(table, path));
 
         QCOMPARE(table.rows(), before);
         QCOMPARE(table.RecNo(), 1);
@@ -314,7 +325,7 @@ private slots:
         QCOMPARE(setrlimit(RLIMIT_AS, &tight), 0);
         bool opened = true;
         try {
-            opened = openProjectFile(nullptr, table, path);
+            opened = openInto(table, path);
         } catch (...) {
             setrlimit(RLIMIT_AS, &old);
             QFAIL("the open let an exception through");
@@ -348,7 +359,7 @@ private slots:
         fillSample(table);
         SeenBox seen;
         answerNextBox(QMessageBox::Ok, &seen);
-        QVERIFY(!openProjectFile(nullptr, table, path));
+        QVERIFY(!openInto(table, path));
         QCOMPARE(table.RecordCount(), 2);
         QVERIFY2(seen.text.contains(QStringLiteral("无法读取文件")), qPrintable(seen.text));
     }
@@ -548,7 +559,7 @@ private slots:
             isOpen = dialog->acceptMode() == QFileDialog::AcceptOpen;
             dialog->reject();
         });
-        QVERIFY(!openProjectWithDialog(nullptr, table));
+        QVERIFY(!clickOpenInto(table));
         QCOMPARE(name, QStringLiteral("dlgOpen1"));
         QCOMPARE(filter, QStringLiteral("Bralvix Project (*.bvx)"));
         QCOMPARE(shownTypes, QStringLiteral("Bralvix Project"));
@@ -566,7 +577,7 @@ private slots:
             answerNextBox(QMessageBox::Ok, &seen);
             static_cast<QDialog *>(dialog)->accept();
         });
-        QVERIFY(!openProjectWithDialog(nullptr, table));
+        QVERIFY(!clickOpenInto(table));
         QVERIFY2(seen.text.contains("mistyped.bvx") && seen.text.contains(QStringLiteral("文件不存在")),
                  qPrintable(seen.text));
         QCOMPARE(table.rows(), before);
@@ -577,7 +588,7 @@ private slots:
                 static_cast<QDialog *>(dialog)->accept();
             }
         });
-        QVERIFY(openProjectWithDialog(nullptr, table));
+        QVERIFY(clickOpenInto(table));
         QCOMPARE(table.RecordCount(), 3);
         QCOMPARE(table.row(0).CmdCaption, QStringLiteral("任务开始"));
         QCOMPARE(table.RecNo(), 0);

@@ -1,5 +1,6 @@
 #include "editor/ProjectFile.h"
 #include "model/AppError.h"
+#include "support/TableFixture.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -13,18 +14,11 @@ namespace {
 constexpr qint32 Min = std::numeric_limits<qint32>::min();
 constexpr qint32 Max = std::numeric_limits<qint32>::max();
 
+// A row from all seven columns in the file's order.
 ProgramRow row(qint32 id, qint32 object, const QString &caption, std::optional<qint32> color,
                qint32 v1, qint32 v2, qint32 v3)
 {
-    ProgramRow r;
-    r.CmdID = id;
-    r.ObjectID = object;
-    r.CmdCaption = caption;
-    r.CmdColor = color;
-    r.Value = v1;
-    r.Value2 = v2;
-    r.Value3 = v3;
-    return r;
+    return testing::row(id, object, caption, v1, v2, v3, color);
 }
 
 const QByteArray kColumns =
@@ -132,6 +126,17 @@ private slots:
         QFETCH(QByteArray, bytes);
         QCOMPARE(ProjectFile::read(bytes),
                  (QList<ProgramRow>{row(7, 1, "延时", std::nullopt, 1000, 0, 0)}));
+    }
+
+    // A U+FEFF written as it is (not escaped) by another program is a
+    // character of the caption, at its start and after an escape too.
+    void rawZeroWidthNoBreakSpaceIsKept()
+    {
+        const QByteArray bom = "\xEF\xBB\xBF";
+        const QByteArray bytes = "{\"format\": \"bvx\", \"version\": 1, \"columns\": " + kColumns
+                                 + ", \"rows\": [[7, 1, \"" + bom + bom + "a\\n" + bom + "b\", null, 0, 0, 0]]}";
+        const QString caption = QString(QChar(0xFEFF)) + QChar(0xFEFF) + "a\n" + QChar(0xFEFF) + "b";
+        QCOMPARE(ProjectFile::read(bytes), (QList<ProgramRow>{row(7, 1, caption, std::nullopt, 0, 0, 0)}));
     }
 
     // Whatever the bytes, reading ends in rows or in an AppError: every cut

@@ -29,20 +29,9 @@ using testing::answerNextBox;
 using testing::onNextModal;
 using testing::SeenBox;
 using testing::describe;
+using testing::row;
 
 namespace {
-
-ProgramRow row(int id, int object, const char *caption, int v1 = 0, int v2 = 0, int v3 = 0)
-{
-    ProgramRow r;
-    r.CmdID = id;
-    r.ObjectID = object;
-    r.CmdCaption = QString::fromUtf8(caption);
-    r.Value = v1;
-    r.Value2 = v2;
-    r.Value3 = v3;
-    return r; // CmdColor stays empty: the editor never writes it
-}
 
 // The running program, its calculator's settings file in a scratch folder.
 struct Session
@@ -270,7 +259,7 @@ private slots:
         EXPECT_ROWS(s, {}, -1);
 
         // Open brings the saved rows back, every column, the first one current.
-        QVERIFY(openProjectFile(&s.main, s.table, file));
+        QVERIFY(openProjectFile(&s.main, s.main.flow(), file));
         EXPECT_ROWS(s, rows, 0);
 
         // And the opened program edits like any other: a double-click on the

@@ -4,9 +4,11 @@
 // row printed the same way wherever a comparison fails.
 
 #include "editor/ProgramTable.h"
+#include "model/Kinds.h"
 
 #include <QStringList>
 #include <QtTest>
+#include <optional>
 
 namespace testing {
 
@@ -40,6 +42,45 @@ inline QStringList captions(const ProgramTable &t)
     for (const ProgramRow &r : t.rows())
         out << r.CmdCaption;
     return out;
+}
+
+// The rows' Value column, first to last.
+inline QStringList values(const ProgramTable &t)
+{
+    QStringList out;
+    for (const ProgramRow &r : t.rows())
+        out << QString::number(r.Value);
+    return out;
+}
+
+// A row from its columns; no colour unless given, as the editor writes rows.
+inline ProgramRow row(qint32 id, qint32 object, const QString &caption, qint32 v1 = 0,
+                      qint32 v2 = 0, qint32 v3 = 0, std::optional<qint32> colour = std::nullopt)
+{
+    ProgramRow r;
+    r.CmdID = id;
+    r.ObjectID = object;
+    r.CmdCaption = caption;
+    r.CmdColor = colour;
+    r.Value = v1;
+    r.Value2 = v2;
+    r.Value3 = v3;
+    return r;
+}
+
+// A delay of `ms`, captioned as its dialog captions it.
+inline ProgramRow delayRow(qint32 ms)
+{
+    return row(Delay, 0, QStringLiteral("[延时=%1ms]").arg(ms), ms);
+}
+
+// Delays of first, first + 1, ... : `count` rows.
+inline QList<ProgramRow> delayRows(qint32 first, int count)
+{
+    QList<ProgramRow> rows;
+    for (int i = 0; i < count; ++i)
+        rows << delayRow(first + i);
+    return rows;
 }
 
 } // namespace testing

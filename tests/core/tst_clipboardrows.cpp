@@ -1,0 +1,125 @@
+#include "editor/ClipboardRows.h"
+#include "model/AppError.h"
+#include "support/TableFixture.h"
+
+#include <QtTest>
+#include <limits>
+
+using testing::row;
+
+namespace {
+
+// Rows whose text needs care: every separator and quote a caption can hold.
+QList<ProgramRow> awkwardRows()
+{
+    const qint32 lo = std::numeric_limits<qint32>::min(), hi = std::numeric_limits<qint32>::max();
+    return {row(7, 3, QStringLiteral("[延时=500ms]"), 500),
+            row(0, 3, QStringLiteral("a\tb"), lo, hi, -1, 0),
+            row(1, 3, QStringLiteral("two\nlines\r\nand more"), 1, 0, 0, -5),
+            row(2, 3, QStringLiteral("\"quoted\" at the start"), 2),
+            row(3, 3, QStringLiteral("a \"quote\" inside"), 3),
+            row(4, 3, QString(), 4),
+            row(5, 3, QStringLiteral("\U0001F600 \u00E9"), 5),
+            row(6, 3, QStringLiteral("\uFEFF at the start"), 6)};
+}
+
+} // namespace
+
+class TestClipboardRows : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void rowsComeBackFromTextAndData()
+    {
+        const QList<ProgramRow> rows = awkwardRows();
+        QCOMPARE(ClipboardRows::fromText(ClipboardRows::toText(rows)), rows);
+        QCOMPARE(ClipboardRows::fromData(ClipboardRows::toData(rows)), rows);
+        // A spreadsheet sees seven plain cells per line.
+        QCOMPARE(ClipboardRows::toText({rows.first()}),
+                 QStringLiteral("7\t3\t[延时=500ms]\t\t500\t0\t0\n"));
+    }
+
+    void textAsSpreadsheetsAndEditorsWriteIt_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("captions");
+        QTest::addColumn<int>("color"); // of the first row; -1: none
+        QTest::newRow("no line break at the end") << "7\t0\ta\t\t1\t0\t0" << QStringList{"a"} << -1;
+        QTest::newRow("Windows line breaks") << "7\t0\ta\t\t1\t0\t0\r\n7\t0\tb\t\t2\t0\t0\r\n"
+                                             << QStringList{"a", "b"} << -1;
+        QTest::newRow("empty lines passed over") << "\n7\t0\ta\t\t1\t0\t0\n\n7\t0\tb\t9\t2\t0\t0\n\n"
+                                                 << QStringList{"a", "b"} << -1;
+        QTest::newRow("colour given") << "7\t0\ta\t12\t1\t0\t0\n" << QStringList{"a"} << 12;
+        QTest::newRow("quoted cell across a line") << "7\t0\t\"x\ny\"\t\t1\t0\t0\n" << QStringList{"x\ny"} << -1;
+        QTest::newRow("quote inside an unquoted cell") << "7\t0\tsay \"hi\"\t\t1\t0\t0\n"
+                                                       << QStringList{"say \"hi\""} << -1;
+        QTest::newRow("quoted text with more after it") << "7\t0\t\"ab\"c\t\t1\t0\t0\n"
+                                                        << QStringList{"\"ab\"c"} << -1;
+        QTest::newRow("empty quoted caption") << "7\t0\t\"\"\t\t1\t0\t0\n" << QStringList{""} << -1;
+    }
+    void textAsSpreadsheetsAndEditorsWriteIt()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, captions);
+        QFETCH(int, color);
+        const QList<ProgramRow> rows = ClipboardRows::fromText(text);
+        QStringList seen;
+        for (const ProgramRow &r : rows)
+            seen << r.CmdCaption;
+        QCOMPARE(seen, captions);
+        QCOMPARE(rows.first().CmdColor.value_or(-1), color);
+        QCOMPARE(rows.first().CmdID, 7);
+    }
+
+    void anythingButRowsIsRefusedNamingTheLine_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        const QString range = QStringLiteral("-2147483648 到 2147483647 之间的整数");
+        QTest::newRow("nothing") << "\n\n" << "剪贴板中没有指令";
+        QTest::newRow("prose") << "hello world" << "第1行应为以制表符分隔的 7 列，剪贴板中是 1 列";
+        QTest::newRow("eight columns") << "1\t2\t3\t4\t5\t6\t7\t8"
+                                       << "第1行应为以制表符分隔的 7 列，剪贴板中是 8 列";
+        QTest::newRow("second line short") << "7\t0\ta\t\t1\t0\t0\n7\t0\tb"
+                                           << "第2行应为以制表符分隔的 7 列，剪贴板中是 3 列";
+        QTest::newRow("line count includes empty lines") << "7\t0\ta\t\t1\t0\t0\n\nx"
+                                                         << "第3行应为以制表符分隔的 7 列，剪贴板中是 1 列";
+        QTest::newRow("fraction") << "7\t0\ta\t\t1.5\t0\t0"
+                                  << "第1行的 Value 应为 " + range + "，剪贴板中是 1.5";
+        QTest::newRow("exponent") << "1e3\t0\ta\t\t1\t0\t0"
+                                  << "第1行的 CmdID 应为 " + range + "，剪贴板中是 1e3";
+        QTest::newRow("past 32 bits") << "7\t2147483648\ta\t\t1\t0\t0"
+                                      << "第1行的 ObjectID 应为 " + range + "，剪贴板中是 2147483648";
+        QTest::newRow("a word") << "7\t0\ta\t\t1\tabc\t0"
+                                << "第1行的 Value2 应为 " + range + "，剪贴板中是 文本“abc”";
+        QTest::newRow("empty number") << "\t0\ta\t\t1\t0\t0"
+                                      << "第1行的 CmdID 应为 " + range + "，剪贴板中是 文本“”";
+        QTest::newRow("spaces around") << "7\t 0\ta\t\t1\t0\t0"
+                                       << "第1行的 ObjectID 应为 " + range + "，剪贴板中是 文本“ 0”";
+        QTest::newRow("colour not a number") << "7\t0\ta\tred\t1\t0\t0"
+                                             << "第1行的 CmdColor 应为 null 或 " + range + "，剪贴板中是 文本“red”";
+        QTest::newRow("a number beyond a double, second line")
+            << "7\t0\ta\t\t1\t0\t0\n7\t0\tb\t\t1e999\t0\t0" << "第2行不是一行指令（数字超出范围）";
+        QTest::newRow("quote never closed") << "7\t0\t\"a\t\t1\t0\t0\n7" << "第1行的引号没有结束";
+    }
+    void anythingButRowsIsRefusedNamingTheLine()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        try {
+            const QList<ProgramRow> rows = ClipboardRows::fromText(text);
+            QFAIL(qPrintable(QStringLiteral("accepted %1 rows").arg(rows.size())));
+        } catch (const AppError &e) {
+            QCOMPARE(e.message(), message);
+        }
+    }
+
+    void foreignDataUnderOurTypeIsRefused()
+    {
+        QVERIFY_THROWS_EXCEPTION(AppError, ClipboardRows::fromData("not rows"));
+    }
+};
+
+QTEST_APPLESS_MAIN(TestClipboardRows)
+#include "tst_clipboardrows.moc"

@@ -1,0 +1,547 @@
+// Undo and redo, several rows at once, the clipboard, moving rows and the
+// grid's context menu, worked through the real main window as a user works
+// it: clicks, keys, toolbar buttons and the command dialogs.
+#include "editor/ClipboardRows.h"
+#include "editor/Grid.h"
+#include "editor/GridEditing.h"
+#include "editor/ProjectFile.h"
+#include "editor/Startup.h"
+#include "editor/main.h"
+#include "model/CmdFrm.h"
+#include "model/Kinds.h"
+#include "support/DropDriver.h"
+#include "support/ModalDriver.h"
+#include "support/TableFixture.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QUrl>
+#include <QtTest>
+#include <memory>
+
+using testing::answerNextBox;
+using testing::onNextModal;
+using testing::SeenBox;
+using testing::delayRow;
+using testing::delayRows;
+
+namespace {
+
+// Runs as "1-2,4": rows counted from 0.
+QString spansText(const RowSpans &spans)
+{
+    QStringList parts;
+    for (const RowSpan &s : spans)
+        parts << (s.count == 1 ? QString::number(s.first)
+                               : QStringLiteral("%1-%2").arg(s.first).arg(s.end() - 1));
+    return parts.join(QLatin1Char(','));
+}
+
+// The editor as started, with delays 1..n in the table (not through the
+// editing flow: nothing to undo yet), the grid holding the focus.
+struct Editor
+{
+    QTemporaryDir scratch;
+    StartedForms forms = createForms(scratch.filePath(QStringLiteral("calc.ini")));
+    TMainFrm &main = *forms.main;
+    ProgramTable &table = main.Mem_Main;
+    TProgramGrid &grid = *main.grd_Main;
+    GridEditing &editing = *main.gridEditing();
+
+    explicit Editor(int rows = 0)
+    {
+        table.replaceAll(delayRows(1, rows));
+        main.show();
+        main.activateWindow();
+        grid.setFocus();
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+    }
+
+    // Values of the rows, first to last: "1,2,3".
+    QString values() const { return testing::values(table).join(QLatin1Char(',')); }
+    QString selected() const { return spansText(grid.selectedRows()); }
+
+    QPoint rowCentre(int row) const
+    {
+        return grid.visualRect(grid.model()->index(row, 2)).center();
+    }
+    void click(int row, Qt::KeyboardModifiers mods = {})
+    {
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, mods, rowCentre(row));
+    }
+    // "2" one row; "1-3" a run (click, Shift+click); "0,2-3" more (Ctrl+click,
+    // Ctrl+Shift+click), as a user selects them.
+    void select(const QString &spec)
+    {
+        const QStringList parts = spec.split(QLatin1Char(','));
+        for (int i = 0; i < parts.size(); ++i) {
+            const QStringList ends = parts[i].split(QLatin1Char('-'));
+            const Qt::KeyboardModifiers more = i == 0 ? Qt::NoModifier : Qt::ControlModifier;
+            click(ends[0].toInt(), more);
+            if (ends.size() == 2)
+                click(ends[1].toInt(), more | Qt::ShiftModifier);
+        }
+    }
+    // A key in the grid. (A desktop gives the window back when a dialog
+    // closes; the offscreen platform leaves none active.)
+    void key(const QKeySequence &keys)
+    {
+        if (QApplication::focusWidget() != &grid || QApplication::activeWindow() != &main) {
+            main.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&main));
+            grid.setFocus();
+        }
+        QCOMPARE(QApplication::focusWidget(), &grid);
+        const QKeyCombination k = keys[0];
+        QTest::keyClick(&grid, k.key(), k.keyboardModifiers());
+    }
+    // The delay dialog, when it shows, gets `text` and OK.
+    void answerDelay(const QString &text)
+    {
+        TCmdFrm *dialog = main.dialogOf(Delay);
+        onNextModal([dialog, text](QWidget *) {
+            dialog->findChild<QLineEdit *>(QStringLiteral("edt_Value"))->setText(text);
+            dialog->Btn_OK->click();
+        });
+    }
+    // The view shows the table's current row, highlighted among the selection.
+    void checkCurrentShown() const
+    {
+        const int row = table.RecNo();
+        QCOMPARE(grid.currentIndex().row(), row);
+        if (row >= 0)
+            QVERIFY(grid.selectionModel()->isRowSelected(row, QModelIndex()));
+    }
+    // After an action, an undo or a redo: the first selected row is current.
+    void checkFirstIsCurrent() const
+    {
+        checkCurrentShown();
+        const RowSpans rows = grid.selectedRows();
+        QCOMPARE(table.RecNo(), rows.empty() ? -1 : rows.front().first);
+    }
+};
+
+} // namespace
+
+class TestEditing : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { initialiseApplication(); }
+
+    // Each action as the user does it, the rows and selection it leaves, and
+    // the same after Ctrl+Z and after Ctrl+Y (Ctrl+Shift+Z in one row).
+    void actionUndoRedo_data()
+    {
+        QTest::addColumn<int>("rows");         // delays 1..rows
+        QTest::addColumn<QString>("select");   // before the action
+        QTest::addColumn<bool>("insert");      // 插入命令
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("after");    // values after the action (and after redo)
+        QTest::addColumn<QString>("selAfter"); // selection after the action and after redo
+        QTest::addColumn<QString>("selUndone");// selection after undo
+
+        QTest::newRow("append by the toolbar") << 3 << "0" << false << "new 9" << "1,2,3,9" << "3" << "0";
+        QTest::newRow("insert by the toolbar") << 3 << "1" << true << "new 9" << "1,9,2,3" << "1" << "1";
+        QTest::newRow("insert into empty") << 0 << "" << true << "new 9" << "9" << "0" << "";
+        QTest::newRow("edit by Enter") << 3 << "1" << false << "edit 9" << "1,9,3" << "1" << "1";
+        QTest::newRow("edit by double-click") << 3 << "2" << false << "dblclick 9" << "1,2,9" << "2" << "2";
+        QTest::newRow("delete button") << 3 << "1" << false << "button delete" << "1,3" << "1" << "1";
+        QTest::newRow("delete the last row") << 3 << "2" << false << "ctrl+delete" << "1,2" << "1" << "2";
+        QTest::newRow("delete several, one question") << 5 << "1,3-4" << false << "ctrl+delete" << "1,3" << "1" << "1,3-4";
+        QTest::newRow("delete every row") << 3 << "0-2" << false << "button delete" << "" << "" << "0-2";
+        QTest::newRow("cut") << 4 << "1-2" << false << "ctrl+x" << "1,4" << "1" << "1-2";
+        QTest::newRow("paste after the last") << 3 << "1" << false << "paste" << "1,2,3,7,8" << "3-4" << "1";
+        QTest::newRow("paste before current") << 3 << "1" << true << "paste" << "1,7,8,2,3" << "1-2" << "1";
+        QTest::newRow("move one up") << 4 << "2" << false << "alt+up" << "1,3,2,4" << "1" << "2";
+        QTest::newRow("move a run down") << 4 << "0-1" << false << "alt+down" << "3,1,2,4" << "1-2" << "0-1";
+        QTest::newRow("move rows apart up") << 5 << "1,3-4" << false << "alt+up" << "2,1,4,5,3" << "0,2-3" << "1,3-4";
+        QTest::newRow("move rows apart down") << 5 << "0,2" << false << "alt+down" << "2,1,4,3,5" << "1,3" << "0,2";
+        QTest::newRow("new project") << 3 << "2" << false << "button new" << "" << "" << "2";
+        QTest::newRow("open by the toolbar") << 3 << "1" << false << "button open" << "11,22" << "0" << "1";
+        QTest::newRow("project dropped on the grid") << 3 << "2" << false << "drop" << "11,22" << "0" << "2";
+        QTest::newRow("redo by Ctrl+Shift+Z") << 2 << "0" << false << "ctrl+delete, shift-z" << "2" << "0" << "0";
+    }
+    void actionUndoRedo()
+    {
+        QFETCH(int, rows);
+        QFETCH(QString, select);
+        QFETCH(bool, insert);
+        QFETCH(QString, action);
+        QFETCH(QString, after);
+        QFETCH(QString, selAfter);
+        QFETCH(QString, selUndone);
+
+        Editor e(rows);
+        if (!select.isEmpty())
+            e.select(select);
+        e.main.chk_Insert->setChecked(insert);
+        const QString before = e.values();
+        const QString selectedBefore = e.selected();
+        QGuiApplication::clipboard()->setText(QStringLiteral("7\t0\t[延时=7ms]\t\t7\t0\t0\n"
+                                                             "7\t0\t[延时=8ms]\t\t8\t0\t0\n"));
+
+        const QString verb = action.section(QLatin1Char(' '), 0, 0);
+        const QString arg = action.section(QLatin1Char(' '), 1);
+        if (verb == "new") {
+            e.answerDelay(arg);
+            e.main.kindButton(Delay)->click();
+        } else if (verb == "edit") {
+            e.answerDelay(arg);
+            e.key(Qt::Key_Return);
+        } else if (verb == "dblclick") {
+            e.answerDelay(arg);
+            QTest::mouseDClick(e.grid.viewport(), Qt::LeftButton, {}, e.rowCentre(e.table.RecNo()));
+        } else if (action == "button delete") {
+            answerNextBox(QMessageBox::Ok);
+            e.main.btn_DeleteCmd->click();
+        } else if (action.startsWith("ctrl+delete")) {
+            answerNextBox(QMessageBox::Ok);
+            e.key(QKeySequence(Qt::CTRL | Qt::Key_Delete));
+        } else if (action == "button new") {
+            answerNextBox(QMessageBox::Ok);
+            e.main.btn_New->click();
+        } else if (action == "button open" || action == "drop") {
+            const QString project = e.scratch.filePath(QStringLiteral("两行.bvx"));
+            QFile file(project);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(ProjectFile::write({delayRow(11), delayRow(22)}));
+            file.close();
+            if (action == "drop") {
+                QMimeData mime;
+                mime.setUrls({QUrl::fromLocalFile(project)});
+                QVERIFY(testing::dropOn(e.grid.viewport(), mime, Qt::CopyAction).dropped);
+                QTRY_COMPARE(e.values(), after); // it opens once the drop is over
+            } else {
+                onNextModal([project](QWidget *w) {
+                    if (auto *dialog = qobject_cast<QFileDialog *>(w)) {
+                        dialog->selectFile(project);
+                        static_cast<QDialog *>(dialog)->accept();
+                    }
+                });
+                e.main.btn_Open->click();
+            }
+        } else if (action == "ctrl+x") {
+            e.key(QKeySequence::Cut);
+        } else if (action == "paste") {
+            e.key(QKeySequence(Qt::CTRL | Qt::Key_V));
+        } else if (action == "alt+up") {
+            e.key(QKeySequence(Qt::ALT | Qt::Key_Up));
+        } else if (action == "alt+down") {
+            e.key(QKeySequence(Qt::ALT | Qt::Key_Down));
+        } else {
+            QFAIL("unknown action");
+        }
+        QCOMPARE(e.values(), after);
+        QCOMPARE(e.selected(), selAfter);
+        e.checkFirstIsCurrent();
+
+        e.key(QKeySequence(Qt::CTRL | Qt::Key_Z));
+        QCOMPARE(e.values(), before);
+        QCOMPARE(e.selected(), selUndone);
+        e.checkFirstIsCurrent();
+
+        e.key(action.endsWith("shift-z") ? QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)
+                                         : QKeySequence(Qt::CTRL | Qt::Key_Y));
+        QCOMPARE(e.values(), after);
+        QCOMPARE(e.selected(), selAfter);
+        e.checkFirstIsCurrent();
+
+        // Nothing more to redo; one step back leaves the start again.
+        e.key(QKeySequence(Qt::CTRL | Qt::Key_Y));
+        QCOMPARE(e.values(), after);
+        e.key(QKeySequence(Qt::CTRL | Qt::Key_Z));
+        QCOMPARE(e.values(), before);
+        if (selectedBefore == selUndone)
+            QCOMPARE(e.selected(), selectedBefore);
+    }
+
+    // The grid's own keys, and a double-click on a row's number, do what a
+    // double-click on the row does (edit) or what Ctrl+Delete does (delete).
+    void gridKeys_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("edits"); // else: asks the grid's delete question
+        QTest::newRow("Return") << "return" << true;
+        QTest::newRow("Enter on the keypad") << "enter" << true;
+        QTest::newRow("double-click on the row number") << "indicator" << true;
+        QTest::newRow("Ctrl+Delete") << "ctrl+delete" << false;
+        QTest::newRow("Ctrl+Delete on the keypad") << "ctrl+keypad delete" << false;
+    }
+    void gridKeys()
+    {
+        QFETCH(QString, how);
+        QFETCH(bool, edits);
+        Editor e(4);
+        e.click(1);
+        auto shown = std::make_shared<QString>();
+        SeenBox box;
+        if (edits) {
+            QLineEdit *value = e.main.dialogOf(Delay)->findChild<QLineEdit *>(QStringLiteral("edt_Value"));
+            onNextModal([=](QWidget *w) {
+                *shown = w->objectName() + QLatin1Char(' ') + value->text();
+                QTest::keyClick(w, Qt::Key_Escape);
+            });
+        } else {
+            answerNextBox(QMessageBox::Cancel, &box);
+        }
+        if (how == "return") {
+            e.key(Qt::Key_Return);
+        } else if (how == "enter") {
+            QTest::keyClick(&e.grid, Qt::Key_Enter, Qt::KeypadModifier);
+        } else if (how == "indicator") {
+            QHeaderView *numbers = e.grid.verticalHeader();
+            const QPoint at(numbers->width() / 2, numbers->sectionViewportPosition(2) + 3);
+            QTest::mouseClick(numbers->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(numbers->viewport(), Qt::LeftButton, {}, at);
+        } else if (how == "ctrl+delete") {
+            e.key(QKeySequence(Qt::CTRL | Qt::Key_Delete));
+        } else {
+            QTest::keyClick(&e.grid, Qt::Key_Delete, Qt::ControlModifier | Qt::KeypadModifier);
+        }
+        if (edits) {
+            QTRY_VERIFY(!shown->isEmpty());
+            QCOMPARE(*shown, how == "indicator" ? QString("DelayFrm 3") : QString("DelayFrm 2"));
+        } else {
+            QTRY_VERIFY(box.shown);
+            QCOMPARE(box.text, QString("Delete record?"));
+        }
+        QCOMPARE(e.values(), QString("1,2,3,4")); // cancelled
+    }
+
+    // While the table has rows its current row is highlighted, among the selection.
+    void currentRowStaysHighlighted_data()
+    {
+        QTest::addColumn<QString>("gesture");
+        QTest::addColumn<QString>("selected");
+        QTest::addColumn<int>("current");
+        // From rows 1-2 selected, row 2 current, of 4 rows.
+        QTest::newRow("click below the last row") << "click empty" << "1-2" << 2;
+        QTest::newRow("Ctrl+click below the last row") << "ctrl+click empty" << "1-2" << 2;
+        QTest::newRow("Ctrl+click on the current row") << "ctrl+click 2" << "1-2" << 2;
+        QTest::newRow("Ctrl+click on another selected row") << "ctrl+click 1" << "2" << 2;
+        QTest::newRow("Ctrl+click on a row not selected") << "ctrl+click 3" << "1-3" << 3;
+        QTest::newRow("Shift+click") << "shift+click 0" << "0-1" << 0;
+        QTest::newRow("plain click") << "click 0" << "0" << 0;
+        QTest::newRow("Ctrl+Down moves as Down does") << "ctrl+down" << "3" << 3;
+        QTest::newRow("Ctrl+Space changes nothing") << "ctrl+space" << "1-2" << 2;
+        QTest::newRow("Shift+Up") << "shift+up" << "1" << 1;
+        QTest::newRow("Ctrl+A") << "ctrl+a" << "0-3" << 2;
+    }
+    void currentRowStaysHighlighted()
+    {
+        QFETCH(QString, gesture);
+        QFETCH(QString, selected);
+        QFETCH(int, current);
+        Editor e(4);
+        e.select("1-2");
+        QCOMPARE(e.selected(), QString("1-2"));
+        const QString where = gesture.section(QLatin1Char(' '), -1);
+        const QPoint empty(e.rowCentre(0).x(), e.rowCentre(3).y() + 60);
+        const QPoint at = where == "empty" ? empty : e.rowCentre(where.toInt());
+        Qt::KeyboardModifiers mods;
+        if (gesture.startsWith("ctrl+"))
+            mods = Qt::ControlModifier;
+        if (gesture.startsWith("shift+"))
+            mods = Qt::ShiftModifier;
+        if (gesture.contains("click"))
+            QTest::mouseClick(e.grid.viewport(), Qt::LeftButton, mods, at);
+        else if (gesture == "ctrl+down")
+            e.key(QKeySequence(Qt::CTRL | Qt::Key_Down));
+        else if (gesture == "ctrl+space")
+            e.key(QKeySequence(Qt::CTRL | Qt::Key_Space));
+        else if (gesture == "shift+up")
+            e.key(QKeySequence(Qt::SHIFT | Qt::Key_Up));
+        else
+            e.key(QKeySequence::SelectAll);
+        QCOMPARE(e.selected(), selected);
+        QCOMPARE(e.table.RecNo(), current);
+        e.checkCurrentShown();
+    }
+
+    void moveAtTheEdgeChangesNothing_data()
+    {
+        QTest::addColumn<QString>("select");
+        QTest::addColumn<bool>("up");
+        QTest::newRow("up from the first row") << "0,2" << true;
+        QTest::newRow("down from the last row") << "1-2" << false;
+    }
+    void moveAtTheEdgeChangesNothing()
+    {
+        QFETCH(QString, select);
+        QFETCH(bool, up);
+        Editor e(3);
+        e.select(select);
+        const int current = e.table.RecNo();
+        e.key(QKeySequence(Qt::ALT | (up ? Qt::Key_Up : Qt::Key_Down)));
+        QCOMPARE(e.values(), QString("1,2,3"));
+        QCOMPARE(e.selected(), select);
+        QCOMPARE(e.table.RecNo(), current);
+        QVERIFY(!e.editing.act_Undo->isEnabled());
+    }
+
+    void deleteQuestions_data()
+    {
+        QTest::addColumn<QString>("select");
+        QTest::addColumn<bool>("button"); // else Ctrl+Delete
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("one row, button") << "1" << true << "提示" << "确定删除这条指令?";
+        QTest::newRow("one row, Ctrl+Delete") << "1" << false << "tst_editing" << "Delete record?";
+        QTest::newRow("three rows, button") << "0-2" << true << "提示" << "确定删除选中的3条指令?";
+        QTest::newRow("two rows, Ctrl+Delete") << "0,3" << false << "提示" << "确定删除选中的2条指令?";
+    }
+    void deleteQuestions()
+    {
+        QFETCH(QString, select);
+        QFETCH(bool, button);
+        QFETCH(QString, caption);
+        QFETCH(QString, text);
+        Editor e(4);
+        e.select(select);
+        SeenBox box;
+        answerNextBox(QMessageBox::Cancel, &box);
+        if (button)
+            e.main.btn_DeleteCmd->click();
+        else
+            e.key(QKeySequence(Qt::CTRL | Qt::Key_Delete));
+        QVERIFY(box.shown);
+        QCOMPARE(box.title, caption);
+        QCOMPARE(box.text, text);
+        QCOMPARE(box.icon, QMessageBox::Question);
+        QCOMPARE(box.defaultButton, QMessageBox::Cancel);
+        QCOMPARE(e.values(), QString("1,2,3,4"));
+        QCOMPARE(e.selected(), select);
+        QVERIFY(!e.editing.act_Undo->isEnabled()); // a cancelled delete is no step
+    }
+
+    void contextMenu()
+    {
+        Editor e;
+        QGuiApplication::clipboard()->clear();
+        auto menuOf = [&e] {
+            std::unique_ptr<QMenu> menu(e.grid.buildContextMenu(&e.main));
+            QStringList items;
+            for (QAction *a : menu->actions()) {
+                if (a->isSeparator()) {
+                    items << "|";
+                    continue;
+                }
+                QString item = a->text();
+                if (!a->shortcut().isEmpty())
+                    item += " (" + a->shortcut().toString() + ")";
+                if (!a->isEnabled())
+                    item += " -";
+                items << item;
+            }
+            return items.join(QLatin1Char(' '));
+        };
+        QCOMPARE(menuOf(), QString("编辑 (Enter) - | 撤销 (Ctrl+Z) - 重做 (Ctrl+Y) - | 剪切 (Ctrl+X) - "
+                                   "复制 (Ctrl+C) - 粘贴 (Ctrl+V) - 删除 (Ctrl+Del) - | "
+                                   "上移 (Alt+Up) - 下移 (Alt+Down) - | 全选 (Ctrl+A) - 查找 (Ctrl+F)"));
+        QCOMPARE(e.editing.act_Redo->shortcuts().value(1), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+        QCOMPARE(e.editing.act_Edit->shortcuts().value(1), QKeySequence(Qt::Key_Return));
+
+        // Rows, the first selected, rows on the clipboard, a step done.
+        e.table.replaceAll({delayRow(1), delayRow(2), delayRow(3)});
+        e.click(0);
+        e.key(QKeySequence::Copy);
+        QCOMPARE(menuOf(), QString("编辑 (Enter) | 撤销 (Ctrl+Z) - 重做 (Ctrl+Y) - | 剪切 (Ctrl+X) "
+                                   "复制 (Ctrl+C) 粘贴 (Ctrl+V) 删除 (Ctrl+Del) | "
+                                   "上移 (Alt+Up) - 下移 (Alt+Down) | 全选 (Ctrl+A) 查找 (Ctrl+F)"));
+        e.key(QKeySequence(Qt::ALT | Qt::Key_Down));
+        QVERIFY(menuOf().startsWith("编辑 (Enter) | 撤销 (Ctrl+Z) 重做 (Ctrl+Y) - |"));
+        QVERIFY(menuOf().contains("上移 (Alt+Up) 下移 (Alt+Down) |"));
+
+        // One more section goes at the end, after a line, its actions' keys
+        // working in the grid.
+        // (A stand-in for another window's actions, on a key nothing else takes.)
+        QAction extra(QStringLiteral("另一节"));
+        extra.setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F12));
+        extra.setShortcutContext(Qt::WidgetShortcut);
+        QSignalSpy triggered(&extra, &QAction::triggered);
+        e.grid.addMenuSection({&extra});
+        QVERIFY(menuOf().endsWith("查找 (Ctrl+F) | 另一节 (Ctrl+Shift+F12)"));
+        e.key(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F12));
+        QCOMPARE(triggered.size(), 1);
+
+        // The right button and the menu key open it.
+        for (auto reason : {QContextMenuEvent::Mouse, QContextMenuEvent::Keyboard}) {
+            QContextMenuEvent event(reason, e.rowCentre(1), e.grid.viewport()->mapToGlobal(e.rowCentre(1)));
+            QApplication::sendEvent(e.grid.viewport(), &event);
+            QMenu *shownMenu = e.grid.findChild<QMenu *>(QStringLiteral("GridMenu"));
+            QVERIFY(shownMenu);
+            QTRY_VERIFY(shownMenu->isVisible());
+            QCOMPARE(shownMenu->actions().first(), e.editing.act_Edit);
+            shownMenu->close();
+            QTRY_VERIFY(!e.grid.findChild<QMenu *>(QStringLiteral("GridMenu")));
+        }
+    }
+
+    // Rows survive the clipboard, as our own type and as a spreadsheet's text.
+    void clipboardRoundTrip_data()
+    {
+        QTest::addColumn<bool>("textOnly");
+        QTest::newRow("our own type") << false;
+        QTest::newRow("text, as from a spreadsheet") << true;
+    }
+    void clipboardRoundTrip()
+    {
+        QFETCH(bool, textOnly);
+        Editor e;
+        ProgramRow odd = delayRow(-2147483647 - 1);
+        odd.CmdCaption = QStringLiteral("tab\tthere, line\nbreak, \"quote\"");
+        odd.CmdColor = 42;
+        odd.ObjectID = 65539;
+        odd.Value3 = 2147483647;
+        const QList<ProgramRow> rows = {delayRow(1), odd, delayRow(3)};
+        e.table.replaceAll(rows);
+        e.key(QKeySequence::SelectAll);
+        e.key(QKeySequence::Copy);
+        if (textOnly) {
+            const QString text = QGuiApplication::clipboard()->text();
+            QGuiApplication::clipboard()->setText(text); // our own type gone
+            QVERIFY(!QGuiApplication::clipboard()->mimeData()->hasFormat(ClipboardRows::mimeType()));
+        }
+        e.key(QKeySequence::Paste); // after the last row
+        QCOMPARE(e.table.rows(), rows + rows);
+        QCOMPARE(e.selected(), QString("3-5"));
+    }
+
+    void pastedCaptionIsCutAsEveryWrittenCaption()
+    {
+        Editor e(1);
+        const QString longCaption(120, QLatin1Char('x'));
+        QGuiApplication::clipboard()->setText("7\t0\t" + longCaption + "\t\t5\t0\t0\n");
+        e.key(QKeySequence::Paste);
+        QCOMPARE(e.values(), QString("1,5"));
+        QCOMPARE(e.table.row(1).CmdCaption, longCaption.left(ProgramTable::CaptionBytes));
+    }
+
+    void pasteOfSomethingElseSaysWhyAndPastesNothing()
+    {
+        Editor e(2);
+        QGuiApplication::clipboard()->setText(QStringLiteral("7\t0\t[延时=1ms]\t\t1\t0\t0\nnot a row\n"));
+        SeenBox box;
+        answerNextBox(QMessageBox::Ok, &box);
+        e.key(QKeySequence::Paste);
+        QVERIFY(box.shown);
+        QCOMPARE(box.title, QString("提示"));
+        QCOMPARE(box.icon, QMessageBox::Warning);
+        QCOMPARE(box.text, QString("无法粘贴剪贴板中的内容：\n第2行应为以制表符分隔的 7 列，剪贴板中是 1 列。"));
+        QCOMPARE(e.values(), QString("1,2"));
+        QVERIFY(!e.editing.act_Undo->isEnabled());
+    }
+};
+
+QTEST_MAIN(TestEditing)
+#include "tst_editing.moc"
