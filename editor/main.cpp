@@ -136,6 +136,7 @@ TMainFrm::TMainFrm(QWidget *parent)
     column->addWidget(grd_Main, 1);
     buildStatusBar();
     m_views = new ProgramViews(Mem_Main, this);
+    grd_Main->addMenuSection(m_views->menuActions()); // after the editing sections: last
 
     resize(771, 566);
     installKeyboard(*this);

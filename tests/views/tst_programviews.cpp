@@ -2,6 +2,7 @@
 // beside the grid that follow the table and its current row, and the keys
 // of the main window that open them.
 #include "editor/Grid.h"
+#include "editor/GridEditing.h"
 #include "editor/PathCanvas.h"
 #include "editor/PathPreviewFrm.h"
 #include "editor/ProgramCheckFrm.h"
@@ -13,7 +14,9 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QWheelEvent>
@@ -92,6 +95,7 @@ private slots:
     void checkListsFindingsAndActivatingOneMovesTheGrid();
     void checkRunsOnlyWhileShown();
     void keysOpenTheWindowsBesideTheMainWindow();
+    void gridMenuEndsWithTheViews();
 };
 
 void TestProgramViews::previewHighlightFollowsTheGridsCurrentRow()
@@ -158,6 +162,11 @@ void TestProgramViews::previewFollowsTheTable()
     QCOMPARE(preview.cbb_Plane->currentIndex(), 0);
     QVERIFY(preview.canvas()->scale() < scale);
     QCOMPARE(preview.canvas()->highlightedSegments(), std::vector<int>{0});
+
+    // The axis-group row moved below the new move: that move no longer draws.
+    e.table.moveRow(0, 1);
+    QTRY_COMPARE(preview.canvas()->segments().size(), std::size_t(2));
+    QCOMPARE(preview.canvas()->segments().front().row, 2);
 
     e.table.Clear();
     QTRY_COMPARE(preview.cbb_Plane->count(), 0);
@@ -380,6 +389,47 @@ void TestProgramViews::keysOpenTheWindowsBesideTheMainWindow()
     TPathPreviewFrm *preview = views->previewWindow();
     views->act_PathPreview->trigger();
     QCOMPARE(views->previewWindow(), preview);
+}
+
+void TestProgramViews::gridMenuEndsWithTheViews()
+{
+    TMainFrm main;
+    sampleProgram(main.Mem_Main);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowActive(&main));
+    TProgramGrid *grid = main.grd_Main;
+    ProgramViews *views = main.views();
+    const QPoint onRow = grid->visualRect(grid->model()->index(1, 2)).center();
+
+    // Each entry chosen from the menu as the right button opens it.
+    for (QAction *choice : views->menuActions()) {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, onRow, grid->viewport()->mapToGlobal(onRow));
+        QApplication::sendEvent(grid->viewport(), &event);
+        QMenu *menu = grid->findChild<QMenu *>(QStringLiteral("GridMenu"));
+        QVERIFY(menu);
+        QTRY_VERIFY(menu->isVisible());
+        // The last section, after a line, each entry showing its key.
+        QStringList last;
+        const QList<QAction *> items = menu->actions();
+        for (QAction *a : items.mid(items.size() - 3)) {
+            last << (a->isSeparator() ? "|" : a->text() + " (" + a->shortcut().toString() + ")");
+            QVERIFY(a->isSeparator() || a->isShortcutVisibleInContextMenu());
+        }
+        QCOMPARE(last.join(QLatin1Char(' ')), QString("| 程序检查 (F7) 路径预览 (F8)"));
+        QVERIFY(items.size() > 3 && items.first() == main.gridEditing()->act_Edit);
+
+        QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(choice).center());
+        QTRY_VERIFY(!grid->findChild<QMenu *>(QStringLiteral("GridMenu")));
+        QWidget *opened = choice == views->act_ProgramCheck ? static_cast<QWidget *>(views->checkWindow())
+                                                            : views->previewWindow();
+        QVERIFY(opened && opened->isVisible() && opened->isWindow());
+        QCOMPARE(opened->windowTitle(), choice->text());
+        if (choice == views->act_ProgramCheck)
+            QVERIFY(!views->previewWindow()); // one entry, one window
+        main.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+    }
+    QVERIFY(views->checkWindow()->isVisible()); // both stay open
 }
 
 QTEST_MAIN(TestProgramViews)
