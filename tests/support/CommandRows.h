@@ -1,9 +1,14 @@
 #pragma once
 
+// Records and rows for tests, without widgets: the core's tests and the
+// benchmarks use them as well as the widget tests.
+
 #include "editor/ProgramTable.h"
 #include "model/RunCmd.h"
 
+#include <QString>
 #include <initializer_list>
+#include <optional>
 
 namespace testing {
 
@@ -21,41 +26,40 @@ inline TRunCmd record(int id, int object = 0, qint32 v1 = 0, qint32 v2 = 0, qint
     return c;
 }
 
-// Appends each record as the editing flow writes a row.
-inline void appendCommands(ProgramTable &t, std::initializer_list<TRunCmd> cmds)
-{
-    for (const TRunCmd &c : cmds) {
-        t.Append();
-        t.setInt(Column::CmdID, qint32(c.CmdID));
-        t.setInt(Column::ObjectID, qint32(c.CmdObject));
-        t.setInt(Column::Value, c.CmdValue);
-        t.setInt(Column::Value2, c.CmdValue2);
-        t.setInt(Column::Value3, c.CmdValue3);
-        t.setCaption(c.CmdCaption);
-        t.Post();
-    }
-}
-
-// A row only a file can give: any integers in the two 16-bit columns.
-inline ProgramRow fileRow(qint32 kind, qint32 object, qint32 v1 = 0, qint32 v2 = 0, qint32 v3 = 0)
+// A row from its columns; no colour unless given, as the editor writes rows.
+inline ProgramRow row(qint32 id, qint32 object, const QString &caption, qint32 v1 = 0,
+                      qint32 v2 = 0, qint32 v3 = 0, std::optional<qint32> colour = std::nullopt)
 {
     ProgramRow r;
-    r.CmdID = kind;
+    r.CmdID = id;
     r.ObjectID = object;
+    r.CmdCaption = caption;
+    r.CmdColor = colour;
     r.Value = v1;
     r.Value2 = v2;
     r.Value3 = v3;
     return r;
 }
 
-} // namespace testing
-
-namespace testing {
+// A row only a file can give: any integers in the two 16-bit columns.
+inline ProgramRow fileRow(qint32 kind, qint32 object, qint32 v1 = 0, qint32 v2 = 0, qint32 v3 = 0)
+{
+    return row(kind, object, QString(), v1, v2, v3);
+}
 
 // The row the editing flow writes for a record (16-bit fields zero-extended).
 inline ProgramRow rowOf(const TRunCmd &c)
 {
-    return fileRow(qint32(c.CmdID), qint32(c.CmdObject), c.CmdValue, c.CmdValue2, c.CmdValue3);
+    return row(qint32(c.CmdID), qint32(c.CmdObject), c.CmdCaption, c.CmdValue, c.CmdValue2,
+               c.CmdValue3);
+}
+
+// Appends each record's row, one after the other, as new commands come in:
+// the last one ends up current.
+inline void appendCommands(ProgramTable &t, std::initializer_list<TRunCmd> cmds)
+{
+    for (const TRunCmd &c : cmds)
+        t.insertRows(t.RecordCount(), {rowOf(c)});
 }
 
 } // namespace testing

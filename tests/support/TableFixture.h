@@ -5,6 +5,7 @@
 
 #include "editor/ProgramTable.h"
 #include "model/Kinds.h"
+#include "support/CommandRows.h"
 
 #include <QStringList>
 #include <QtTest>
@@ -51,21 +52,6 @@ inline QStringList values(const ProgramTable &t)
     for (const ProgramRow &r : t.rows())
         out << QString::number(r.Value);
     return out;
-}
-
-// A row from its columns; no colour unless given, as the editor writes rows.
-inline ProgramRow row(qint32 id, qint32 object, const QString &caption, qint32 v1 = 0,
-                      qint32 v2 = 0, qint32 v3 = 0, std::optional<qint32> colour = std::nullopt)
-{
-    ProgramRow r;
-    r.CmdID = id;
-    r.ObjectID = object;
-    r.CmdCaption = caption;
-    r.CmdColor = colour;
-    r.Value = v1;
-    r.Value2 = v2;
-    r.Value3 = v3;
-    return r;
 }
 
 // A delay of `ms`, captioned as its dialog captions it.
