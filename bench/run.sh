@@ -20,8 +20,6 @@ done
 for rows in 100000 1000000; do
   "$build/bench/bench_files" "$rows" 2>/dev/null || status=1
 done
-# The files once more at a million rows.
-"$build/bench/bench_files" 1000000 2>/dev/null || status=1
 # Undo and redo at a million rows against 10.
 "$build/bench/bench_history" 2>/dev/null || status=1
 exit $status

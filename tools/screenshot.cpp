@@ -20,22 +20,15 @@
 
 namespace {
 
-// Writes one row the way the editing flow does: the dialog's own record
-// and description.
+// Writes one row as a new command comes in, through the editing flow: the
+// dialog's own record and description, after the last row.
 void addRecord(TMainFrm &main, TRunCmd cmd)
 {
     TCmdFrm *dialog = main.dialogOf(cmd.CmdID);
     dialog->SetCmd(cmd);
     dialog->GetCmd(cmd);
-    ProgramTable &t = main.Mem_Main;
-    t.Append();
-    t.setInt(Column::CmdID, cmd.CmdID);
-    t.setInt(Column::ObjectID, cmd.CmdObject);
-    t.setInt(Column::Value, cmd.CmdValue);
-    t.setInt(Column::Value2, cmd.CmdValue2);
-    t.setInt(Column::Value3, cmd.CmdValue3);
-    t.setCaption(dialog->GetName());
-    t.Post();
+    cmd.CmdCaption = dialog->GetName();
+    main.flow().PasteRows({testing::rowOf(cmd)}, false);
 }
 
 // The same, from the dialog as it opens, with its first edit set to `text` if given.
@@ -124,7 +117,7 @@ int main(int argc, char **argv)
     if (argc < 3)
         return 0;
 
-    main.Mem_Main.Clear();
+    main.flow().OpenProject({});
     previewProgram(main);
     TPathPreviewFrm *preview = main.views()->openPreview();
     preview->follower()->refreshNow();
