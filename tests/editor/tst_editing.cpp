@@ -79,11 +79,11 @@ struct Editor
     }
     // "2" one row; "1-3" a run (click, Shift+click); "0,2-3" more (Ctrl+click,
     // Ctrl+Shift+click), as a user selects them.
-    void select(const QString &spec)
+    void select(const QString &rowList)
     {
-        const QStringList parts = spec.split(QLatin1Char(','));
-        for (int i = 0; i < parts.size(); ++i) {
-            const QStringList ends = parts[i].split(QLatin1Char('-'));
+        const QStringList runs = rowList.split(QLatin1Char(','));
+        for (int i = 0; i < runs.size(); ++i) {
+            const QStringList ends = runs[i].split(QLatin1Char('-'));
             const Qt::KeyboardModifiers more = i == 0 ? Qt::NoModifier : Qt::ControlModifier;
             click(ends[0].toInt(), more);
             if (ends.size() == 2)
