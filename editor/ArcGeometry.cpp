@@ -4,8 +4,6 @@
 
 namespace {
 
-constexpr double Pi = 3.14159265358979323846;
-
 // The angle a - b brought into (0, 2π].
 double positiveTurn(double a, double b)
 {

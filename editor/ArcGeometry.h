@@ -2,6 +2,9 @@
 
 #include <QtGlobal>
 
+// Half a turn, in radians.
+constexpr double Pi = 3.14159265358979323846;
+
 // A point in the plane of an interpolation group, in pulses: x on the
 // group's interpolation axis 0, y on its interpolation axis 1.
 struct PlanePoint

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr double Pi = 3.14159265358979323846;
 constexpr double PickPx = 6;   // how near a click must be to a segment
 constexpr double FitMarginPx = 24;
 // Qt turns an arc into a few Bézier curves, which stay close to the circle

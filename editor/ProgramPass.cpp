@@ -418,7 +418,7 @@ PathSegment withAxesInOrder(PathSegment s)
     // Mirrored in the diagonal: angles are measured from the other axis and
     // the arc turns the other way.
     std::swap(s.arc.centreX, s.arc.centreY);
-    s.arc.startAngle = 3.14159265358979323846 / 2 - s.arc.startAngle;
+    s.arc.startAngle = Pi / 2 - s.arc.startAngle;
     s.arc.sweep = -s.arc.sweep;
     return s;
 }

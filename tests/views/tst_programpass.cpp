@@ -13,7 +13,6 @@ using testing::rowOf;
 
 namespace {
 
-constexpr double Pi = 3.14159265358979323846;
 using Program = QList<ProgramRow>;
 
 PassResult follow(const Program &rows, PassOptions options = {})
