@@ -29,13 +29,6 @@ quint64 planeKey(const PathSegment &s)
     return (quint64(quint32(s.task)) << 8) | (quint64(s.axis0) << 4) | quint64(s.axis1);
 }
 
-QString groupName(const std::pair<GroupFamily, int> &g)
-{
-    return QStringLiteral("第%1组%2").arg(g.second).arg(g.first == GroupFamily::Linear
-                                                         ? QStringLiteral("直线插补")
-                                                         : QStringLiteral("圆弧插补"));
-}
-
 } // namespace
 
 TPathPreviewFrm::TPathPreviewFrm(ProgramTable &table, QWidget *parent)
@@ -112,7 +105,7 @@ QString TPathPreviewFrm::planeTitle(const Plane &plane, const std::vector<TaskSp
                               : QStringLiteral("第一个任务开始之前");
     QStringList groups;
     for (const auto &g : plane.groups)
-        groups << groupName(g);
+        groups << groupName(g.first, g.second);
     return QStringLiteral("%1：第%2轴与第%3轴（%4），%5段")
         .arg(where)
         .arg(plane.axisX)

@@ -14,12 +14,6 @@ QString point(qint64 x, qint64 y)
     return QStringLiteral("(%1, %2)").arg(x).arg(y);
 }
 
-QString groupName(int kind, qint64 group)
-{
-    return QStringLiteral("第%1组%2").arg(group).arg(isLinearGroupKind(kind) ? QStringLiteral("直线插补")
-                                                                     : QStringLiteral("圆弧插补"));
-}
-
 QString assignerName(int kind)
 {
     return isLinearGroupKind(kind) ? QStringLiteral("直线插补轴") : QStringLiteral("圆弧插补轴");
@@ -31,7 +25,7 @@ int lastOfList(int kind) { return objectListSize(kind) - 1; }
 QString notAssigned(const Finding &f, const ProgramRow &r)
 {
     QString text = QStringLiteral("%1在本任务中此前没有%2指令分配插补轴")
-                       .arg(groupName(r.CmdID, r.ObjectID), assignerName(r.CmdID));
+                       .arg(groupName(groupFamilyOf(r.CmdID), r.ObjectID), assignerName(r.CmdID));
     if (f.code == FindingCode::GroupNotAssigned)
         text += QStringLiteral("，无法确定它移动哪两个轴");
     if (r.ObjectID >= lists::AssignableGroups)
@@ -68,6 +62,13 @@ QString severityText(Severity s)
     return s == Severity::Error ? QStringLiteral("错误") : QStringLiteral("提示");
 }
 
+QString groupName(GroupFamily family, qint64 number)
+{
+    return QStringLiteral("第%1组%2").arg(number).arg(family == GroupFamily::Linear
+                                                      ? QStringLiteral("直线插补")
+                                                      : QStringLiteral("圆弧插补"));
+}
+
 QString notFollowedNotice()
 {
     return QStringLiteral("跳转（跳转到、高电平跳转、低电平跳转）与等待的结果取决于机器，"
@@ -92,7 +93,7 @@ QString findingText(const Finding &f, const ProgramRow &r)
             .arg(lastOfList(r.CmdID));
     case FindingCode::GroupOutOfList:
         return QStringLiteral("对象为%1，不在第0组到第%2组之内")
-            .arg(groupName(r.CmdID, r.ObjectID))
+            .arg(groupName(groupFamilyOf(r.CmdID), r.ObjectID))
             .arg(lastOfList(r.CmdID));
     case FindingCode::LoopLevelOutOfList:
         return QStringLiteral("循环层为第%1层，不在第0层到第2层之内").arg(level);
@@ -124,7 +125,7 @@ QString findingText(const Finding &f, const ProgramRow &r)
         return notAssigned(f, r);
     case FindingCode::GroupAxesEqual:
         return QStringLiteral("%1的插补轴0与插补轴1都是第%2轴")
-            .arg(groupName(r.CmdID, r.ObjectID))
+            .arg(groupName(groupFamilyOf(r.CmdID), r.ObjectID))
             .arg(r.Value);
     case FindingCode::ArcEndIsStart:
         return QStringLiteral("圆弧的终点与起点%1相同，圆弧无法确定").arg(point(f.x, f.y));

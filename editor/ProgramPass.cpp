@@ -271,8 +271,7 @@ int Pass::loopTail(int row, const ProgramRow &r)
 
 void Pass::assignGroup(const ProgramRow &r)
 {
-    const GroupFamily family = r.CmdID == LineID ? GroupFamily::Linear : GroupFamily::Circular;
-    Group *g = m_state.group(family, r.ObjectID);
+    Group *g = m_state.group(groupFamilyOf(r.CmdID), r.ObjectID);
     if (!g)
         return;
     const bool usable = inList(r.Value, lists::Axes) && inList(r.Value2, lists::Axes)
@@ -284,8 +283,7 @@ void Pass::assignGroup(const ProgramRow &r)
 
 void Pass::groupSetting(int row, const ProgramRow &r)
 {
-    const GroupFamily family = isLinearGroupKind(r.CmdID) ? GroupFamily::Linear : GroupFamily::Circular;
-    const Group *g = m_state.group(family, r.ObjectID);
+    const Group *g = m_state.group(groupFamilyOf(r.CmdID), r.ObjectID);
     if (r.ObjectID >= 0 && (!g || g->state == Group::Unassigned)
         && inList(r.ObjectID, objectListSize(r.CmdID)))
         addOnce(row, ReportedGroup, FindingCode::GroupSettingNotAssigned);
@@ -294,7 +292,7 @@ void Pass::groupSetting(int row, const ProgramRow &r)
 bool Pass::move(int row, const ProgramRow &r)
 {
     const int kind = r.CmdID;
-    const GroupFamily family = isLinearGroupKind(kind) ? GroupFamily::Linear : GroupFamily::Circular;
+    const GroupFamily family = groupFamilyOf(kind);
     if (!inList(r.ObjectID, objectListSize(kind)))
         return true; // found already: outside its list
     const Group *g = m_state.group(family, r.ObjectID);

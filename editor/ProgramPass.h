@@ -106,3 +106,8 @@ constexpr int AssignableGroups = 4; // the axis-group commands' list
 int objectListSize(int kind);
 // Kinds 17 to 20 and 27 name a linear group; 21 to 26 and 28 a circular one.
 bool isLinearGroupKind(int kind);
+// The family of the group a kind from 17 to 28 names.
+inline GroupFamily groupFamilyOf(int kind)
+{
+    return isLinearGroupKind(kind) ? GroupFamily::Linear : GroupFamily::Circular;
+}
