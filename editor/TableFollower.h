@@ -22,7 +22,6 @@ public:
     TableFollower(ProgramTable &table, QObject *parent);
     ~TableFollower() override;
 
-    ProgramTable &table() const { return m_table; }
     bool isStale() const { return m_stale; }
 
     // Shown windows refresh; hidden ones wait.
