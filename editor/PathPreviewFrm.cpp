@@ -5,8 +5,10 @@
 #include "editor/ProgramTable.h"
 #include "editor/TableFollower.h"
 #include "model/ErrorBox.h"
+#include "model/SafeSave.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
@@ -16,7 +18,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QSvgGenerator>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -199,31 +200,36 @@ void TPathPreviewFrm::followCurrentRow(int row)
 
 bool TPathPreviewFrm::exportPicture(const QString &path, QString *error) const
 {
+    // Drawn in memory, then put in place by the same safe replacement as a
+    // project's save: a full disk or a failed sync leaves the old file whole.
     const QSize size = pbx_Path->size();
-    QSaveFile file(path);
-    bool ok = file.open(QIODevice::WriteOnly);
-    if (ok && path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)) {
+    QBuffer picture;
+    picture.open(QIODevice::WriteOnly);
+    bool drawn;
+    if (path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)) {
         QSvgGenerator svg;
-        svg.setOutputDevice(&file);
+        svg.setOutputDevice(&picture);
         svg.setSize(size);
         svg.setViewBox(QRect(QPoint(0, 0), size));
         svg.setTitle(windowTitle());
         svg.setDescription(cbb_Plane->currentText());
         QPainter p(&svg);
         pbx_Path->paintScene(p, size);
-        ok = p.end();
-    } else if (ok) {
+        drawn = p.end();
+    } else {
         QImage image(size, QImage::Format_RGB32);
         QPainter p(&image);
         pbx_Path->paintScene(p, size);
         p.end();
-        ok = image.save(&file, "PNG");
+        drawn = image.save(&picture, "PNG");
     }
-    ok = ok && file.commit();
-    if (!ok && error)
+    const std::optional<safesave::Failure> failure =
+        drawn ? safesave::replaceFile(path, picture.data())
+              : safesave::Failure{safesave::Failure::Write, QStringLiteral("无法生成图片")};
+    if (failure && error)
         *error = QStringLiteral("无法写入文件“%1”：%2")
-                     .arg(QDir::toNativeSeparators(path), file.errorString());
-    return ok;
+                     .arg(QDir::toNativeSeparators(path), failure->reason);
+    return !failure;
 }
 
 void TPathPreviewFrm::exportAs(const QString &title, const QString &filter, const QString &suffix)
