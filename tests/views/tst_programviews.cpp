@@ -302,6 +302,17 @@ void TestProgramViews::previewExportsPngAndSvg()
     QVERIFY(!preview.exportPicture(nowhere, &error));
     QVERIFY(error.contains(QStringLiteral("路径.png")));
     QVERIFY(!QFile::exists(nowhere));
+
+    // A folder of the name: the picture is drawn and written beside it, then
+    // cannot take its place; the folder stays and nothing is left behind.
+    const QString folder = dir.filePath(QStringLiteral("文件夹.png"));
+    QVERIFY(QDir().mkdir(folder));
+    error.clear();
+    QVERIFY(!preview.exportPicture(folder, &error));
+    QVERIFY(error.contains(QStringLiteral("文件夹.png")));
+    QVERIFY(QFileInfo(folder).isDir());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
+             (QStringList{QStringLiteral("路径.png"), QStringLiteral("路径.svg")}));
 }
 
 void TestProgramViews::checkListsFindingsAndActivatingOneMovesTheGrid()
