@@ -24,18 +24,23 @@ const char *const kCodeNames[] = {
     "GroupAxesEqual", "ArcEndIsStart", "ArcRadiusZero", "ArcRadiusTooShort"};
 
 // "row code" per finding, rows counted from 1 as the grid shows them.
-QStringList findingsOf(const Program &rows)
+QStringList described(const std::vector<Finding> &findings)
 {
-    ProgramTable t;
-    t.replaceAll(rows);
     QStringList out;
-    for (const Finding &f : checkProgram(t)) {
+    for (const Finding &f : findings) {
         QString s = QStringLiteral("%1 %2").arg(f.row + 1).arg(QLatin1String(kCodeNames[int(f.code)]));
         if (f.otherRow >= 0)
             s += QStringLiteral(" ~%1").arg(f.otherRow + 1);
         out << s;
     }
     return out;
+}
+
+QStringList findingsOf(const Program &rows)
+{
+    ProgramTable t;
+    t.replaceAll(rows);
+    return described(checkProgram(t));
 }
 
 QStringList L(std::initializer_list<const char *> items)
@@ -283,14 +288,8 @@ void TestProgramCheck::twoRunsFindWhatEveryRunFinds()
         body(program, 0);
         ProgramTable t;
         t.replaceAll(program);
-        const std::vector<Finding> everyRun = followProgram(t).findings;
-        const std::vector<Finding> check = checkProgram(t);
-        QStringList full, twice;
-        for (const Finding &f : everyRun)
-            full << QStringLiteral("%1 %2").arg(f.row + 1).arg(QLatin1String(kCodeNames[int(f.code)]));
-        for (const Finding &f : check)
-            twice << QStringLiteral("%1 %2").arg(f.row + 1).arg(QLatin1String(kCodeNames[int(f.code)]));
-        QVERIFY2(full == twice, qPrintable(QStringLiteral("round %1").arg(round)));
+        QVERIFY2(described(followProgram(t).findings) == described(checkProgram(t)),
+                 qPrintable(QStringLiteral("round %1").arg(round)));
     }
 }
 
