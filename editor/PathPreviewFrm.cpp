@@ -2,6 +2,7 @@
 
 #include "editor/PathCanvas.h"
 #include "editor/ProgramCheck.h"
+#include "editor/ProgramCheckFrm.h"
 #include "editor/ProgramTable.h"
 #include "editor/TableFollower.h"
 #include "model/ErrorBox.h"
@@ -33,9 +34,8 @@ quint64 planeKey(const PathSegment &s)
 } // namespace
 
 TPathPreviewFrm::TPathPreviewFrm(ProgramTable &table, QWidget *parent)
-    : TProgramViewFrm(table, parent, QStringLiteral("PathPreviewFrm"), QStringLiteral("路径预览"))
+    : TProgramViewFrm(table, parent, QStringLiteral("PathPreviewFrm"), title())
 {
-
     cbb_Plane = new QComboBox(this);
     cbb_Plane->setObjectName(QStringLiteral("cbb_Plane"));
     cbb_Plane->setSizeAdjustPolicy(QComboBox::AdjustToContents);
@@ -166,8 +166,9 @@ void TPathPreviewFrm::refresh()
                        ? QStringLiteral("循环展开到%1段为止，之后的移动没有画出。").arg(SegmentLimit)
                        : QStringLiteral("循环展开到%1行为止，之后的移动没有画出。").arg(StepLimit));
     notice << notFollowedNotice()
-           << QStringLiteral("红色虚线：不存在的圆弧（见程序检查），按直线画出；灰色点线：单轴移动"
-                             "或别的组移动了本组的轴；没有分配插补轴的移动不画。");
+           << QStringLiteral("红色虚线：不存在的圆弧（见%1），按直线画出；灰色点线：单轴移动"
+                             "或别的组移动了本组的轴；没有分配插补轴的移动不画。")
+                  .arg(TProgramCheckFrm::title());
     lbl_Notice->setText(notice.join(QLatin1Char('\n')));
 }
 
@@ -232,10 +233,10 @@ bool TPathPreviewFrm::exportPicture(const QString &path, QString *error) const
     return !failure;
 }
 
-void TPathPreviewFrm::exportAs(const QString &title, const QString &filter, const QString &suffix)
+void TPathPreviewFrm::exportAs(const QString &caption, const QString &filter, const QString &suffix)
 {
     QString path = QFileDialog::getSaveFileName(
-        this, title, QDir::home().filePath(QStringLiteral("路径预览") + suffix), filter);
+        this, caption, QDir::home().filePath(title() + suffix), filter);
     if (path.isEmpty())
         return;
     if (!path.endsWith(suffix, Qt::CaseInsensitive))

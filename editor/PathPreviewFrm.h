@@ -28,6 +28,9 @@ public:
 
     TPathPreviewFrm(ProgramTable &table, QWidget *parent);
 
+    // The window's name, also that of its menu entry and an export's first name.
+    static QString title() { return QStringLiteral("路径预览"); }
+
     TPathCanvas *canvas() const { return pbx_Path; }
 
     // Writes the picture as shown, PNG or SVG by the file's suffix. On
@@ -56,7 +59,7 @@ private:
     void refresh() override;
     void showPlane(int index, bool keepView);
     void followCurrentRow(int row);
-    void exportAs(const QString &title, const QString &filter, const QString &suffix);
+    void exportAs(const QString &caption, const QString &filter, const QString &suffix);
     QString planeTitle(const Plane &plane, const std::vector<TaskSpan> &tasks) const;
     QString describeRow(int row) const;
 

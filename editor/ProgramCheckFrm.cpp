@@ -79,9 +79,8 @@ QVariant FindingModel::data(const QModelIndex &index, int role) const
 }
 
 TProgramCheckFrm::TProgramCheckFrm(ProgramTable &table, QWidget *parent)
-    : TProgramViewFrm(table, parent, QStringLiteral("ProgramCheckFrm"), QStringLiteral("程序检查"))
+    : TProgramViewFrm(table, parent, QStringLiteral("ProgramCheckFrm"), title())
 {
-
     lbl_Summary = new QLabel(this);
     lbl_Summary->setObjectName(QStringLiteral("lbl_Summary"));
 

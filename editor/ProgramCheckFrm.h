@@ -43,6 +43,9 @@ class TProgramCheckFrm : public TProgramViewFrm
 public:
     TProgramCheckFrm(ProgramTable &table, QWidget *parent);
 
+    // The window's name, also that of its menu entry.
+    static QString title() { return QStringLiteral("程序检查"); }
+
     FindingModel *findingModel() const { return m_model; }
 
     QLabel *lbl_Summary = nullptr;

@@ -12,10 +12,10 @@
 ProgramViews::ProgramViews(ProgramTable &table, QWidget *mainWindow)
     : QObject(mainWindow), m_table(table), m_main(mainWindow)
 {
-    act_ProgramCheck = new QAction(QStringLiteral("程序检查"), this);
+    act_ProgramCheck = new QAction(TProgramCheckFrm::title(), this);
     act_ProgramCheck->setObjectName(QStringLiteral("act_ProgramCheck"));
     act_ProgramCheck->setShortcut(QKeySequence(Qt::Key_F7));
-    act_PathPreview = new QAction(QStringLiteral("路径预览"), this);
+    act_PathPreview = new QAction(TPathPreviewFrm::title(), this);
     act_PathPreview->setObjectName(QStringLiteral("act_PathPreview"));
     act_PathPreview->setShortcut(QKeySequence(Qt::Key_F8));
     for (QAction *a : menuActions()) {
