@@ -13,6 +13,7 @@
 #include "model/Kinds.h"
 
 #include <QTemporaryDir>
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -50,7 +51,7 @@ int main(int argc, char **argv)
         il_Main(i);
     const double picturesWarm = lap();
 
-    // Warm, form by form, through the same factories.
+    // Warm, form by form, in the order and through the table start-up uses.
     std::vector<std::pair<double, QString>> each;
     {
         QTemporaryDir scratch; // outlives the calculator, which saves into it
@@ -59,9 +60,9 @@ int main(int argc, char **argv)
         each.push_back({lap(), QStringLiteral("MainFrm")});
         new TCalcFrm(&main, scratch.filePath(QStringLiteral("c.ini")));
         each.push_back({lap(), QStringLiteral("CalcFrm")});
-        for (int k = 0; k < KindCount; ++k) {
-            createDialog(k, &main);
-            each.push_back({lap(), kindInfo(k).formName()});
+        for (Kind kind : dialogStartupOrder()) {
+            createDialog(kind, &main);
+            each.push_back({lap(), kindInfo(kind).formName()});
         }
     }
     std::sort(each.begin(), each.end(), [](auto &a, auto &b) { return a.first > b.first; });

@@ -32,6 +32,12 @@
 
 namespace {
 
+struct DialogEntry
+{
+    Kind kind;
+    TCmdFrm *(*create)(QWidget *parent); // the class's constructor; parent owns the dialog
+};
+
 template <class Dialog>
 TCmdFrm *construct(QWidget *parent)
 {
@@ -99,8 +105,6 @@ constexpr bool eachKindOnce()
 static_assert(eachKindOnce(), "start-up makes the dialog of every kind exactly once");
 
 } // namespace
-
-const std::array<DialogEntry, KindCount> &dialogTable() { return Dialogs; }
 
 TCmdFrm *createDialog(int kind, QWidget *parent)
 {

@@ -7,16 +7,9 @@
 class QWidget;
 class TCmdFrm;
 
-// Which class serves which kind: one entry per kind code, in code order
-// (dialogs/DialogFactory.cpp). The captions and button names of a kind are
-// in the kind table (model/Kinds.cpp).
-struct DialogEntry
-{
-    Kind kind;
-    TCmdFrm *(*create)(QWidget *parent); // the class's constructor; parent owns the dialog
-};
-
-const std::array<DialogEntry, KindCount> &dialogTable();
+// Which class serves which kind: one table with an entry per kind code, in
+// code order, in dialogs/DialogFactory.cpp. The captions and button names of
+// a kind are in the kind table (model/Kinds.cpp).
 
 // The dialog of a kind, owned by `parent`; nullptr for a code that names no kind.
 TCmdFrm *createDialog(int kind, QWidget *parent);

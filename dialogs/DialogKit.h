@@ -8,8 +8,12 @@ class QLineEdit;
 class QPushButton;
 
 // What the three dialog families share beyond the command frame of model/:
-// the lookup of a kind's row in its family's table of variants, and the
-// numeric edits with a "计算" button (calc/, which model/ may not use).
+// the number of axes, the lookup of a kind's row in its family's table of
+// variants, and the numeric edits with a "计算" button (calc/, which model/
+// may not use).
+
+// The controller's motor axes, listed as 第0轴 … 第7轴.
+constexpr int AxisCount = 8;
 
 // The row of `kind` in a family's table of variants (how the twins of a
 // family differ). Every dialog passes its own kind, so a missing row is a

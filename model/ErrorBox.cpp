@@ -1,8 +1,9 @@
 #include "model/ErrorBox.h"
 
+#include "model/MessageBoxes.h"
+
 #include <QApplication>
 #include <QFileInfo>
-#include "model/MessageBoxes.h"
 
 QString applicationTitle()
 {

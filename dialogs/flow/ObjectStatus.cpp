@@ -37,7 +37,7 @@ const QStringList &outputDescription()
 // The two waits differ in their wording ("再" against "在", the closing
 // "。"); each line stands here exactly as the dialog shows it.
 const ObjectStatusVariant Variants[] = {
-    {Axis_Status, 8, "轴",
+    {Axis_Status, AxisCount, "轴",
      {QStringLiteral("等待停止"), QStringLiteral("等待负限位"), QStringLiteral("等待正限位"),
       QStringLiteral("等待零位")},
      {QStringLiteral("[等待停止]"), QStringLiteral("[等待负限位]"), QStringLiteral("[等待正限位]"),

@@ -16,7 +16,6 @@ struct AxesVariant
 };
 
 constexpr int GroupCount = 4;
-constexpr int AxisCount = 8;
 const AxesVariant Variants[] = {
     {LineID, TInterpFrm::Family::Line},
     {CircleID, TInterpFrm::Family::Circle},

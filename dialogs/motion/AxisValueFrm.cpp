@@ -17,8 +17,6 @@ struct AxisValueVariant
     QStringList memoLines;
 };
 
-constexpr int AxisCount = 8;
-
 // The captions come from the kind table; everything else that tells these
 // dialogs apart stands here. The two speed changes and the two moves differ
 // in their description prefixes ("相对…调整量=" against "…调整为=").

@@ -148,7 +148,7 @@ private slots:
         QFETCH(QString, name);
         auto d = makeJumpDialog(kind);
         d->edt_Value->setText("+50");
-        d->SetCmd(row(object, value));
+        d->SetCmd(loadedRecord(object, value));
         QCOMPARE(d->edt_Value->text(), text);
         if (d->cbb_Motor && storedObject == 65535)
             QCOMPARE(d->cbb_Motor->currentText(), QString());

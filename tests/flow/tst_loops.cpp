@@ -133,7 +133,7 @@ private slots:
         QFETCH(QString, name);
         auto d = makeLoopDialog(kind);
         if (load)
-            d->SetCmd(row(object, value));
+            d->SetCmd(loadedRecord(object, value));
         if (storedObject == 65535)
             QCOMPARE(d->cbb_Object->currentText(), QString());
 
@@ -205,7 +205,7 @@ private slots:
         QFETCH(QString, whileFocused);
         QFETCH(QString, afterwards);
         auto d = makeLoopDialog(Loop);
-        d->SetCmd(row(0, loaded));
+        d->SetCmd(loadedRecord(0, loaded));
         QString seen;
         onNextModal([&](QWidget *) {
             d->edt_Count->setFocus();

@@ -152,7 +152,7 @@ private slots:
         QFETCH(int, storedValue);
         QFETCH(QString, name);
         auto d = makeStatusDialog(kind);
-        d->SetCmd(row(object, value));
+        d->SetCmd(loadedRecord(object, value));
         // A position the list lacks shows as no selection and an empty text.
         if (storedObject == 65535)
             QCOMPARE(d->cbb_Motor->currentText(), QString());
@@ -188,7 +188,7 @@ private slots:
         auto other = makeStatusDialog(twin);
 
         // An edited row, cancelled with Esc.
-        d->SetCmd(row(6, 1));
+        d->SetCmd(loadedRecord(6, 1));
         onNextModal([&](QWidget *) { QTest::keyClick(d.get(), Qt::Key_Escape); });
         QVERIFY(!d->ShowModal());
 

@@ -5,6 +5,7 @@
 
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -25,6 +26,10 @@ private slots:
         QCOMPARE(d.size(), QSize(306, 268));
         QCOMPARE(d.minimumSize(), d.maximumSize()); // fixed border
         QVERIFY(!(d.windowFlags() & Qt::WindowMinMaxButtonsHint));
+        QCOMPARE(d.font().family(), QString("Tahoma"));
+        QCOMPARE(d.font().pointSize(), 8);
+        QCOMPARE(d.grp_Var->layout()->itemAt(0)->widget(), d.Btn_OK); // OK on the left
+        QCOMPARE(d.grp_Var->layout()->itemAt(1)->widget(), d.btn_NO);
         QCOMPARE(d.Btn_OK->text(), QString::fromUtf8("确定"));
         QCOMPARE(d.btn_NO->text(), QString::fromUtf8("取消"));
         QVERIFY(d.Btn_OK->isDefault());

@@ -40,8 +40,9 @@ inline TRunCmd usedRecord(quint16 id = 28)
     return record(id, 77, 123456, 123456, 123456, QStringLiteral("[旧]"));
 }
 
-// A row loaded into a dialog (only the fields SetCmd reads matter).
-inline TRunCmd row(int object, qint32 value)
+// The record of a row loaded into a dialog (only the fields SetCmd reads
+// matter). Not a ProgramRow: that is testing::row of CommandRows.h.
+inline TRunCmd loadedRecord(int object, qint32 value)
 {
     TRunCmd cmd = usedRecord();
     cmd.CmdObject = quint16(object);
