@@ -14,7 +14,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
-#include <algorithm>
 
 TProgramGrid::TProgramGrid(ProgramTable &table, QWidget *parent)
     : QTableView(parent), m_model(new GridModel(table, this))
