@@ -1,12 +1,13 @@
 #include "editor/ClipboardRows.h"
 
+#include "editor/JsonText.h"
 #include "editor/ProjectFile.h"
 #include "model/AppError.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QRegularExpression>
 #include <QStringList>
+#include <string_view>
 
 namespace ClipboardRows {
 
@@ -44,9 +45,10 @@ QByteArray jsonString(const QString &text)
 // text as a text, which the row check names as such.
 QByteArray numberCell(const QString &text)
 {
-    static const QRegularExpression number(
-        QStringLiteral("\\A-?(0|[1-9][0-9]*)(\\.[0-9]+)?([eE][+-]?[0-9]+)?\\z"));
-    return number.match(text).hasMatch() ? text.toLatin1() : jsonString(text);
+    const QByteArray bytes = text.toUtf8();
+    return jsontext::isNumber(std::string_view(bytes.constData(), std::size_t(bytes.size())))
+        ? bytes
+        : jsonString(text);
 }
 
 // The line's cells as a row of the file, "[7, 0, "…", null, 1, 0, 0]".

@@ -182,20 +182,23 @@ void EditFlow::MoveRows(const RowSpans &rows, int delta)
 void EditFlow::record(Step step)
 {
     m_history.record(std::move(step));
-    if (m_historyChanged)
-        m_historyChanged();
+    tellHistoryChanged();
 }
 
 void EditFlow::Undo()
 {
     m_history.undo(m_table);
-    if (m_historyChanged)
-        m_historyChanged();
+    tellHistoryChanged();
 }
 
 void EditFlow::Redo()
 {
     m_history.redo(m_table);
+    tellHistoryChanged();
+}
+
+void EditFlow::tellHistoryChanged() const
+{
     if (m_historyChanged)
         m_historyChanged();
 }

@@ -63,6 +63,7 @@ public:
 private:
     void removeRows(const RowSpans &rows);
     void record(EditHistory::Step step);
+    void tellHistoryChanged() const;
 
     ProgramTable &m_table;
     DialogLookup m_dialogs;

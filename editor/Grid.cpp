@@ -14,7 +14,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
-#include <algorithm>
 
 TProgramGrid::TProgramGrid(ProgramTable &table, QWidget *parent)
     : QTableView(parent), m_model(new GridModel(table, this))
@@ -257,9 +256,9 @@ QItemSelectionModel::SelectionFlags TProgramGrid::selectionCommand(const QModelI
 void TProgramGrid::addMenuSection(const QList<QAction *> &actions)
 {
     addActions(actions);
-    MenuSection section;
+    QList<QPointer<QAction>> section;
     for (QAction *a : actions)
-        section.actions << a;
+        section << a;
     m_menuSections << section;
 }
 
@@ -268,10 +267,10 @@ QMenu *TProgramGrid::buildContextMenu(QWidget *parent)
     emit aboutToShowMenu();
     auto *menu = new QMenu(parent);
     menu->setObjectName(QStringLiteral("GridMenu"));
-    for (const MenuSection &section : m_menuSections) {
+    for (const QList<QPointer<QAction>> &section : m_menuSections) {
         if (!menu->isEmpty())
             menu->addSeparator();
-        for (const QPointer<QAction> &a : section.actions)
+        for (const QPointer<QAction> &a : section)
             if (a)
                 menu->addAction(a);
     }

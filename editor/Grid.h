@@ -82,9 +82,5 @@ private:
     QPointer<TFindFrm> m_find;
     bool m_followingView = false;  // the table moves because the view did
     bool m_pressSwallowed = false; // a press that changed nothing: so do its move and release
-    struct MenuSection
-    {
-        QList<QPointer<QAction>> actions;
-    };
-    QList<MenuSection> m_menuSections;
+    QList<QList<QPointer<QAction>>> m_menuSections; // what addMenuSection gave, in order
 };

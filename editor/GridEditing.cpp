@@ -7,11 +7,11 @@
 #include "editor/Prompts.h"
 #include "model/AppError.h"
 #include "model/ErrorBox.h"
+#include "model/MessageBoxes.h"
 
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QMessageBox>
 #include <QMimeData>
 
 GridEditing::GridEditing(TProgramGrid &grid, EditFlow &flow, std::function<bool()> insertChecked)
@@ -156,10 +156,8 @@ void GridEditing::paste()
         else
             rows = ClipboardRows::fromText(data ? data->text() : QString());
     } catch (const AppError &e) {
-        QMessageBox box(QMessageBox::Warning, questionCaption(), pasteFailedText(e.message()),
-                        QMessageBox::Ok, m_grid.window());
-        box.setObjectName(QStringLiteral("PasteBox"));
-        box.exec();
+        showMessageBox(m_grid.window(), QMessageBox::Warning, questionCaption(),
+                       pasteFailedText(e.message()), "PasteBox");
         return;
     }
     m_flow.PasteRows(std::move(rows), m_insertChecked && m_insertChecked());

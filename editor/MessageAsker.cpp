@@ -2,15 +2,19 @@
 
 #include "model/ErrorBox.h"
 
+bool MessageAsker::ask(const QuestionText &question, const QString &text)
+{
+    const QString caption = question.applicationCaption ? applicationTitle() : questionCaption();
+    return askOkCancel(m_owner, caption, text, question.okIsDefault);
+}
+
 bool MessageAsker::confirm(Question q)
 {
     const QuestionText question = questionText(q);
-    const QString caption = question.applicationCaption ? applicationTitle() : questionCaption();
-    return askOkCancel(m_owner, caption, question.text, question.okIsDefault);
+    return ask(question, question.text);
 }
 
 bool MessageAsker::confirmDeleteRows(int rows)
 {
-    const QuestionText question = questionText(Question::DeleteRows);
-    return askOkCancel(m_owner, questionCaption(), deleteRowsText(rows), question.okIsDefault);
+    return ask(questionText(Question::DeleteRows), deleteRowsText(rows));
 }

@@ -16,5 +16,8 @@ public:
     bool confirmDeleteRows(int rows) override;
 
 private:
+    // The question's box, captioned and defaulted as it says, asking `text`.
+    bool ask(const QuestionText &question, const QString &text);
+
     QPointer<QWidget> m_owner;
 };

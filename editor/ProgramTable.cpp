@@ -159,13 +159,8 @@ void ProgramTable::Cancel()
 
 void ProgramTable::Delete()
 {
-    if (m_rows.isEmpty())
-        return;
-    const int at = m_current;
-    notify([&](TableListener &l) { l.beforeRemove(at, 1); });
-    m_rows.removeAt(at);
-    notify([&](TableListener &l) { l.afterRemove(at, 1); });
-    moveCurrent(m_rows.isEmpty() ? -1 : qMin(at, int(m_rows.size()) - 1));
+    if (!m_rows.isEmpty())
+        takeRows(m_current, 1);
 }
 
 void ProgramTable::Clear()

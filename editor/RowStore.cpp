@@ -44,17 +44,11 @@ void RowStore::insert(qsizetype i, ProgramRow row)
     m_slots[m_gapStart++] = std::move(row);
 }
 
-void RowStore::removeAt(qsizetype i)
-{
-    moveGapTo(std::size_t(i));
-    m_slots[m_gapEnd++] = ProgramRow{}; // let go of the caption now
-}
-
 ProgramRow RowStore::take(qsizetype i)
 {
     moveGapTo(std::size_t(i));
     ProgramRow row = std::move(m_slots[m_gapEnd]);
-    m_slots[m_gapEnd++] = ProgramRow{};
+    m_slots[m_gapEnd++] = ProgramRow{}; // the slot lets go of what the move left
     return row;
 }
 

@@ -20,8 +20,7 @@ public:
     ProgramRow &operator[](qsizetype i) { return m_slots[slot(i)]; }
 
     void insert(qsizetype i, ProgramRow row);
-    void removeAt(qsizetype i);
-    ProgramRow take(qsizetype i); // removed, and handed over rather than destroyed
+    ProgramRow take(qsizetype i); // removed, and handed over
     void swap(RowStore &other) noexcept;
 
     void assign(QList<ProgramRow> rows);

@@ -3,7 +3,9 @@
 #include "model/IntConv.h"
 #include "model/Kinds.h"
 #include "support/FakeAsker.h"
+#include "support/TableFixture.h"
 
+#include <QRandomGenerator>
 #include <QSet>
 #include <QtTest>
 
@@ -397,6 +399,75 @@ private slots:
         QVERIFY(!f.flow.canRedo());
         f.flow.Undo();
         QCOMPARE(f.captions(), QString("1,2,3"));
+    }
+
+    // Any mix of actions, on runs of rows near and far apart, is taken back
+    // step by step to each table it came from, and done again to each table
+    // it made.
+    void everyStepUndoesAndRedoesToTheTablesItJoined()
+    {
+        struct Keep : FakeDialog { // an edit takes the text given, not the row's
+            void SetCmd(const TRunCmd &) override {}
+        } dialog;
+        dialog.kind = Delay;
+        ProgramTable table;
+        FakeAsker asker;
+        EditFlow flow(table, [&](int) -> CmdDialog * { return &dialog; }, asker);
+        QRandomGenerator random(20261231);
+        // Up to three runs of up to three rows, the current row among them
+        // as the grid always has it.
+        const auto someRows = [&] {
+            const int n = table.RecordCount();
+            RowSpans spans = spanOfRow(table.RecNo());
+            for (int runs = random.bounded(3); runs > 0; --runs) {
+                const int first = random.bounded(n);
+                spans.push_back({first, 1 + random.bounded(qMin(3, n - first))});
+            }
+            return normalisedSpans(std::move(spans));
+        };
+
+        QList<QList<ProgramRow>> tables = {table.rows()};
+        for (int step = 0; step < 400; ++step) {
+            const int n = table.RecordCount();
+            if (n > 0)
+                table.setCurrent(random.bounded(n));
+            dialog.text = QString::number(step);
+            const int op = random.bounded(n > 40 ? 10 : n == 0 ? 3 : 9);
+            const bool insert = random.bounded(2) == 0;
+            if (op == 0)
+                flow.EditCmd(Delay, false, insert);
+            else if (op == 1)
+                flow.PasteRows(testing::delayRows(1000 * step, 1 + random.bounded(4)), insert);
+            else if (op == 2 && step % 50 == 0)
+                flow.OpenProject(testing::delayRows(1000 * step, random.bounded(6)));
+            else if (op == 2)
+                flow.EditCmd(Delay, false, true);
+            else if (op == 3)
+                flow.EditCurrentRow();
+            else if (op == 4 || op == 5)
+                flow.MoveRows(someRows(), op == 4 ? -1 : +1);
+            else if (op == 6)
+                flow.CutRows(someRows());
+            else if (op == 7 && step % 60 == 0)
+                flow.NewProject();
+            else
+                flow.DeleteRows(someRows(), Question::DeleteCmd);
+            if (flow.history().doneCount() == std::size_t(tables.size()))
+                tables << table.rows();
+            QCOMPARE(flow.history().doneCount(), std::size_t(tables.size() - 1));
+        }
+        QVERIFY(tables.size() > 300);
+
+        for (qsizetype k = tables.size() - 1; k > 0; --k) {
+            flow.Undo();
+            QCOMPARE(table.rows(), tables.at(k - 1));
+        }
+        QVERIFY(!flow.canUndo());
+        for (qsizetype k = 1; k < tables.size(); ++k) {
+            flow.Redo();
+            QCOMPARE(table.rows(), tables.at(k));
+        }
+        QVERIFY(!flow.canRedo());
     }
 };
 

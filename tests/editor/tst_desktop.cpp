@@ -63,13 +63,9 @@ struct Editor
 
     void addRows(int n)
     {
-        for (int i = 0; i < n; ++i) {
-            table().Append();
-            table().setInt(Column::CmdID, Delay);
-            table().setInt(Column::Value, 1000 + i);
-            table().setCaption(QStringLiteral("[延时=%1ms]").arg(1000 + i));
-            table().Post();
-        }
+        // One after the other, as new commands come in: the last one is current.
+        for (int i = 0; i < n; ++i)
+            table().insertRows(table().RecordCount(), {testing::delayRow(1000 + i)});
     }
     QStringList values() const { return testing::values(table()); }
     QWidget *widget(const QString &name) const { return main->findChild<QWidget *>(name); }

@@ -25,7 +25,8 @@ inline QString describe(const ProgramRow &r)
         .arg(r.Value3);
 }
 
-// Appends rows whose captions are the given names and whose Value is their position.
+// Appends rows whose captions are the given names and whose Value is 100 times
+// their position counted from 1.
 inline void fill(ProgramTable &t, const QStringList &captions)
 {
     for (const QString &c : captions) {
