@@ -26,7 +26,7 @@ namespace {
 
 // The shim's faults, in its order.
 enum Fault { NoFault, FullDisk, ShortWrite, FailSync, FailClose, FailRename, ReadOnlyFolder, ReadOnlyFile,
-             TargetIsFolder };
+             Unreadable, TargetIsFolder };
 enum Target { Project, Settings };
 
 using ArmFn = void (*)(int, const char *, long);
@@ -95,6 +95,10 @@ private slots:
                 << int(Settings) << int(f.fault)
                 << QStringList{f.fault == TargetIsFolder ? QStringLiteral("这是一个文件夹") : f.system};
         }
+        // Only the settings are read before they are written, to keep the
+        // file's other lines: one that cannot be read is left alone.
+        QTest::addRow("settings: unreadable file") << int(Settings) << int(Unreadable)
+                                                   << QStringList{systemText(EACCES)};
     }
     void failedSaveKeepsTheOldFile()
     {
@@ -123,7 +127,7 @@ private slots:
             calc->edt_Calc->setText(QString(200, QLatin1Char('9'))); // more than a short write lets through
 
         if (fault != TargetIsFolder)
-            m_arm(fault, qPrintable(fault == ReadOnlyFile ? path : folder), 40);
+            m_arm(fault, qPrintable(fault == ReadOnlyFile || fault == Unreadable ? path : folder), 40);
         SeenBox seen;
         answerNextBox(QMessageBox::Ok, &seen);
         bool saved = false;
@@ -191,6 +195,37 @@ private slots:
         const SettingsPlace portable = settingsPlace(beside, inUser);
         QCOMPARE(portable.readFrom, beside);
         QCOMPARE(portable.writeTo, beside);
+    }
+
+    // Where neither folder can be written, the exit warns, naming the file
+    // in the user's folder, and the file beside the program stays.
+    void neitherFolderWritableWarnsAtExit()
+    {
+        QTemporaryDir dir;
+        const QString program = dir.filePath(QStringLiteral("program"));
+        QVERIFY(QDir().mkpath(program));
+        const QString beside = program + QStringLiteral("/Corvane3.ini");
+        const QByteArray seed("[CalcFrm_Properties]\nedt_Calc.Text=7\n");
+        writeFile(beside, seed);
+        const QString inUser = dir.filePath(QStringLiteral("config/Corvane3/Corvane3.ini"));
+
+        m_arm(ReadOnlyFolder, qPrintable(dir.path()), 0);
+        SeenBox seen;
+        answerNextBox(QMessageBox::Ok, &seen);
+        {
+            TCalcFrm calc(nullptr, settingsPlace(beside, inUser));
+            QCOMPARE(calc.edt_Calc->text(), QStringLiteral("7"));
+            calc.edt_Calc->setText(QStringLiteral("9"));
+        } // the warning is answered as the calculator goes
+        m_arm(NoFault, "", 0);
+
+        QVERIFY(seen.shown);
+        QCOMPARE(seen.icon, QMessageBox::Warning);
+        QVERIFY2(seen.text.startsWith(QStringLiteral("计算器的设置无法保存到文件 %1")
+                                          .arg(QDir::toNativeSeparators(inUser))),
+                 qPrintable(seen.text));
+        QCOMPARE(contentsOf(beside), seed);
+        QVERIFY(!QFileInfo::exists(inUser));
     }
 
     // Without a fault the same steps replace the file.
