@@ -299,7 +299,9 @@ private:
     {
         m_version = readHeader(v, od::json_type::number, [this](od::value n, Checked &checked) {
             const std::string_view text = number(n);
-            checked.sound = jsontext::toInt32(text) == Version && jsontext::isIntegerText(text);
+            std::int32_t value = 0;
+            checked.sound = jsontext::readIntegerCell(text, value) == jsontext::IntegerCell::Int32
+                && value == Version;
             checked.shown = numberShown(text);
         });
     }
