@@ -5,6 +5,7 @@
 #include "editor/ProgramTable.h"
 #include "editor/ProjectActions.h"
 #include "editor/ProjectFile.h"
+#include "support/CommandRows.h"
 #include "support/FileBytes.h"
 #include "support/ModalDriver.h"
 
@@ -38,14 +39,8 @@ QString systemText(int error) { return QString::fromLocal8Bit(std::strerror(erro
 QList<ProgramRow> manyRows()
 {
     QList<ProgramRow> rows;
-    for (int i = 0; i < 2000; ++i) {
-        ProgramRow r;
-        r.CmdID = 5;
-        r.ObjectID = i % 8;
-        r.CmdCaption = QStringLiteral("[第%1轴][相对移动调整量=%2]").arg(i % 8).arg(i);
-        r.Value = i;
-        rows.append(r);
-    }
+    for (int i = 0; i < 2000; ++i)
+        rows.append(testing::row(5, i % 8, QStringLiteral("[第%1轴][相对移动调整量=%2]").arg(i % 8).arg(i), i));
     return rows;
 }
 
