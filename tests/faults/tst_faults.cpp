@@ -44,6 +44,23 @@ QList<ProgramRow> manyRows()
     return rows;
 }
 
+// A copy of the program with its settings file beside it, and the same
+// file's place in the user's configuration folder, not made yet.
+struct InstalledCopy
+{
+    QTemporaryDir dir;
+    QString program = dir.filePath(QStringLiteral("program"));
+    QString beside = program + QStringLiteral("/Corvane3.ini");
+    QString inUser = dir.filePath(QStringLiteral("config/Corvane3/Corvane3.ini"));
+    QByteArray seed{"[CalcFrm_Properties]\nedt_Div.Text=16\nedt_Calc.Text=7\n"};
+
+    InstalledCopy()
+    {
+        QDir().mkpath(program);
+        writeFile(beside, seed);
+    }
+};
+
 } // namespace
 
 class TestFaults : public QObject
@@ -158,16 +175,9 @@ private slots:
     // which is never written.
     void readOnlyProgramFolderKeepsSettingsInTheUserFolder()
     {
-        QTemporaryDir dir;
-        const QString program = dir.filePath(QStringLiteral("program"));
-        const QString user = dir.filePath(QStringLiteral("config/Corvane3"));
-        QVERIFY(QDir().mkpath(program));
-        const QString beside = program + QStringLiteral("/Corvane3.ini");
-        const QByteArray seed("[CalcFrm_Properties]\nedt_Div.Text=16\nedt_Calc.Text=7\n");
-        writeFile(beside, seed);
-        const QString inUser = user + QStringLiteral("/Corvane3.ini");
-
-        m_arm(ReadOnlyFolder, qPrintable(program), 0);
+        const InstalledCopy copy;
+        const QString &beside = copy.beside, &inUser = copy.inUser;
+        m_arm(ReadOnlyFolder, qPrintable(copy.program), 0);
         const SettingsPlace first = settingsPlace(beside, inUser);
         QCOMPARE(first.readFrom, beside);
         QCOMPARE(first.writeTo, inUser);
@@ -184,7 +194,7 @@ private slots:
             QCOMPARE(calc.edt_Div->text(), QStringLiteral("16"));
             QCOMPARE(calc.edt_Calc->text(), QStringLiteral("9"));
         }
-        QCOMPARE(contentsOf(beside), seed);
+        QCOMPARE(contentsOf(beside), copy.seed);
 
         // Where the folder can be written, the file beside the program is used.
         const SettingsPlace portable = settingsPlace(beside, inUser);
@@ -196,19 +206,12 @@ private slots:
     // in the user's folder, and the file beside the program stays.
     void neitherFolderWritableWarnsAtExit()
     {
-        QTemporaryDir dir;
-        const QString program = dir.filePath(QStringLiteral("program"));
-        QVERIFY(QDir().mkpath(program));
-        const QString beside = program + QStringLiteral("/Corvane3.ini");
-        const QByteArray seed("[CalcFrm_Properties]\nedt_Calc.Text=7\n");
-        writeFile(beside, seed);
-        const QString inUser = dir.filePath(QStringLiteral("config/Corvane3/Corvane3.ini"));
-
-        m_arm(ReadOnlyFolder, qPrintable(dir.path()), 0);
+        const InstalledCopy copy;
+        m_arm(ReadOnlyFolder, qPrintable(copy.dir.path()), 0);
         SeenBox seen;
         answerNextBox(QMessageBox::Ok, &seen);
         {
-            TCalcFrm calc(nullptr, settingsPlace(beside, inUser));
+            TCalcFrm calc(nullptr, settingsPlace(copy.beside, copy.inUser));
             QCOMPARE(calc.edt_Calc->text(), QStringLiteral("7"));
             calc.edt_Calc->setText(QStringLiteral("9"));
         } // the warning is answered as the calculator goes
@@ -217,10 +220,10 @@ private slots:
         QVERIFY(seen.shown);
         QCOMPARE(seen.icon, QMessageBox::Warning);
         QVERIFY2(seen.text.startsWith(QStringLiteral("计算器的设置无法保存到文件 %1")
-                                          .arg(QDir::toNativeSeparators(inUser))),
+                                          .arg(QDir::toNativeSeparators(copy.inUser))),
                  qPrintable(seen.text));
-        QCOMPARE(contentsOf(beside), seed);
-        QVERIFY(!QFileInfo::exists(inUser));
+        QCOMPARE(contentsOf(copy.beside), copy.seed);
+        QVERIFY(!QFileInfo::exists(copy.inUser));
     }
 
     // Without a fault the same steps replace the file.
