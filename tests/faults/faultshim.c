@@ -12,7 +12,8 @@
 #include <sys/types.h>
 #include <unistd.h>
 
-enum { NoFault, FullDisk, ShortWrite, FailSync, FailClose, FailRename, ReadOnlyFolder, ReadOnlyFile, Unreadable };
+enum { NoFault, FullDisk, ShortWrite, FailSync, FailClose, FailRename, ReadOnlyFolder, ReadOnlyFile, Unreadable,
+       FailRead };
 
 static int g_fault = NoFault;
 static char g_path[4096];
@@ -81,6 +82,16 @@ int open(const char *path, int flags, ...) { REAL(open); OPEN_BODY(open, real_op
 int open64(const char *path, int flags, ...) { REAL(open64); OPEN_BODY(open64, real_open64(path, flags, mode)) }
 int openat(int dir, const char *path, int flags, ...) { REAL(openat); OPEN_BODY(openat, real_openat(dir, path, flags, mode)) }
 int openat64(int dir, const char *path, int flags, ...) { REAL(openat64); OPEN_BODY(openat64, real_openat64(dir, path, flags, mode)) }
+
+ssize_t read(int fd, void *buf, size_t count)
+{
+    REAL(read);
+    if (watched(fd) && g_fault == FailRead) {
+        errno = EIO;
+        return -1;
+    }
+    return real_read(fd, buf, count);
+}
 
 ssize_t write(int fd, const void *buf, size_t count)
 {

@@ -1,11 +1,14 @@
 // Saves that fail at each step of writing, syncing, closing and renaming,
-// made to fail by the fault shim loaded into this test: the old file stays
-// byte for byte, the user is told why, and the table is as it was.
+// and opens that fail to read, made to fail by the fault shim loaded into
+// this test: the old file stays byte for byte, the user is told why, and the
+// table is as it was.
 #include "calc/Calc.h"
+#include "editor/EditFlow.h"
 #include "editor/ProgramTable.h"
 #include "editor/ProjectActions.h"
 #include "editor/ProjectFile.h"
 #include "support/CommandRows.h"
+#include "support/FakeAsker.h"
 #include "support/FileBytes.h"
 #include "support/ModalDriver.h"
 
@@ -27,7 +30,7 @@ namespace {
 
 // The shim's faults, in its order.
 enum Fault { NoFault, FullDisk, ShortWrite, FailSync, FailClose, FailRename, ReadOnlyFolder, ReadOnlyFile,
-             Unreadable, TargetIsFolder };
+             Unreadable, FailRead, TargetIsFolder };
 enum Target { Project, Settings };
 
 using ArmFn = void (*)(int, const char *, long);
@@ -111,6 +114,7 @@ private slots:
         // file's other lines: one that cannot be read is left alone.
         QTest::addRow("settings: unreadable file") << int(Settings) << int(Unreadable)
                                                    << QStringList{systemText(EACCES)};
+        QTest::addRow("settings: read fails") << int(Settings) << int(FailRead) << QStringList{systemText(EIO)};
     }
     void failedSaveKeepsTheOldFile()
     {
@@ -168,6 +172,47 @@ private slots:
             // No temporary file is left behind either.
             QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(path).fileName()});
         }
+    }
+
+    // An open whose file cannot be opened or read says why and leaves the
+    // table as it was.
+    void failedOpenKeepsTheTable_data()
+    {
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<QStringList>("reason");
+        QTest::newRow("unreadable file") << int(Unreadable)
+                                         << QStringList{QStringLiteral("无法读取文件"), systemText(EACCES)};
+        QTest::newRow("read fails") << int(FailRead)
+                                    << QStringList{QStringLiteral("读取文件时出错"), systemText(EIO)};
+    }
+    void failedOpenKeepsTheTable()
+    {
+        QFETCH(int, fault);
+        QFETCH(QStringList, reason);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("prog.bvx"));
+        writeFile(path, ProjectFile::write(manyRows()));
+        const QList<ProgramRow> before = manyRows().mid(0, 3);
+        ProgramTable table;
+        table.replaceAll(before);
+        table.setCurrent(1);
+        testing::FakeAsker yes;
+        EditFlow flow(table, {}, yes);
+
+        m_arm(fault, qPrintable(path), 0);
+        SeenBox seen;
+        answerNextBox(QMessageBox::Ok, &seen);
+        const bool opened = openProjectFile(nullptr, flow, path);
+        m_arm(NoFault, "", 0);
+
+        QVERIFY(!opened);
+        QVERIFY(seen.shown);
+        QVERIFY2(seen.text.startsWith(QStringLiteral("无法打开工程文件“%1”").arg(QDir::toNativeSeparators(path))),
+                 qPrintable(seen.text));
+        for (const QString &part : reason)
+            QVERIFY2(seen.text.contains(part), qPrintable(seen.text + QStringLiteral(" / ") + part));
+        QCOMPARE(table.rows(), before);
+        QCOMPARE(table.RecNo(), 1);
     }
 
     // An installed copy, whose folder cannot be written: the settings go to
