@@ -29,8 +29,7 @@ public:
     ~TCalcFrm() override;
 
     static QString defaultSettingsFile();
-    // Where the settings were read from and where they will be written.
-    const QString &settingsSource() const { return m_place.readFrom; }
+    // Where the settings will be written.
     const QString &settingsFile() const { return m_place.writeTo; }
 
     // The modal run, on top of `over` (the dialog whose button opened it);

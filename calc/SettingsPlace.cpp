@@ -4,11 +4,17 @@
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
+namespace {
+
+// True when a file can be created in FOLDER, tried rather than judged from
+// permission bits (which on Windows do not show the folder's access rules).
 bool folderIsWritable(const QString &folder)
 {
     QTemporaryFile probe(folder + QStringLiteral("/.write-probe-XXXXXX"));
     return probe.open(); // removed again when PROBE goes
 }
+
+} // namespace
 
 SettingsPlace settingsPlace(const QString &besideProgram, const QString &inUserConfig)
 {

@@ -22,7 +22,3 @@ SettingsPlace settingsPlace(const QString &besideProgram, const QString &inUserC
 // The file of the running program in the user's configuration folder: the
 // same name as beside the program.
 QString userSettingsFile(const QString &besideProgram);
-
-// True when a file can be created in FOLDER, tried rather than judged from
-// permission bits (which on Windows do not show the folder's access rules).
-bool folderIsWritable(const QString &folder);

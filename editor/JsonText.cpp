@@ -129,35 +129,6 @@ bool isNumber(std::string_view t)
     return i == n;
 }
 
-bool isIntegerText(std::string_view t)
-{
-    std::size_t i = (!t.empty() && t.front() == '-') ? 1 : 0;
-    if (i == t.size())
-        return false;
-    for (; i < t.size(); ++i)
-        if (!isDigit(t[i]))
-            return false;
-    return true;
-}
-
-std::optional<std::int32_t> toInt32(std::string_view t)
-{
-    if (!isIntegerText(t))
-        return std::nullopt;
-    const bool negative = t.front() == '-';
-    std::int64_t v = 0;
-    for (std::size_t i = negative ? 1 : 0; i < t.size(); ++i) {
-        v = v * 10 + (t[i] - '0');
-        if (v > 2147483648LL)
-            return std::nullopt; // also stops long runs of digits early
-    }
-    if (negative)
-        v = -v;
-    if (v > 2147483647LL)
-        return std::nullopt;
-    return std::int32_t(v);
-}
-
 IntegerCell readIntegerCell(std::string_view t, std::int32_t &value)
 {
     std::size_t i = (!t.empty() && t.front() == '-') ? 1 : 0;

@@ -15,16 +15,9 @@ namespace jsontext {
 // RFC 8259's number: -?(0|[1-9][0-9]*)(\.[0-9]+)?([eE][+-]?[0-9]+)?
 bool isNumber(std::string_view text);
 
-// An optional minus sign and digits only: no fraction part, no exponent.
-bool isIntegerText(std::string_view text);
-
-// The value of a number that isIntegerText accepts, when it lies within
-// signed 32 bits.
-std::optional<std::int32_t> toInt32(std::string_view text);
-
-// A number's text in an integer cell, judged in one pass (the rows' hot
-// path): a valid JSON integer within signed 32 bits (VALUE is set), any
-// other valid JSON number, or not a JSON number at all.
+// A number's text where an integer is asked for (a row's cell, the
+// version), judged in one pass: a valid JSON integer within signed 32 bits
+// (VALUE is set), any other valid JSON number, or not a JSON number at all.
 enum class IntegerCell { Int32, OtherNumber, NotANumber };
 IntegerCell readIntegerCell(std::string_view text, std::int32_t &value);
 

@@ -299,7 +299,9 @@ private:
     {
         m_version = readHeader(v, od::json_type::number, [this](od::value n, Checked &checked) {
             const std::string_view text = number(n);
-            checked.sound = jsontext::toInt32(text) == Version && jsontext::isIntegerText(text);
+            std::int32_t value = 0;
+            checked.sound = jsontext::readIntegerCell(text, value) == jsontext::IntegerCell::Int32
+                && value == Version;
             checked.shown = numberShown(text);
         });
     }
@@ -634,15 +636,14 @@ QList<ProgramRow> read(const QByteArray &bytes)
 
 ProgramRow readRowText(QByteArrayView rowJson, int rowNumber, const QString &where)
 {
-    // The row as the only row of a file, so that it passes every check a
-    // file's row passes, and only those.
-    QByteArray doc = "{\"format\": \"" + QByteArray(Format) + "\", \"version\": "
-        + QByteArray::number(Version) + ", \"columns\": [";
-    const QStringList names = columnNames();
-    for (qsizetype i = 0; i < names.size(); ++i)
-        doc += (i ? ", \"" : "\"") + names.at(i).toLatin1() + '"';
-    doc += "], \"rows\": [" + rowJson.toByteArray() + "]}";
-    doc.reserve(doc.size() + ReadPadding);
+    // The row as the only row of the file the editor writes for no rows, so
+    // that it passes every check a file's row passes, and only those.
+    static const QByteArray empty = write({});
+    const qsizetype rowsAt = empty.lastIndexOf(']'); // the end of "rows": []
+    QByteArray doc;
+    doc.reserve(empty.size() + rowJson.size() + ReadPadding);
+    doc.append(empty.constData(), rowsAt).append(rowJson);
+    doc.append(empty.constData() + rowsAt, empty.size() - rowsAt);
     const QList<ProgramRow> rows =
         readPadded(doc.constData(), doc.size(), doc.capacity(), Origin{where, rowNumber, false});
     if (rows.size() != 1)

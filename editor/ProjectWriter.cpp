@@ -103,60 +103,46 @@ template <std::size_t N> char *putText(char *p, const char (&text)[N])
     return p + (N - 1);
 }
 
-// The rows' lines, written in place into one buffer that grows by
-// doubling, so that a row costs no allocation of its own.
-class RowWriter
+// Room for one row's line besides its caption: "  [", six numbers of at
+// most 11 characters, the separators, the caption's quotes and the line's
+// end. The caption takes at most 6 bytes a unit.
+constexpr qsizetype RowRoom = 96;
+
+// Writes one row's line at P, SEPARATOR after it, and returns the end.
+char *putRow(char *p, const ProgramRow &r, const char *separator)
 {
-public:
-    explicit RowWriter(QByteArray &out) : m_out(out), m_used(out.size()) {}
-    ~RowWriter() { m_out.truncate(m_used); }
-
-    void row(const ProgramRow &r, const char *separator)
-    {
-        char *p = room(96 + 6 * r.CmdCaption.size()); // "  [", six numbers, the text, separators
-        p = putText(p, "  [");
-        p = putInt(p, r.CmdID);
+    p = putText(p, "  [");
+    p = putInt(p, r.CmdID);
+    p = putText(p, ", ");
+    p = putInt(p, r.ObjectID);
+    p = putText(p, ", ");
+    p = putJsonString(p, r.CmdCaption);
+    p = putText(p, ", ");
+    p = r.CmdColor ? putInt(p, *r.CmdColor) : putText(p, "null");
+    for (const qint32 value : {r.Value, r.Value2, r.Value3}) {
         p = putText(p, ", ");
-        p = putInt(p, r.ObjectID);
-        p = putText(p, ", ");
-        p = putJsonString(p, r.CmdCaption);
-        p = putText(p, ", ");
-        p = r.CmdColor ? putInt(p, *r.CmdColor) : putText(p, "null");
-        for (const qint32 value : {r.Value, r.Value2, r.Value3}) {
-            p = putText(p, ", ");
-            p = putInt(p, value);
-        }
-        p = putText(p, "]");
-        *p++ = separator[0];
-        if (separator[1])
-            *p++ = separator[1];
-        m_used = p - m_out.constData();
+        p = putInt(p, value);
     }
+    p = putText(p, "]");
+    *p++ = separator[0];
+    if (separator[1])
+        *p++ = separator[1];
+    return p;
+}
 
-private:
-    char *room(qsizetype bytes)
-    {
-        if (m_out.size() - m_used < bytes)
-            m_out.resize(qMax(2 * m_out.size(), m_used + bytes));
-        return m_out.data() + m_used;
-    }
-
-    QByteArray &m_out;
-    qsizetype m_used;
-};
-
-// The lines of rows FROM to TO (not included) of COUNT, in one buffer
-// reserved at once for the longest they can be, so it never regrows.
+// The lines of rows FROM to TO (not included) of COUNT, written in place
+// into one buffer made at once for the longest they can be: a row costs no
+// allocation of its own and the buffer never regrows.
 template <class RowAt> QByteArray rowLines(qsizetype from, qsizetype to, qsizetype count, RowAt rowAt)
 {
     qsizetype bound = 0;
     for (qsizetype i = from; i < to; ++i)
-        bound += 96 + 6 * rowAt(i).CmdCaption.size();
-    QByteArray out;
-    out.reserve(bound);
-    RowWriter lines(out);
+        bound += RowRoom + 6 * rowAt(i).CmdCaption.size();
+    QByteArray out(bound, Qt::Uninitialized);
+    char *p = out.data();
     for (qsizetype i = from; i < to; ++i)
-        lines.row(rowAt(i), (i + 1 < count) ? ",\n" : "\n");
+        p = putRow(p, rowAt(i), (i + 1 < count) ? ",\n" : "\n");
+    out.truncate(p - out.constData());
     return out;
 }
 
@@ -177,7 +163,7 @@ template <class RowAt> QList<QByteArray> writePieces(qsizetype count, RowAt rowA
         return {head + " \"rows\": []}\n"};
     head += " \"rows\": [\n";
 
-    std::vector<QByteArray> parts(8);
+    std::vector<QByteArray> parts(static_cast<size_t>(MaxParts));
     const qsizetype made = inParts(count, RowsPerPart, [&](qsizetype part, qsizetype from, qsizetype to) {
         parts[size_t(part)] = rowLines(from, to, count, rowAt);
     });

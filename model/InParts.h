@@ -7,14 +7,17 @@
 #include <thread>
 #include <vector>
 
+// The most parts inParts cuts a count into.
+constexpr qsizetype MaxParts = 8;
+
 // Runs WORK(part, from, to) over the items 0 … COUNT-1 cut into parts of
-// at least PER_PART items, one part per processor (at most 8) side by side,
-// and returns when every part is done. A part whose thread cannot start runs
-// on the calling thread instead; an exception of WORK reaches the caller.
-// Returns the number of parts.
+// at least PER_PART items, one part per processor (at most MaxParts) side
+// by side, and returns when every part is done. A part whose thread cannot
+// start runs on the calling thread instead; an exception of WORK reaches
+// the caller. Returns the number of parts.
 template <class Work> qsizetype inParts(qsizetype count, qsizetype perPart, Work work)
 {
-    const qsizetype processors = std::clamp(qsizetype(std::thread::hardware_concurrency()), qsizetype(1), qsizetype(8));
+    const qsizetype processors = std::clamp(qsizetype(std::thread::hardware_concurrency()), qsizetype(1), MaxParts);
     const qsizetype parts = std::clamp(count / std::max(perPart, qsizetype(1)), qsizetype(1), processors);
     auto from = [count, parts](qsizetype p) { return count * p / parts; };
     std::vector<std::future<void>> others;

@@ -17,9 +17,14 @@ namespace safesave::os {
 
 #ifdef Q_OS_WIN
 
+// The handle's own flush rather than _commit: _commit reports every failure
+// as EBADF, while GetLastError keeps the reason (a full disk among them), and
+// qt_error_string reads Windows' error codes on Windows.
 QString syncToDisk(int fd)
 {
-    return _commit(fd) == 0 ? QString() : qt_error_string(errno);
+    if (FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(fd))))
+        return QString();
+    return qt_error_string(int(GetLastError()));
 }
 
 QString renameOver(const QString &from, const QString &to)

@@ -7,7 +7,8 @@
 // the system's reason otherwise.
 namespace safesave::os {
 
-// Pushes the file's written bytes through to the disk.
+// Pushes the file's written bytes through to the disk. FD is what
+// QFile::handle() gives (on Windows a C runtime descriptor over the handle).
 QString syncToDisk(int fd);
 
 // Renames FROM over TO in one step, replacing TO when it exists.

@@ -1,6 +1,7 @@
 #include "calc/Calc.h"
 #include "calc/CalcButton.h"
 #include "model/UiFont.h"
+#include "support/FileBytes.h"
 #include "support/ModalDriver.h"
 
 #include <QCoreApplication>
@@ -18,8 +19,10 @@
 #include <memory>
 
 using testing::answerNextBox;
+using testing::contentsOf;
 using testing::onNextModal;
 using testing::SeenBox;
+using testing::writeFile;
 
 namespace {
 
@@ -54,19 +57,6 @@ struct OwnerDialog
         dialog.open();
     }
 };
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-}
-
-void writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 } // namespace
 
@@ -304,7 +294,7 @@ private slots:
         auto calc = std::make_unique<TCalcFrm>(nullptr, ini());
         enter(calc.get(), {false, "0.9", "16", "3", QString::fromUtf8(" 45,5 度")});
         calc.reset();
-        QCOMPARE(readAll(ini()), QString::fromUtf8("[CalcFrm_Properties]\n"
+        QCOMPARE(contentsOf(ini()), QString::fromUtf8("[CalcFrm_Properties]\n"
                                                    "rb_Circle.Checked=True\n"
                                                    "rb_Line.Checked=False\n"
                                                    "edt_Div.Text=16\n"
@@ -339,7 +329,7 @@ private slots:
         QFETCH(QByteArray, lines);
         QFETCH(bool, line);
         QFETCH(bool, circle);
-        writeAll(ini(), "[CalcFrm_Properties]\n" + lines);
+        writeFile(ini(), "[CalcFrm_Properties]\n" + lines);
         TCalcFrm calc(nullptr, ini());
         QCOMPARE(calc.rb_Line->isChecked(), line);
         QCOMPARE(calc.rb_Circle->isChecked(), circle);
@@ -360,14 +350,14 @@ private slots:
                                   "\r\n"
                                   "[Last]\r\n"
                                   "x=y";
-        writeAll(ini(), before);
+        writeFile(ini(), before);
         {
             TCalcFrm calc(nullptr, ini());
             QCOMPARE(calc.edt_Calc->text(), QString("12"));
             QCOMPARE(calc.edt_Div->text(), QString("8")); // another section's key is not ours
             calc.edt_Pitch->setText("5");
         }
-        QCOMPARE(readAll(ini()), QByteArray("; calculator and more\r\n"
+        QCOMPARE(contentsOf(ini()), QByteArray("; calculator and more\r\n"
                                             "[Window]\r\n"
                                             "edt_Div.Text=keep\r\n"
                                             "\r\n"
@@ -416,13 +406,13 @@ private slots:
     {
         QFETCH(QByteArray, before);
         QFETCH(QByteArray, after);
-        writeAll(ini(), before);
+        writeFile(ini(), before);
         {
             TCalcFrm calc(nullptr, ini());
             QCOMPARE(calc.edt_Calc->text(), QStringLiteral("毫米12"));
             calc.edt_Calc->setText(QStringLiteral("毫米5"));
         }
-        QCOMPARE(readAll(ini()), after);
+        QCOMPARE(contentsOf(ini()), after);
     }
 
     void unwritableFileGivesAWarningAndExitGoesOn()

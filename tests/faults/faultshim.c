@@ -12,14 +12,16 @@
 #include <sys/types.h>
 #include <unistd.h>
 
-enum { NoFault, FullDisk, ShortWrite, FailSync, FailClose, FailRename, ReadOnlyFolder, ReadOnlyFile };
+enum { NoFault, FullDisk, ShortWrite, FailSync, FailClose, FailRename, ReadOnlyFolder, ReadOnlyFile, Unreadable,
+       FailRead };
 
 static int g_fault = NoFault;
 static char g_path[4096];
 static long g_left;           /* bytes a short write still lets through */
 static unsigned char g_watched[65536]; /* file descriptors opened under the path */
 
-/* Arms FAULT for paths containing PATH (for ReadOnlyFile: exactly PATH);
+/* Arms FAULT for paths containing PATH (for ReadOnlyFile and Unreadable:
+ * exactly PATH);
  * AFTER is the byte count of a short write. NoFault disarms. */
 void corvane_fault_arm(int fault, const char *path, long after)
 {
@@ -48,6 +50,8 @@ static int refuseOpen(const char *path, int flags)
     if (g_fault == ReadOnlyFolder && ((flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE))
         return 1;
     if (g_fault == ReadOnlyFile && strcmp(path, g_path) == 0 && (flags & (O_WRONLY | O_RDWR)))
+        return 1;
+    if (g_fault == Unreadable && strcmp(path, g_path) == 0 && (flags & O_ACCMODE) == O_RDONLY)
         return 1;
     return 0;
 }
@@ -78,6 +82,16 @@ int open(const char *path, int flags, ...) { REAL(open); OPEN_BODY(open, real_op
 int open64(const char *path, int flags, ...) { REAL(open64); OPEN_BODY(open64, real_open64(path, flags, mode)) }
 int openat(int dir, const char *path, int flags, ...) { REAL(openat); OPEN_BODY(openat, real_openat(dir, path, flags, mode)) }
 int openat64(int dir, const char *path, int flags, ...) { REAL(openat64); OPEN_BODY(openat64, real_openat64(dir, path, flags, mode)) }
+
+ssize_t read(int fd, void *buf, size_t count)
+{
+    REAL(read);
+    if (watched(fd) && g_fault == FailRead) {
+        errno = EIO;
+        return -1;
+    }
+    return real_read(fd, buf, count);
+}
 
 ssize_t write(int fd, const void *buf, size_t count)
 {

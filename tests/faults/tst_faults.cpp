@@ -1,10 +1,14 @@
 // Saves that fail at each step of writing, syncing, closing and renaming,
-// made to fail by the fault shim loaded into this test: the old file stays
-// byte for byte, the user is told why, and the table is as it was.
+// and opens that fail to read, made to fail by the fault shim loaded into
+// this test: the old file stays byte for byte, the user is told why, and the
+// table is as it was.
 #include "calc/Calc.h"
+#include "editor/EditFlow.h"
 #include "editor/ProgramTable.h"
 #include "editor/ProjectActions.h"
 #include "editor/ProjectFile.h"
+#include "support/CommandRows.h"
+#include "support/FakeAsker.h"
 #include "support/FileBytes.h"
 #include "support/ModalDriver.h"
 
@@ -26,7 +30,7 @@ namespace {
 
 // The shim's faults, in its order.
 enum Fault { NoFault, FullDisk, ShortWrite, FailSync, FailClose, FailRename, ReadOnlyFolder, ReadOnlyFile,
-             TargetIsFolder };
+             Unreadable, FailRead, TargetIsFolder };
 enum Target { Project, Settings };
 
 using ArmFn = void (*)(int, const char *, long);
@@ -38,16 +42,27 @@ QString systemText(int error) { return QString::fromLocal8Bit(std::strerror(erro
 QList<ProgramRow> manyRows()
 {
     QList<ProgramRow> rows;
-    for (int i = 0; i < 2000; ++i) {
-        ProgramRow r;
-        r.CmdID = 5;
-        r.ObjectID = i % 8;
-        r.CmdCaption = QStringLiteral("[第%1轴][相对移动调整量=%2]").arg(i % 8).arg(i);
-        r.Value = i;
-        rows.append(r);
-    }
+    for (int i = 0; i < 2000; ++i)
+        rows.append(testing::row(5, i % 8, QStringLiteral("[第%1轴][相对移动调整量=%2]").arg(i % 8).arg(i), i));
     return rows;
 }
+
+// A copy of the program with its settings file beside it, and the same
+// file's place in the user's configuration folder, not made yet.
+struct InstalledCopy
+{
+    QTemporaryDir dir;
+    QString program = dir.filePath(QStringLiteral("program"));
+    QString beside = program + QStringLiteral("/Corvane3.ini");
+    QString inUser = dir.filePath(QStringLiteral("config/Corvane3/Corvane3.ini"));
+    QByteArray seed{"[CalcFrm_Properties]\nedt_Div.Text=16\nedt_Calc.Text=7\n"};
+
+    InstalledCopy()
+    {
+        QDir().mkpath(program);
+        writeFile(beside, seed);
+    }
+};
 
 } // namespace
 
@@ -95,6 +110,11 @@ private slots:
                 << int(Settings) << int(f.fault)
                 << QStringList{f.fault == TargetIsFolder ? QStringLiteral("这是一个文件夹") : f.system};
         }
+        // Only the settings are read before they are written, to keep the
+        // file's other lines: one that cannot be read is left alone.
+        QTest::addRow("settings: unreadable file") << int(Settings) << int(Unreadable)
+                                                   << QStringList{systemText(EACCES)};
+        QTest::addRow("settings: read fails") << int(Settings) << int(FailRead) << QStringList{systemText(EIO)};
     }
     void failedSaveKeepsTheOldFile()
     {
@@ -123,7 +143,7 @@ private slots:
             calc->edt_Calc->setText(QString(200, QLatin1Char('9'))); // more than a short write lets through
 
         if (fault != TargetIsFolder)
-            m_arm(fault, qPrintable(fault == ReadOnlyFile ? path : folder), 40);
+            m_arm(fault, qPrintable(fault == ReadOnlyFile || fault == Unreadable ? path : folder), 40);
         SeenBox seen;
         answerNextBox(QMessageBox::Ok, &seen);
         bool saved = false;
@@ -154,21 +174,55 @@ private slots:
         }
     }
 
+    // An open whose file cannot be opened or read says why and leaves the
+    // table as it was.
+    void failedOpenKeepsTheTable_data()
+    {
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<QStringList>("reason");
+        QTest::newRow("unreadable file") << int(Unreadable)
+                                         << QStringList{QStringLiteral("无法读取文件"), systemText(EACCES)};
+        QTest::newRow("read fails") << int(FailRead)
+                                    << QStringList{QStringLiteral("读取文件时出错"), systemText(EIO)};
+    }
+    void failedOpenKeepsTheTable()
+    {
+        QFETCH(int, fault);
+        QFETCH(QStringList, reason);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("prog.bvx"));
+        writeFile(path, ProjectFile::write(manyRows()));
+        const QList<ProgramRow> before = manyRows().mid(0, 3);
+        ProgramTable table;
+        table.replaceAll(before);
+        table.setCurrent(1);
+        testing::FakeAsker yes;
+        EditFlow flow(table, {}, yes);
+
+        m_arm(fault, qPrintable(path), 0);
+        SeenBox seen;
+        answerNextBox(QMessageBox::Ok, &seen);
+        const bool opened = openProjectFile(nullptr, flow, path);
+        m_arm(NoFault, "", 0);
+
+        QVERIFY(!opened);
+        QVERIFY(seen.shown);
+        QVERIFY2(seen.text.startsWith(QStringLiteral("无法打开工程文件“%1”").arg(QDir::toNativeSeparators(path))),
+                 qPrintable(seen.text));
+        for (const QString &part : reason)
+            QVERIFY2(seen.text.contains(part), qPrintable(seen.text + QStringLiteral(" / ") + part));
+        QCOMPARE(table.rows(), before);
+        QCOMPARE(table.RecNo(), 1);
+    }
+
     // An installed copy, whose folder cannot be written: the settings go to
     // the user's folder, seeded once from the file beside the program,
     // which is never written.
     void readOnlyProgramFolderKeepsSettingsInTheUserFolder()
     {
-        QTemporaryDir dir;
-        const QString program = dir.filePath(QStringLiteral("program"));
-        const QString user = dir.filePath(QStringLiteral("config/Corvane3"));
-        QVERIFY(QDir().mkpath(program));
-        const QString beside = program + QStringLiteral("/Corvane3.ini");
-        const QByteArray seed("[CalcFrm_Properties]\nedt_Div.Text=16\nedt_Calc.Text=7\n");
-        writeFile(beside, seed);
-        const QString inUser = user + QStringLiteral("/Corvane3.ini");
-
-        m_arm(ReadOnlyFolder, qPrintable(program), 0);
+        const InstalledCopy copy;
+        const QString &beside = copy.beside, &inUser = copy.inUser;
+        m_arm(ReadOnlyFolder, qPrintable(copy.program), 0);
         const SettingsPlace first = settingsPlace(beside, inUser);
         QCOMPARE(first.readFrom, beside);
         QCOMPARE(first.writeTo, inUser);
@@ -185,12 +239,36 @@ private slots:
             QCOMPARE(calc.edt_Div->text(), QStringLiteral("16"));
             QCOMPARE(calc.edt_Calc->text(), QStringLiteral("9"));
         }
-        QCOMPARE(contentsOf(beside), seed);
+        QCOMPARE(contentsOf(beside), copy.seed);
 
         // Where the folder can be written, the file beside the program is used.
         const SettingsPlace portable = settingsPlace(beside, inUser);
         QCOMPARE(portable.readFrom, beside);
         QCOMPARE(portable.writeTo, beside);
+    }
+
+    // Where neither folder can be written, the exit warns, naming the file
+    // in the user's folder, and the file beside the program stays.
+    void neitherFolderWritableWarnsAtExit()
+    {
+        const InstalledCopy copy;
+        m_arm(ReadOnlyFolder, qPrintable(copy.dir.path()), 0);
+        SeenBox seen;
+        answerNextBox(QMessageBox::Ok, &seen);
+        {
+            TCalcFrm calc(nullptr, settingsPlace(copy.beside, copy.inUser));
+            QCOMPARE(calc.edt_Calc->text(), QStringLiteral("7"));
+            calc.edt_Calc->setText(QStringLiteral("9"));
+        } // the warning is answered as the calculator goes
+        m_arm(NoFault, "", 0);
+
+        QVERIFY(seen.shown);
+        QCOMPARE(seen.icon, QMessageBox::Warning);
+        QVERIFY2(seen.text.startsWith(QStringLiteral("计算器的设置无法保存到文件 %1")
+                                          .arg(QDir::toNativeSeparators(copy.inUser))),
+                 qPrintable(seen.text));
+        QCOMPARE(contentsOf(copy.beside), copy.seed);
+        QVERIFY(!QFileInfo::exists(copy.inUser));
     }
 
     // Without a fault the same steps replace the file.
