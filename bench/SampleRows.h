@@ -1,11 +1,11 @@
 #pragma once
 
-#include "editor/EditFlow.h"
-#include "editor/ProgramTable.h"
-#include "editor/main.h"
-#include "model/AppError.h"
-#include "model/CmdFrm.h"
-#include "model/Kinds.h"
+#include "core/editing/EditFlow.h"
+#include "core/record/AppError.h"
+#include "core/record/Kinds.h"
+#include "core/table/ProgramTable.h"
+#include "mainwindow/main.h"
+#include "widgets/CmdFrm.h"
 
 #include <QList>
 #include <vector>

@@ -5,9 +5,9 @@
 // benchmark), the main window shown and painted once. Made after the
 // application object.
 
+#include "app/Startup.h"
 #include "BenchSupport.h"
-#include "editor/Startup.h"
-#include "editor/main.h"
+#include "mainwindow/main.h"
 
 #include <QTemporaryDir>
 

@@ -5,14 +5,14 @@
 // with both windows open against none, which their short wait after each
 // change keeps equal.
 #include "BenchSupport.h"
+#include "core/analysis/CheckFindings.h"
 #include "SampleRows.h"
 #include "ShownEditor.h"
-#include "editor/PathPreviewFrm.h"
-#include "editor/ProgramCheck.h"
-#include "editor/ProgramCheckFrm.h"
-#include "editor/ProgramViews.h"
-#include "editor/TableFollower.h"
 #include "tests/support/CommandRows.h"
+#include "views/PathPreviewFrm.h"
+#include "views/ProgramCheckFrm.h"
+#include "views/TableFollower.h"
+#include "views/ViewWindows.h"
 
 #include <QApplication>
 
@@ -135,7 +135,7 @@ int main(int argc, char **argv)
     // The windows open, on the mixed rows: what they take to catch up, and
     // what an edit costs with them open and with them closed.
     const double closedUs = appendUs(table);
-    ProgramViews *views = main.views();
+    ViewWindows *views = main.views();
     TProgramCheckFrm *check = views->openCheck();
     TPathPreviewFrm *preview = views->openPreview();
     settle();

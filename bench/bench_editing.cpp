@@ -3,11 +3,11 @@
 // dialogs' conversions, answered OK at once) into the main window's table
 // with its grid and model attached and the grid repainted after each edit,
 // in tables of 100,000 and 1,000,000 rows against one of 10 rows.
+#include "app/Startup.h"
 #include "BenchSupport.h"
+#include "mainwindow/GridModel.h"
 #include "SampleRows.h"
 #include "ShownEditor.h"
-#include "editor/GridModel.h"
-#include "editor/Startup.h"
 
 #include <QApplication>
 #include <array>

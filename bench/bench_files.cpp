@@ -5,14 +5,14 @@
 // write every row, then the safe write beside the target and the rename),
 // against the floors: reading the bytes, parsing them as JSON and nothing
 // more, writing the same bytes.
+#include "app/Startup.h"
 #include "BenchSupport.h"
+#include "core/files/SafeSave.h"
+#include "core/files/SafeSaveOs.h"
+#include "core/format/ProjectFile.h"
+#include "mainwindow/ProjectActions.h"
 #include "SampleRows.h"
 #include "ShownEditor.h"
-#include "editor/ProjectActions.h"
-#include "editor/ProjectFile.h"
-#include "editor/Startup.h"
-#include "model/SafeSave.h"
-#include "model/SafeSaveOs.h"
 
 #include <QDir>
 #include <QFile>

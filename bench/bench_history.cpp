@@ -4,11 +4,11 @@
 // its grid shown and repainted after each step, in a table of 1,000,000
 // rows against one of 10 rows. Also a paste of 100 rows and a move of one
 // row, each timed itself, and what the history holds after 1,000 edits.
+#include "app/Startup.h"
 #include "BenchSupport.h"
+#include "core/editing/EditFlow.h"
 #include "SampleRows.h"
 #include "ShownEditor.h"
-#include "editor/EditFlow.h"
-#include "editor/Startup.h"
 
 #include <QApplication>
 #include <array>

@@ -1,8 +1,8 @@
 // The editor's own start-up, through the same runApplication() the program
 // runs, left once the main window is painted. It prints how many forms
 // exist then: the main window and every window it owns.
+#include "app/Startup.h"
 #include "ShownProbe.h"
-#include "editor/Startup.h"
 
 #include <QDialog>
 #include <QTextStream>

@@ -2,15 +2,15 @@
 // application object, its names and icon, the forms, and the first paint.
 // A second round of the same steps shows how much of the first round was
 // one-time loading (fonts, style, plug-ins) rather than the forms' own work.
+#include "app/Startup.h"
 #include "BenchSupport.h"
-#include "ShownProbe.h"
-#include "editor/Pictures.h"
-#include "editor/Startup.h"
-#include "editor/main.h"
 #include "calc/Calc.h"
+#include "core/record/Kinds.h"
 #include "dialogs/DialogFactory.h"
-#include "model/CmdFrm.h"
-#include "model/Kinds.h"
+#include "mainwindow/main.h"
+#include "mainwindow/Pictures.h"
+#include "ShownProbe.h"
+#include "widgets/CmdFrm.h"
 
 #include <QTemporaryDir>
 #include <algorithm>

@@ -1,11 +1,11 @@
 #include "calc/Calc.h"
 
-#include "calc/CalcStore.h"
-#include "calc/IniFile.h"
-#include "model/ErrorBox.h"
-#include "model/MessageBoxes.h"
-#include "model/UiFont.h"
-#include "model/WindowParts.h"
+#include "core/files/CalcStore.h"
+#include "core/files/IniFile.h"
+#include "widgets/ErrorBox.h"
+#include "widgets/MessageBoxes.h"
+#include "widgets/UiFont.h"
+#include "widgets/WindowParts.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -60,12 +60,12 @@ QString TCalcFrm::defaultSettingsFile()
 
 TCalcFrm::TCalcFrm(QWidget *parent, const QString &settingsFile)
     : TCalcFrm(parent, settingsFile.isEmpty()
-                           ? settingsPlace(defaultSettingsFile(), userSettingsFile(defaultSettingsFile()))
-                           : SettingsPlace{settingsFile, settingsFile})
+                           ? chooseSettingsFiles(defaultSettingsFile(), userSettingsFile(defaultSettingsFile()))
+                           : SettingsFiles{settingsFile, settingsFile})
 {
 }
 
-TCalcFrm::TCalcFrm(QWidget *parent, const SettingsPlace &place)
+TCalcFrm::TCalcFrm(QWidget *parent, const SettingsFiles &place)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                           | Qt::MSWindowsFixedSizeDialogHint),
       m_place(place)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "calc/PulseMath.h"
-#include "calc/SettingsPlace.h"
+#include "core/files/SettingsFiles.h"
+#include "core/pulses/PulseMath.h"
 
 #include <QDialog>
 #include <QString>
@@ -23,9 +23,9 @@ class TCalcFrm : public QDialog
 public:
     // Without `settingsFile`, the INI file named after the program, in its
     // folder, or in the user's configuration folder where the program's
-    // folder cannot be written (see SettingsPlace.h).
+    // folder cannot be written (see SettingsFiles.h).
     explicit TCalcFrm(QWidget *parent = nullptr, const QString &settingsFile = QString());
-    TCalcFrm(QWidget *parent, const SettingsPlace &place);
+    TCalcFrm(QWidget *parent, const SettingsFiles &place);
     ~TCalcFrm() override;
 
     static QString defaultSettingsFile();
@@ -61,7 +61,7 @@ private:
     void FormCreate();  // loads the settings file
     void FormDestroy(); // saves it; a failure is shown as a warning, exit goes on
 
-    SettingsPlace m_place;
+    SettingsFiles m_place;
 };
 
 // The one calculator of the running program (the last one created), or nullptr.

@@ -2,9 +2,9 @@
 
 #include "calc/Calc.h"
 #include "calc/CalcGlyph.h"
-#include "calc/PulseMath.h"
-#include "model/ErrorBox.h"
-#include "model/IntConv.h"
+#include "core/pulses/PulseMath.h"
+#include "core/record/IntConv.h"
+#include "widgets/ErrorBox.h"
 
 #include <QLineEdit>
 

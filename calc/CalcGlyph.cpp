@@ -1,6 +1,6 @@
 #include "calc/CalcGlyph.h"
 
-#include "model/IconCache.h"
+#include "widgets/IconCache.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/Kinds.h"
+#include "core/record/Kinds.h"
 
 #include <array>
 
@@ -9,7 +9,7 @@ class TCmdFrm;
 
 // Which class serves which kind: one table with an entry per kind code, in
 // code order, in dialogs/DialogFactory.cpp. The captions and button names of
-// a kind are in the kind table (model/Kinds.cpp).
+// a kind are in the kind table (core/record/Kinds.cpp).
 
 // The dialog of a kind, owned by `parent`; nullptr for a code that names no kind.
 TCmdFrm *createDialog(int kind, QWidget *parent);

@@ -1,15 +1,15 @@
 #pragma once
 
-#include "model/CmdFrm.h"
+#include "widgets/CmdFrm.h"
 
 #include <cstddef>
 
 class QLineEdit;
 class QPushButton;
 
-// What the three dialog families share beyond the command frame of model/:
+// What the three dialog families share beyond the command frame of widgets/:
 // the number of axes, the lookup of a kind's row in its family's table of
-// variants, and the numeric edits with a "计算" button (calc/, which model/
+// variants, and the numeric edits with a "计算" button (calc/, which widgets/
 // may not use).
 
 // The controller's motor axes, listed as 第0轴 … 第7轴.

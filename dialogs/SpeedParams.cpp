@@ -1,6 +1,6 @@
 #include "dialogs/SpeedParams.h"
 
-#include "model/IntConv.h"
+#include "core/record/IntConv.h"
 
 #include <QComboBox>
 #include <QLineEdit>

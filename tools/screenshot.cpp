@@ -1,16 +1,16 @@
 // Draws the main window with a few rows of a small program into a PNG and,
 // given a second file, the path preview of a program that loops lines and
 // arcs. Run through tools/screenshot.sh (Qt's offscreen platform, no display).
-#include "editor/GridModel.h"
-#include "editor/Grid.h"
-#include "editor/PathPreviewFrm.h"
-#include "editor/ProgramViews.h"
-#include "editor/Startup.h"
-#include "editor/TableFollower.h"
-#include "editor/main.h"
-#include "model/CmdFrm.h"
-#include "model/Kinds.h"
+#include "app/Startup.h"
+#include "core/record/Kinds.h"
+#include "mainwindow/Grid.h"
+#include "mainwindow/GridModel.h"
+#include "mainwindow/main.h"
 #include "tests/support/CommandRows.h"
+#include "views/PathPreviewFrm.h"
+#include "views/TableFollower.h"
+#include "views/ViewWindows.h"
+#include "widgets/CmdFrm.h"
 
 #include <QDir>
 #include <QLineEdit>

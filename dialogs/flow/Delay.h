@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/CmdFrm.h"
+#include "widgets/CmdFrm.h"
 
 class QLineEdit;
 

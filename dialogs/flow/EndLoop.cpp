@@ -1,6 +1,6 @@
 #include "dialogs/flow/EndLoop.h"
 
-#include "model/Kinds.h"
+#include "core/record/Kinds.h"
 
 TEndLoopFrm::TEndLoopFrm(QWidget *parent)
     : TLoopLevelFrm(EndLoop, parent)

@@ -1,6 +1,6 @@
 #include "dialogs/flow/HighJump.h"
 
-#include "model/Kinds.h"
+#include "core/record/Kinds.h"
 
 THighJumpFrm::THighJumpFrm(QWidget *parent)
     : TJumpTargetFrm(HighJump, parent)

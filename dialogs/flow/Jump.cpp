@@ -1,6 +1,6 @@
 #include "dialogs/flow/Jump.h"
 
-#include "model/Kinds.h"
+#include "core/record/Kinds.h"
 
 TJumpFrm::TJumpFrm(QWidget *parent)
     : TJumpTargetFrm(Jump, parent)

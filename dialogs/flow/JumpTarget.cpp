@@ -1,8 +1,8 @@
 #include "dialogs/flow/JumpTarget.h"
 
+#include "core/record/IntConv.h"
+#include "core/record/Kinds.h"
 #include "dialogs/DialogKit.h"
-#include "model/IntConv.h"
-#include "model/Kinds.h"
 
 #include <QComboBox>
 #include <QLineEdit>

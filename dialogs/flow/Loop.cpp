@@ -1,6 +1,6 @@
 #include "dialogs/flow/Loop.h"
 
-#include "model/Kinds.h"
+#include "core/record/Kinds.h"
 
 TLoopFrm::TLoopFrm(QWidget *parent)
     : TLoopLevelFrm(Loop, parent)

@@ -1,8 +1,8 @@
 #include "dialogs/flow/LoopLevel.h"
 
+#include "core/record/IntConv.h"
+#include "core/record/Kinds.h"
 #include "dialogs/flow/NumericEdit.h"
-#include "model/IntConv.h"
-#include "model/Kinds.h"
 
 #include <QComboBox>
 #include <QGroupBox>

@@ -1,6 +1,6 @@
 #include "dialogs/flow/LowJump.h"
 
-#include "model/Kinds.h"
+#include "core/record/Kinds.h"
 
 TLowJumpFrm::TLowJumpFrm(QWidget *parent)
     : TJumpTargetFrm(LowJump, parent)

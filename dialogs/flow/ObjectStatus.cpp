@@ -1,7 +1,7 @@
 #include "dialogs/flow/ObjectStatus.h"
 
+#include "core/record/Kinds.h"
 #include "dialogs/DialogKit.h"
-#include "model/Kinds.h"
 
 #include <QComboBox>
 #include <QGroupBox>

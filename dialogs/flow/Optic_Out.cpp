@@ -1,6 +1,6 @@
 #include "dialogs/flow/Optic_Out.h"
 
-#include "model/Kinds.h"
+#include "core/record/Kinds.h"
 
 TOptic_OutFrm::TOptic_OutFrm(QWidget *parent)
     : TObjectStatusFrm(Optic_Out, parent)

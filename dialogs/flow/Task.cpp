@@ -1,6 +1,6 @@
 #include "dialogs/flow/Task.h"
 
-#include "model/Kinds.h"
+#include "core/record/Kinds.h"
 
 TTaskFrm::TTaskFrm(QWidget *parent)
     : TCmdFrm(Task, Frame(247), parent)

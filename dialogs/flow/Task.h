@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/CmdFrm.h"
+#include "widgets/CmdFrm.h"
 
 // Task start (kind 0): a marker row without parameters that begins a new
 // task; the tasks of a program run in parallel on the controller.

@@ -1,5 +1,5 @@
 #include "dialogs/interpolation/CircleCCWAbs.h"
 
-#include "model/Kinds.h"
+#include "core/record/Kinds.h"
 
 TCircleCCWAbsFrm::TCircleCCWAbsFrm(QWidget *parent) : TInterpMoveFrm(CircleCCWAbs, parent) {}

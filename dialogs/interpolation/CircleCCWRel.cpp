@@ -1,5 +1,5 @@
 #include "dialogs/interpolation/CircleCCWRel.h"
 
-#include "model/Kinds.h"
+#include "core/record/Kinds.h"
 
 TCircleCCWRelFrm::TCircleCCWRelFrm(QWidget *parent) : TInterpMoveFrm(CircleCCWRel, parent) {}

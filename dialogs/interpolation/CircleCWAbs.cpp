@@ -1,5 +1,5 @@
 #include "dialogs/interpolation/CircleCWAbs.h"
 
-#include "model/Kinds.h"
+#include "core/record/Kinds.h"
 
 TCircleCWAbsFrm::TCircleCWAbsFrm(QWidget *parent) : TInterpMoveFrm(CircleCWAbs, parent) {}

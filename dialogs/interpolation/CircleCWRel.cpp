@@ -1,5 +1,5 @@
 #include "dialogs/interpolation/CircleCWRel.h"
 
-#include "model/Kinds.h"
+#include "core/record/Kinds.h"
 
 TCircleCWRelFrm::TCircleCWRelFrm(QWidget *parent) : TInterpMoveFrm(CircleCWRel, parent) {}

@@ -1,5 +1,5 @@
 #include "dialogs/interpolation/CircleID.h"
 
-#include "model/Kinds.h"
+#include "core/record/Kinds.h"
 
 TCircleIDFrm::TCircleIDFrm(QWidget *parent) : TInterpAxesFrm(CircleID, parent) {}

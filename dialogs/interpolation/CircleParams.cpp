@@ -1,5 +1,5 @@
 #include "dialogs/interpolation/CircleParams.h"
 
-#include "model/Kinds.h"
+#include "core/record/Kinds.h"
 
 TCircleParamsFrm::TCircleParamsFrm(QWidget *parent) : TInterpParamsFrm(CircleParams, parent) {}

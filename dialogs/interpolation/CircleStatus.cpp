@@ -1,5 +1,5 @@
 #include "dialogs/interpolation/CircleStatus.h"
 
-#include "model/Kinds.h"
+#include "core/record/Kinds.h"
 
 TCircleStatusFrm::TCircleStatusFrm(QWidget *parent) : TInterpWaitFrm(CircleStatus, parent) {}

@@ -1,7 +1,7 @@
 #include "dialogs/interpolation/InterpAxes.h"
 
-#include "model/Kinds.h"
-#include "model/MessageBoxes.h"
+#include "core/record/Kinds.h"
+#include "widgets/MessageBoxes.h"
 
 #include <QComboBox>
 #include <QPlainTextEdit>

@@ -1,7 +1,7 @@
 #include "dialogs/interpolation/InterpParams.h"
 
+#include "core/record/Kinds.h"
 #include "dialogs/interpolation/InterpFrm.h"
-#include "model/Kinds.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "dialogs/interpolation/InterpWait.h"
 
-#include "model/Kinds.h"
+#include "core/record/Kinds.h"
 
 #include <QComboBox>
 #include <QGroupBox>

@@ -1,5 +1,5 @@
 #include "dialogs/interpolation/LineAbs.h"
 
-#include "model/Kinds.h"
+#include "core/record/Kinds.h"
 
 TLineAbsFrm::TLineAbsFrm(QWidget *parent) : TInterpMoveFrm(LineAbs, parent) {}

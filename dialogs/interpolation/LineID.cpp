@@ -1,5 +1,5 @@
 #include "dialogs/interpolation/LineID.h"
 
-#include "model/Kinds.h"
+#include "core/record/Kinds.h"
 
 TLineIDFrm::TLineIDFrm(QWidget *parent) : TInterpAxesFrm(LineID, parent) {}

@@ -1,5 +1,5 @@
 #include "dialogs/interpolation/LineParams.h"
 
-#include "model/Kinds.h"
+#include "core/record/Kinds.h"
 
 TLineParamsFrm::TLineParamsFrm(QWidget *parent) : TInterpParamsFrm(LineParams, parent) {}

@@ -1,5 +1,5 @@
 #include "dialogs/interpolation/LineRel.h"
 
-#include "model/Kinds.h"
+#include "core/record/Kinds.h"
 
 TLineRelFrm::TLineRelFrm(QWidget *parent) : TInterpMoveFrm(LineRel, parent) {}

@@ -1,5 +1,5 @@
 #include "dialogs/interpolation/LineStatus.h"
 
-#include "model/Kinds.h"
+#include "core/record/Kinds.h"
 
 TLineStatusFrm::TLineStatusFrm(QWidget *parent) : TInterpWaitFrm(LineStatus, parent) {}

@@ -1,7 +1,7 @@
 #include "dialogs/motion/AxisValueFrm.h"
 
-#include "model/IntConv.h"
-#include "model/Kinds.h"
+#include "core/record/IntConv.h"
+#include "core/record/Kinds.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -1,5 +1,5 @@
 #include "dialogs/motion/Home.h"
 
-#include "model/Kinds.h"
+#include "core/record/Kinds.h"
 
 THomeFrm::THomeFrm(QWidget *parent) : TAxisValueFrm(Home, parent) {}

@@ -1,5 +1,5 @@
 #include "dialogs/motion/P_Abs.h"
 
-#include "model/Kinds.h"
+#include "core/record/Kinds.h"
 
 TP_AbsFrm::TP_AbsFrm(QWidget *parent) : TAxisValueFrm(P_Abs, parent) {}

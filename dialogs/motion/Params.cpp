@@ -1,6 +1,6 @@
 #include "dialogs/motion/Params.h"
 
-#include "model/Kinds.h"
+#include "core/record/Kinds.h"
 
 TParamsFrm::TParamsFrm(QWidget *parent)
     : TSpeedParamsFrm(Params, AxisCount, QStringLiteral("轴"),

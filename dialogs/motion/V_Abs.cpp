@@ -1,5 +1,5 @@
 #include "dialogs/motion/V_Abs.h"
 
-#include "model/Kinds.h"
+#include "core/record/Kinds.h"
 
 TV_AbsFrm::TV_AbsFrm(QWidget *parent) : TAxisValueFrm(V_Abs, parent) {}

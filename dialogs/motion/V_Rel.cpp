@@ -1,5 +1,5 @@
 #include "dialogs/motion/V_Rel.h"
 
-#include "model/Kinds.h"
+#include "core/record/Kinds.h"
 
 TV_RelFrm::TV_RelFrm(QWidget *parent) : TAxisValueFrm(V_Rel, parent) {}

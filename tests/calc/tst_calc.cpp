@@ -1,8 +1,8 @@
 #include "calc/Calc.h"
 #include "calc/CalcButton.h"
-#include "model/UiFont.h"
 #include "support/FileBytes.h"
 #include "support/ModalDriver.h"
+#include "widgets/UiFont.h"
 
 #include <QCoreApplication>
 #include <QDir>

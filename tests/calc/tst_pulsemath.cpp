@@ -1,7 +1,7 @@
-#include "calc/CalcStore.h"
-#include "calc/IniFile.h"
-#include "calc/PulseMath.h"
-#include "model/AppError.h"
+#include "core/files/CalcStore.h"
+#include "core/files/IniFile.h"
+#include "core/pulses/PulseMath.h"
+#include "core/record/AppError.h"
 
 #include <QtTest>
 #include <cmath>

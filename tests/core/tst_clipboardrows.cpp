@@ -1,5 +1,5 @@
-#include "editor/ClipboardRows.h"
-#include "model/AppError.h"
+#include "core/editing/ClipboardRows.h"
+#include "core/record/AppError.h"
 #include "support/TableFixture.h"
 
 #include <QtTest>

@@ -1,7 +1,7 @@
-#include "editor/EditFlow.h"
-#include "model/AppError.h"
-#include "model/IntConv.h"
-#include "model/Kinds.h"
+#include "core/editing/EditFlow.h"
+#include "core/record/AppError.h"
+#include "core/record/IntConv.h"
+#include "core/record/Kinds.h"
 #include "support/FakeAsker.h"
 #include "support/TableFixture.h"
 

@@ -1,5 +1,5 @@
-#include "model/AppError.h"
-#include "model/IntConv.h"
+#include "core/record/AppError.h"
+#include "core/record/IntConv.h"
 
 #include <QtTest>
 

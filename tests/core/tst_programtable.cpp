@@ -1,5 +1,5 @@
-#include "editor/Gb18030.h"
-#include "editor/ProgramTable.h"
+#include "core/table/Gb18030.h"
+#include "core/table/ProgramTable.h"
 #include "support/TableFixture.h"
 
 #include <QRandomGenerator>

@@ -7,10 +7,10 @@
 // It lays out its own, never shown, copy of the main window to learn the
 // positions, so they follow the window's code rather than numbers kept here.
 // Run it on the same display (QT_QPA_PLATFORM=xcb) as the editor.
-#include "editor/Grid.h"
-#include "editor/Startup.h"
-#include "editor/main.h"
-#include "model/Kinds.h"
+#include "app/Startup.h"
+#include "core/record/Kinds.h"
+#include "mainwindow/Grid.h"
+#include "mainwindow/main.h"
 
 #include <QApplication>
 #include <QHeaderView>

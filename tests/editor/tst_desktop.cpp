@@ -1,12 +1,12 @@
 // The editor as a desktop program in daily use: Qt's own texts in Chinese,
 // everything within reach of the keyboard, rows readable in any colour
 // scheme, project files from the desktop (a drop, the command line).
-#include "editor/DesktopFiles.h"
-#include "editor/Grid.h"
-#include "editor/QtTranslation.h"
-#include "editor/Startup.h"
-#include "editor/main.h"
-#include "model/Kinds.h"
+#include "app/QtTranslation.h"
+#include "app/Startup.h"
+#include "core/record/Kinds.h"
+#include "mainwindow/Grid.h"
+#include "mainwindow/main.h"
+#include "mainwindow/OpenFromDesktop.h"
 #include "support/DropDriver.h"
 #include "support/ModalDriver.h"
 #include "support/TableFixture.h"
@@ -515,7 +515,7 @@ private slots:
             mime.setUrls({QUrl::fromLocalFile(notes)});
             QVERIFY(dropOnGrid(e, mime, Qt::CopyAction).dropped);
         } else {
-            openStartupFiles(*e.main, {notes});
+            e.main->openStartupFiles({notes});
         }
         QTRY_VERIFY(box.shown);
         // The message 打开工程 gives for the same file.
@@ -530,19 +530,19 @@ private slots:
     {
         Editor e;
         const QString project = writeProject(e.path(QStringLiteral("start.bvx")));
-        openStartupFiles(*e.main, {project});
+        e.main->openStartupFiles({project});
         QCOMPARE(e.table().RecordCount(), 0); // not before the event loop runs
         QTRY_COMPARE(e.values(), QStringList({QStringLiteral("11"), QStringLiteral("22")}));
         QCOMPARE(e.forms.created.size(), KindCount + 2);
 
         // None: nothing happens at all. Several: none opens, and the user is told.
         Editor quiet;
-        openStartupFiles(*quiet.main, {});
+        quiet.main->openStartupFiles({});
         QTest::qWait(50);
         QVERIFY(!QApplication::activeModalWidget());
         SeenBox box;
         answerNextBox(QMessageBox::Ok, &box);
-        openStartupFiles(*quiet.main, {project, project});
+        quiet.main->openStartupFiles({project, project});
         QTRY_VERIFY(box.shown);
         QCOMPARE(box.text, QStringLiteral("一次只能打开一个工程文件，命令行给出了 2 个，一个也没有打开。"));
         QCOMPARE(quiet.table().RecordCount(), 0);

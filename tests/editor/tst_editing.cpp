@@ -1,17 +1,17 @@
 // Undo and redo, several rows at once, the clipboard, moving rows and the
 // grid's context menu, worked through the real main window as a user works
 // it: clicks, keys, toolbar buttons and the command dialogs.
-#include "editor/ClipboardRows.h"
-#include "editor/Grid.h"
-#include "editor/GridEditing.h"
-#include "editor/ProjectFile.h"
-#include "editor/Startup.h"
-#include "editor/main.h"
-#include "model/CmdFrm.h"
-#include "model/Kinds.h"
+#include "app/Startup.h"
+#include "core/editing/ClipboardRows.h"
+#include "core/format/ProjectFile.h"
+#include "core/record/Kinds.h"
+#include "mainwindow/Grid.h"
+#include "mainwindow/GridEditing.h"
+#include "mainwindow/main.h"
 #include "support/DropDriver.h"
 #include "support/ModalDriver.h"
 #include "support/TableFixture.h"
+#include "widgets/CmdFrm.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,11 +1,11 @@
-#include "editor/EditFlow.h"
-#include "editor/Find.h"
-#include "editor/Grid.h"
-#include "editor/GridModel.h"
-#include "editor/MessageAsker.h"
-#include "model/ErrorBox.h"
+#include "core/editing/EditFlow.h"
+#include "mainwindow/Find.h"
+#include "mainwindow/Grid.h"
+#include "mainwindow/GridModel.h"
+#include "mainwindow/MessageAsker.h"
 #include "support/ModalDriver.h"
 #include "support/TableFixture.h"
+#include "widgets/ErrorBox.h"
 
 #include <QAbstractItemModelTester>
 #include <QHeaderView>

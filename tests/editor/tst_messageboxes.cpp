@@ -1,4 +1,4 @@
-#include "model/MessageBoxes.h"
+#include "widgets/MessageBoxes.h"
 
 #include <QAbstractButton>
 #include <QApplication>

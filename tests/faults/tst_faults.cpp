@@ -3,10 +3,10 @@
 // this test: the old file stays byte for byte, the user is told why, and the
 // table is as it was.
 #include "calc/Calc.h"
-#include "editor/EditFlow.h"
-#include "editor/ProgramTable.h"
-#include "editor/ProjectActions.h"
-#include "editor/ProjectFile.h"
+#include "core/editing/EditFlow.h"
+#include "core/format/ProjectFile.h"
+#include "core/table/ProgramTable.h"
+#include "mainwindow/ProjectActions.h"
 #include "support/CommandRows.h"
 #include "support/FakeAsker.h"
 #include "support/FileBytes.h"
@@ -223,7 +223,7 @@ private slots:
         const InstalledCopy copy;
         const QString &beside = copy.beside, &inUser = copy.inUser;
         m_arm(ReadOnlyFolder, qPrintable(copy.program), 0);
-        const SettingsPlace first = settingsPlace(beside, inUser);
+        const SettingsFiles first = chooseSettingsFiles(beside, inUser);
         QCOMPARE(first.readFrom, beside);
         QCOMPARE(first.writeTo, inUser);
         {
@@ -231,7 +231,7 @@ private slots:
             QCOMPARE(calc.edt_Div->text(), QStringLiteral("16"));
             calc.edt_Calc->setText(QStringLiteral("9"));
         } // saved without a warning: none is answered here
-        const SettingsPlace second = settingsPlace(beside, inUser);
+        const SettingsFiles second = chooseSettingsFiles(beside, inUser);
         m_arm(NoFault, "", 0);
         QCOMPARE(second.readFrom, inUser);
         {
@@ -242,7 +242,7 @@ private slots:
         QCOMPARE(contentsOf(beside), copy.seed);
 
         // Where the folder can be written, the file beside the program is used.
-        const SettingsPlace portable = settingsPlace(beside, inUser);
+        const SettingsFiles portable = chooseSettingsFiles(beside, inUser);
         QCOMPARE(portable.readFrom, beside);
         QCOMPARE(portable.writeTo, beside);
     }
@@ -256,7 +256,7 @@ private slots:
         SeenBox seen;
         answerNextBox(QMessageBox::Ok, &seen);
         {
-            TCalcFrm calc(nullptr, settingsPlace(copy.beside, copy.inUser));
+            TCalcFrm calc(nullptr, chooseSettingsFiles(copy.beside, copy.inUser));
             QCOMPARE(calc.edt_Calc->text(), QStringLiteral("7"));
             calc.edt_Calc->setText(QStringLiteral("9"));
         } // the warning is answered as the calculator goes

@@ -1,10 +1,10 @@
 // The jumps: unconditional (Jump) and on an input level (HighJump, LowJump).
 
+#include "core/editing/EditFlow.h"
+#include "core/record/AppError.h"
 #include "dialogs/flow/HighJump.h"
 #include "dialogs/flow/Jump.h"
 #include "dialogs/flow/LowJump.h"
-#include "editor/EditFlow.h"
-#include "model/AppError.h"
 #include "support/DialogFixture.h"
 #include "support/FakeAsker.h"
 #include "support/ModalDriver.h"

@@ -1,9 +1,9 @@
 // The loop start (Loop) and loop end (EndLoop), and the count field.
 
+#include "core/record/AppError.h"
 #include "dialogs/flow/EndLoop.h"
 #include "dialogs/flow/Loop.h"
 #include "dialogs/flow/NumericEdit.h"
-#include "model/AppError.h"
 #include "support/DialogFixture.h"
 #include "support/ModalDriver.h"
 

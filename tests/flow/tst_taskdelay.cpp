@@ -1,6 +1,6 @@
+#include "core/record/AppError.h"
 #include "dialogs/flow/Delay.h"
 #include "dialogs/flow/Task.h"
-#include "model/AppError.h"
 #include "support/ModalDriver.h"
 
 #include <QGroupBox>

@@ -1,8 +1,8 @@
 // Any text through the dialogs' integer conversion: it gives a number or
 // the one message, never anything else, and a number written back in
 // decimal converts to itself.
-#include "model/AppError.h"
-#include "model/IntConv.h"
+#include "core/record/AppError.h"
+#include "core/record/IntConv.h"
 
 #include "FuzzCheck.h"
 

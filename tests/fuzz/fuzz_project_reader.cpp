@@ -1,8 +1,8 @@
 // Any bytes as a project file: the reader ends in rows or in a refusal with
 // a message; rows it accepts save and read back equal; and it calls JSON
 // valid exactly where simdjson's own strict parser does.
-#include "editor/ProjectFile.h"
-#include "model/AppError.h"
+#include "core/format/ProjectFile.h"
+#include "core/record/AppError.h"
 
 #include "FuzzCheck.h"
 

@@ -1,7 +1,7 @@
 // Any bytes as the calculator's settings file: reading never fails, and
 // after the calculator writes its keys, reading gives back what it wrote,
 // and writing the same again changes nothing.
-#include "calc/IniFile.h"
+#include "core/files/IniFile.h"
 
 #include "FuzzCheck.h"
 

@@ -3,7 +3,7 @@
 
 #include "support/DialogFixture.h"
 
-#include "model/Kinds.h"
+#include "core/record/Kinds.h"
 #include "support/ModalDriver.h"
 
 #include <QMessageBox>

@@ -4,8 +4,8 @@
 
 #include "support/DialogFixture.h"
 
-#include "model/AppError.h"
-#include "model/Kinds.h"
+#include "core/record/AppError.h"
+#include "core/record/Kinds.h"
 
 #include <QGroupBox>
 #include <QLabel>

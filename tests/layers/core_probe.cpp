@@ -1,5 +1,5 @@
 // Compiles inside the core: QtCore and the core's own headers.
-#include "editor/EditFlow.h"
-#include "editor/Version.h"
+#include "core/editing/EditFlow.h"
+#include "core/Version.h"
 
 #include <QtCore/QString>

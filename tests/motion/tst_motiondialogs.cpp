@@ -1,11 +1,11 @@
-#include "editor/EditFlow.h"
-#include "model/AppError.h"
-#include "model/CmdFrm.h"
-#include "model/IntConv.h"
-#include "model/Kinds.h"
+#include "core/editing/EditFlow.h"
+#include "core/record/AppError.h"
+#include "core/record/IntConv.h"
+#include "core/record/Kinds.h"
 #include "support/DialogFixture.h"
 #include "support/FakeAsker.h"
 #include "support/ModalDriver.h"
+#include "widgets/CmdFrm.h"
 
 #include <QComboBox>
 #include <QGroupBox>

@@ -1,4 +1,4 @@
-#include "editor/Pictures.h"
+#include "mainwindow/Pictures.h"
 
 #include <QImage>
 #include <QPixmap>

@@ -1,5 +1,5 @@
-#include "editor/ProjectFile.h"
-#include "model/AppError.h"
+#include "core/format/ProjectFile.h"
+#include "core/record/AppError.h"
 #include "support/TableFixture.h"
 
 #include <QJsonArray>

@@ -3,17 +3,17 @@
 // double-click, the calculator, delete, save, new project and open. After
 // every step the program's rows are compared, all seven columns, both in the
 // table and as the grid shows them.
+#include "app/Startup.h"
 #include "calc/Calc.h"
-#include "editor/Grid.h"
-#include "editor/GridModel.h"
-#include "editor/ProjectActions.h"
-#include "editor/Prompts.h"
-#include "editor/Startup.h"
-#include "editor/main.h"
-#include "model/CmdFrm.h"
-#include "model/Kinds.h"
+#include "core/editing/Prompts.h"
+#include "core/record/Kinds.h"
+#include "mainwindow/Grid.h"
+#include "mainwindow/GridModel.h"
+#include "mainwindow/main.h"
+#include "mainwindow/ProjectActions.h"
 #include "support/ModalDriver.h"
 #include "support/TableFixture.h"
+#include "widgets/CmdFrm.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -3,8 +3,8 @@
 // Records and rows for tests, without widgets: the core's tests and the
 // benchmarks use them as well as the widget tests.
 
-#include "editor/ProgramTable.h"
-#include "model/RunCmd.h"
+#include "core/record/RunCmd.h"
+#include "core/table/ProgramTable.h"
 
 #include <QString>
 #include <initializer_list>

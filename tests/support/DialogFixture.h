@@ -5,10 +5,10 @@
 // which fields a GetCmd wrote. A failing QCOMPARE prints a record the same
 // way in every family.
 
+#include "core/record/RunCmd.h"
 #include "dialogs/DialogFactory.h"
-#include "model/CmdFrm.h"
-#include "model/RunCmd.h"
 #include "support/CommandRows.h"
+#include "widgets/CmdFrm.h"
 
 #include <QComboBox>
 #include <QGroupBox>

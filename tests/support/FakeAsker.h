@@ -3,7 +3,7 @@
 // The editor's questions answered without a message box: every question
 // gets `answer`, and `asked` lists them in order.
 
-#include "editor/Prompts.h"
+#include "core/editing/Prompts.h"
 
 #include <QList>
 

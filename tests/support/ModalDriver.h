@@ -3,7 +3,7 @@
 // Drives modal dialogs and message boxes from a test: a modal run blocks in
 // its own event loop, so the answer is scheduled before the run starts and
 // acts on the next modal widget that appears. The program's own message
-// boxes take the answer the moment they are up (model/MessageBoxes.h).
+// boxes take the answer the moment they are up (widgets/MessageBoxes.h).
 
 #include <QApplication>
 #include <QAbstractButton>
@@ -14,7 +14,7 @@
 #include <functional>
 #include <memory>
 
-#include "model/MessageBoxes.h"
+#include "widgets/MessageBoxes.h"
 
 namespace testing {
 

@@ -3,8 +3,8 @@
 // Program tables for tests: rows put in, captions and rows read out, and a
 // row printed the same way wherever a comparison fails.
 
-#include "editor/ProgramTable.h"
-#include "model/Kinds.h"
+#include "core/record/Kinds.h"
+#include "core/table/ProgramTable.h"
 #include "support/CommandRows.h"
 
 #include <QStringList>

@@ -1,8 +1,8 @@
 // Small programs against the findings the check must give, and the
 // sentences that name a row's values.
-#include "editor/ProgramCheck.h"
-#include "editor/ProgramTable.h"
-#include "model/Kinds.h"
+#include "core/analysis/CheckFindings.h"
+#include "core/record/Kinds.h"
+#include "core/table/ProgramTable.h"
 #include "support/CommandRows.h"
 
 #include <QRandomGenerator>

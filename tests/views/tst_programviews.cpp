@@ -1,16 +1,16 @@
 // The program check and the path preview as the user meets them: windows
 // beside the grid that follow the table and its current row, and the keys
 // of the main window that open them.
-#include "editor/Grid.h"
-#include "editor/GridEditing.h"
-#include "editor/PathCanvas.h"
-#include "editor/PathPreviewFrm.h"
-#include "editor/ProgramCheckFrm.h"
-#include "editor/ProgramViews.h"
-#include "editor/TableFollower.h"
-#include "editor/main.h"
-#include "model/Kinds.h"
+#include "core/record/Kinds.h"
+#include "mainwindow/Grid.h"
+#include "mainwindow/GridEditing.h"
+#include "mainwindow/main.h"
 #include "support/CommandRows.h"
+#include "views/PathCanvas.h"
+#include "views/PathPreviewFrm.h"
+#include "views/ProgramCheckFrm.h"
+#include "views/TableFollower.h"
+#include "views/ViewWindows.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -374,7 +374,7 @@ void TestProgramViews::keysOpenTheWindowsBesideTheMainWindow()
     sampleProgram(main.Mem_Main);
     main.show();
     QVERIFY(QTest::qWaitForWindowActive(&main));
-    ProgramViews *views = main.views();
+    ViewWindows *views = main.views();
     QCOMPARE(views->act_ProgramCheck->text(), QStringLiteral("程序检查"));
     QCOMPARE(views->act_ProgramCheck->shortcut(), QKeySequence(Qt::Key_F7));
     QCOMPARE(views->act_PathPreview->text(), QStringLiteral("路径预览"));
@@ -409,7 +409,7 @@ void TestProgramViews::gridMenuEndsWithTheViews()
     main.show();
     QVERIFY(QTest::qWaitForWindowActive(&main));
     TProgramGrid *grid = main.grd_Main;
-    ProgramViews *views = main.views();
+    ViewWindows *views = main.views();
     const QPoint onRow = grid->visualRect(grid->model()->index(1, 2)).center();
 
     // Each entry chosen from the menu as the right button opens it.

@@ -1,0 +1,138 @@
+#include "core/analysis/CheckFindings.h"
+
+#include "core/record/Kinds.h"
+#include "core/table/ProgramTable.h"
+
+#include <cmath>
+
+namespace {
+
+QString num(qint64 v) { return QString::number(v); }
+
+QString point(qint64 x, qint64 y)
+{
+    return QStringLiteral("(%1, %2)").arg(x).arg(y);
+}
+
+QString assignerName(int kind)
+{
+    return isLinearGroupKind(kind) ? QStringLiteral("直线插补轴") : QStringLiteral("圆弧插补轴");
+}
+
+// The last entry of a kind's object list.
+int lastOfList(int kind) { return objectListSize(kind) - 1; }
+
+QString notAssigned(const Finding &f, const ProgramRow &r)
+{
+    QString text = QStringLiteral("%1在本任务中此前没有%2指令分配插补轴")
+                       .arg(groupName(groupFamilyOf(r.CmdID), r.ObjectID), assignerName(r.CmdID));
+    if (f.code == FindingCode::GroupNotAssigned)
+        text += QStringLiteral("，无法确定它移动哪两个轴");
+    if (r.ObjectID >= lists::AssignableGroups)
+        text += QStringLiteral("（%1只能分配第0组到第3组）").arg(assignerName(r.CmdID));
+    return text;
+}
+
+QString arcTooShort(const Finding &f, const ProgramRow &r)
+{
+    const bool relative = r.CmdID == CircleCWRel || r.CmdID == CircleCCWRel;
+    const qint64 ex = relative ? f.x + r.Value : r.Value;
+    const qint64 ey = relative ? f.y + r.Value2 : r.Value2;
+    const double half = std::hypot(double(ex - f.x), double(ey - f.y)) / 2;
+    return QStringLiteral("半径%1短于起点%2到终点%3距离的一半(%4)，这样的圆弧不存在")
+        .arg(num(r.Value3), point(f.x, f.y), point(ex, ey), QString::number(half, 'f', 1));
+}
+
+} // namespace
+
+std::vector<Finding> checkProgram(const ProgramTable &table)
+{
+    PassOptions options;
+    options.repeatCap = 2;
+    return followProgram(table, options).findings;
+}
+
+Severity severityOf(FindingCode code)
+{
+    return code == FindingCode::GroupSettingNotAssigned ? Severity::Hint : Severity::Error;
+}
+
+QString severityText(Severity s)
+{
+    return s == Severity::Error ? QStringLiteral("错误") : QStringLiteral("提示");
+}
+
+QString groupName(GroupFamily family, qint64 number)
+{
+    return QStringLiteral("第%1组%2").arg(number).arg(family == GroupFamily::Linear
+                                                      ? QStringLiteral("直线插补")
+                                                      : QStringLiteral("圆弧插补"));
+}
+
+QString notFollowedNotice()
+{
+    return QStringLiteral("跳转（跳转到、高电平跳转、低电平跳转）与等待的结果取决于机器，"
+                          "这里不跟随跳转，按行的顺序往下走；每个任务的各轴位置从0开始。");
+}
+
+QString findingText(const Finding &f, const ProgramRow &r)
+{
+    const QString level = num(r.ObjectID);
+    switch (f.code) {
+    case FindingCode::KindUnknown:
+        return QStringLiteral("命令代码%1不是0到28之间的命令，编辑器不能编辑这一行").arg(r.CmdID);
+    case FindingCode::AxisOutOfList:
+        if (f.x == 0)
+            return QStringLiteral("对象为第%1轴，不在第0轴到第7轴之内").arg(r.ObjectID);
+        return QStringLiteral("插补轴%1为第%2轴，不在第0轴到第7轴之内")
+            .arg(f.x - 1)
+            .arg(f.x == 1 ? r.Value : r.Value2);
+    case FindingCode::ChannelOutOfList:
+        return QStringLiteral("对象为第%1通道，不在第0通道到第%2通道之内")
+            .arg(r.ObjectID)
+            .arg(lastOfList(r.CmdID));
+    case FindingCode::GroupOutOfList:
+        return QStringLiteral("对象为%1，不在第0组到第%2组之内")
+            .arg(groupName(groupFamilyOf(r.CmdID), r.ObjectID))
+            .arg(lastOfList(r.CmdID));
+    case FindingCode::LoopLevelOutOfList:
+        return QStringLiteral("循环层为第%1层，不在第0层到第2层之内").arg(level);
+    case FindingCode::StateOutOfList:
+        if (r.CmdID == Axis_Status)
+            return QStringLiteral("等待的状态为%1，不在0到3之内（等待停止、等待负限位、等待正限位、等待零位）")
+                .arg(r.Value);
+        return QStringLiteral("%1的电平为%2，不在0（低电平）和1（高电平）之中")
+            .arg(r.CmdID == In_Status ? QStringLiteral("等待") : QStringLiteral("输出"))
+            .arg(r.Value);
+    case FindingCode::LoopCountOutOfRange:
+        return QStringLiteral("第%1层循环头的循环次数为%2，不在1到1000之内").arg(level).arg(r.Value);
+    case FindingCode::LoopTailWithoutHead:
+        return QStringLiteral("第%1层循环尾在本任务中没有打开的第%1层循环头").arg(level);
+    case FindingCode::LoopHeadNotClosed:
+        return QStringLiteral("第%1层循环头（循环次数=%2）在本任务结束前没有第%1层循环尾")
+            .arg(level)
+            .arg(r.Value);
+    case FindingCode::LoopsCross:
+        return QStringLiteral("第%1层循环尾与第%2行打开的循环交叉：那个循环在它之后才开始，应先结束")
+            .arg(level)
+            .arg(f.otherRow + 1);
+    case FindingCode::LoopLevelReopened:
+        return QStringLiteral("第%1层循环头再次打开第%1层循环，第%2行打开的第%1层循环尚未结束")
+            .arg(level)
+            .arg(f.otherRow + 1);
+    case FindingCode::GroupNotAssigned:
+    case FindingCode::GroupSettingNotAssigned:
+        return notAssigned(f, r);
+    case FindingCode::GroupAxesEqual:
+        return QStringLiteral("%1的插补轴0与插补轴1都是第%2轴")
+            .arg(groupName(groupFamilyOf(r.CmdID), r.ObjectID))
+            .arg(r.Value);
+    case FindingCode::ArcEndIsStart:
+        return QStringLiteral("圆弧的终点与起点%1相同，圆弧无法确定").arg(point(f.x, f.y));
+    case FindingCode::ArcRadiusZero:
+        return QStringLiteral("圆弧的半径为0，这样的圆弧不存在");
+    case FindingCode::ArcRadiusTooShort:
+        return arcTooShort(f, r);
+    }
+    return QString();
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "core/analysis/ProgramWalk.h"
+
+#include <QString>
+
+struct ProgramRow;
+
+enum class Severity { Error, Hint };
+
+// The check of the whole program: every finding, in row order. One pass,
+// each loop body run at most twice, so its cost is linear in the rows.
+std::vector<Finding> checkProgram(const ProgramTable &table);
+
+Severity severityOf(FindingCode code);
+QString severityText(Severity s); // "错误" or "提示"
+
+// The sentence of a finding, naming the values of its row.
+QString findingText(const Finding &f, const ProgramRow &row);
+
+// A group as both windows name it: "第2组圆弧插补".
+QString groupName(GroupFamily family, qint64 number);
+
+// What the check and the preview cannot know, as both windows say it.
+QString notFollowedNotice();

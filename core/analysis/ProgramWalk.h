@@ -1,0 +1,113 @@
+#pragma once
+
+#include "core/analysis/ArcGeometry.h"
+
+#include <limits>
+#include <vector>
+
+class ProgramTable;
+
+// What a finding is about. Its level and sentence come from CheckFindings.
+enum class FindingCode : quint8 {
+    KindUnknown,
+    AxisOutOfList,     // x: 0 the command's axis, 1 interpolation axis 0, 2 interpolation axis 1
+    ChannelOutOfList,
+    GroupOutOfList,
+    LoopLevelOutOfList,
+    StateOutOfList,
+    LoopCountOutOfRange,
+    LoopTailWithoutHead,
+    LoopHeadNotClosed,
+    LoopsCross,        // otherRow: the head of the open loop it crosses
+    LoopLevelReopened, // otherRow: the head that opened the level
+    GroupNotAssigned,  // a move: its path cannot be followed
+    GroupSettingNotAssigned, // a parameter command or a wait
+    GroupAxesEqual,
+    ArcEndIsStart,     // x, y: the start point
+    ArcRadiusZero,
+    ArcRadiusTooShort, // x, y: the start point
+};
+
+// One finding on one row (counted from 0). The sentence is built from the
+// row's own values when it is shown, so a finding stays small.
+struct Finding
+{
+    int row = 0;
+    FindingCode code = FindingCode::KindUnknown;
+    int otherRow = -1;
+    qint64 x = 0;
+    qint64 y = 0;
+};
+
+// Interpolation groups are numbered separately per family.
+enum class GroupFamily : quint8 { Linear, Circular };
+
+// One interpolated move as the pass follows it.
+struct PathSegment
+{
+    int row = 0;
+    int task = 0;
+    GroupFamily family = GroupFamily::Linear;
+    int group = 0;
+    int axis0 = 0;
+    int axis1 = 0;
+    PlanePoint start;
+    PlanePoint end;
+    bool isArc = false;
+    Arc arc; // for arcs; arc.fault says whether such an arc exists
+};
+
+// The same move seen with the lower-numbered axis across and the other
+// upward, so that every group moving the same two axes draws in one plane:
+// a group on axes 3 and 1 is mirrored into the plane of axes 1 and 3.
+PathSegment withAxesInOrder(PathSegment s);
+
+// A task: the rows from its start command (or from the first row, for the
+// rows before the first start command) up to the next start command.
+struct TaskSpan
+{
+    int firstRow = 0;
+    bool fromStartCommand = true; // false: the rows before the first task start
+};
+
+struct PassOptions
+{
+    // How often a loop body runs at most: the head's count, or fewer. The
+    // check runs each body twice at most (enough to meet every state a
+    // loop's later runs start from, see docs/program-check.md); after the
+    // last run the axes stand where all the head's runs would leave them.
+    qint64 repeatCap = std::numeric_limits<qint64>::max();
+    bool collectSegments = false;
+    std::size_t segmentLimit = std::numeric_limits<std::size_t>::max();
+    qint64 stepLimit = std::numeric_limits<qint64>::max(); // rows run, loops unrolled
+};
+
+struct PassResult
+{
+    std::vector<Finding> findings; // by row
+    std::vector<PathSegment> segments; // in the order they run
+    std::vector<TaskSpan> tasks;
+    bool stopped = false; // a limit ended the pass before the last row
+};
+
+// One pass over the program: tasks, the 8 axis positions of each task,
+// its interpolation groups, loops repeated by their count, and every
+// finding the rows give on the way. Jumps and waits are not followed.
+PassResult followProgram(const ProgramTable &table, const PassOptions &options = {});
+
+// The lists the dialogs offer. A value outside them can only come from a file.
+namespace lists {
+constexpr int Axes = 8;
+constexpr int LoopLevels = 3;
+constexpr int AssignableGroups = 4; // the axis-group commands' list
+} // namespace lists
+
+// How many entries the object list of a kind's dialog has; 0 where it has none.
+int objectListSize(int kind);
+// Kinds 17 to 20 and 27 name a linear group; 21 to 26 and 28 a circular one.
+bool isLinearGroupKind(int kind);
+// The family of the group a kind from 17 to 28 names.
+inline GroupFamily groupFamilyOf(int kind)
+{
+    return isLinearGroupKind(kind) ? GroupFamily::Linear : GroupFamily::Circular;
+}

@@ -1,0 +1,204 @@
+#include "core/editing/EditFlow.h"
+
+#include "core/record/Kinds.h"
+
+#include <optional>
+
+using Change = EditHistory::Change;
+using Step = EditHistory::Step;
+
+TRunCmd EditFlow::recordFromRow(const ProgramRow &row)
+{
+    TRunCmd cmd;
+    cmd.CmdID = quint16(quint32(row.CmdID) & 0xFFFF);
+    cmd.CmdObject = quint16(quint32(row.ObjectID) & 0xFFFF);
+    cmd.CmdValue = row.Value;
+    cmd.CmdValue2 = row.Value2;
+    cmd.CmdValue3 = row.Value3;
+    // The caption is not read: GetName builds it again.
+    return cmd;
+}
+
+void EditFlow::EditCmd(int AKind, bool AEdit, bool AInsert)
+{
+    if (AEdit && m_table.IsEmpty())
+        return;
+    TRunCmd cmd = AEdit ? recordFromRow(m_table.currentRow()) : TRunCmd{};
+
+    if (!isKind(AKind))
+        return;
+    CmdDialog *dialog = m_dialogs ? m_dialogs(AKind) : nullptr;
+    if (!dialog)
+        return;
+
+    if (AEdit)
+        dialog->SetCmd(cmd);
+    if (!dialog->ShowModal())
+        return;
+    dialog->GetCmd(cmd); // may raise: nothing has been written yet
+    cmd.CmdCaption = dialog->GetName();
+
+    // Undone, a new row leaves the user where they stood before it came.
+    const int currentBefore = m_table.RecNo();
+    std::optional<ProgramRow> before;
+    if (AEdit) {
+        before = m_table.currentRow();
+        m_table.Edit();
+    } else if (AInsert) {
+        m_table.Insert();
+    } else {
+        m_table.Append();
+    }
+    m_table.setInt(Column::CmdID, qint32(cmd.CmdID));
+    m_table.setInt(Column::ObjectID, qint32(cmd.CmdObject));
+    m_table.setInt(Column::Value, cmd.CmdValue);
+    m_table.setInt(Column::Value2, cmd.CmdValue2);
+    m_table.setInt(Column::Value3, cmd.CmdValue3);
+    m_table.setCaption(cmd.CmdCaption);
+    m_table.Post();
+
+    const int at = m_table.RecNo();
+    if (before) {
+        if (*before != m_table.currentRow()) // an unchanged row is no step to undo
+            record(Step::of(Change::replaced(at, std::move(*before)), spanOfRow(at), spanOfRow(at)));
+    } else {
+        record(Step::of(Change::inserted(at, 1), spanOfRow(at), spanOfRow(currentBefore)));
+    }
+}
+
+void EditFlow::EditCurrentRow()
+{
+    if (m_table.IsEmpty())
+        return;
+    EditCmd(m_table.currentRow().CmdID, true, false);
+}
+
+void EditFlow::DeleteCurrentRow(Question question)
+{
+    if (m_table.IsEmpty())
+        return;
+    if (!m_asker.confirm(question))
+        return;
+    removeRows(spanOfRow(m_table.RecNo()));
+}
+
+void EditFlow::DeleteRows(const RowSpans &rows, Question question)
+{
+    const int count = rowCount(rows);
+    if (count <= 1) {
+        DeleteCurrentRow(question);
+        return;
+    }
+    if (!m_asker.confirmDeleteRows(count))
+        return;
+    removeRows(rows);
+}
+
+void EditFlow::CutRows(const RowSpans &rows)
+{
+    removeRows(rows);
+}
+
+void EditFlow::removeRows(const RowSpans &rows)
+{
+    if (rows.empty())
+        return;
+    Step step;
+    // From the last run to the first, so that each run still stands where
+    // the selection said; undone in the opposite order, each run returns to
+    // its place.
+    for (auto s = rows.rbegin(); s != rows.rend(); ++s)
+        step.changes.push_back(Change::removed(s->first, m_table.takeRows(s->first, s->count)));
+    step.selectedAfter = spanOfRow(m_table.RecNo());
+    step.selectedBefore = rows;
+    record(std::move(step));
+}
+
+void EditFlow::NewProject()
+{
+    if (!m_asker.confirm(Question::NewProject))
+        return;
+    if (m_table.IsEmpty())
+        return; // nothing to remove, nothing to undo
+    const int current = m_table.RecNo();
+    record(Step::of(Change::reset(m_table.replaceAll({}), current), {}, spanOfRow(current)));
+}
+
+void EditFlow::OpenProject(QList<ProgramRow> rows)
+{
+    const int current = m_table.RecNo();
+    RowStore old = m_table.replaceAll(std::move(rows));
+    record(Step::of(Change::reset(std::move(old), current), spanOfRow(m_table.RecNo()),
+                    spanOfRow(current)));
+}
+
+void EditFlow::PasteRows(QList<ProgramRow> rows, bool AInsert)
+{
+    if (rows.isEmpty())
+        return;
+    const int count = int(rows.size());
+    const int currentBefore = m_table.RecNo();
+    const int at = AInsert && !m_table.IsEmpty() ? currentBefore : m_table.RecordCount();
+    m_table.insertRows(at, std::move(rows));
+    const RowSpans pasted{RowSpan{at, count}};
+    record(Step::of(Change::inserted(at, count), pasted, spanOfRow(currentBefore)));
+    m_table.select(pasted);
+}
+
+bool EditFlow::canMoveRows(const RowSpans &rows, int delta) const
+{
+    if (rows.empty() || (delta != -1 && delta != 1))
+        return false;
+    return delta < 0 ? rows.front().first > 0 : rows.back().end() < m_table.RecordCount();
+}
+
+void EditFlow::MoveRows(const RowSpans &rows, int delta)
+{
+    if (!canMoveRows(rows, delta))
+        return;
+    // Each run moves by taking the row beside it round to its other end.
+    // Runs never touch, so moving one leaves the others where they stand.
+    Step step;
+    RowSpans moved = rows;
+    auto moveRun = [&](RowSpan &s) {
+        const int from = delta < 0 ? s.first - 1 : s.end();
+        const int to = delta < 0 ? s.end() - 1 : s.first;
+        m_table.moveRow(from, to);
+        step.changes.push_back(Change::moved(from, to));
+        s.first += delta;
+    };
+    if (delta < 0)
+        for (RowSpan &s : moved)
+            moveRun(s);
+    else
+        for (auto s = moved.rbegin(); s != moved.rend(); ++s)
+            moveRun(*s);
+    step.selectedAfter = moved;
+    step.selectedBefore = rows;
+    record(std::move(step));
+    m_table.select(moved);
+}
+
+void EditFlow::record(Step step)
+{
+    m_history.record(std::move(step));
+    tellHistoryChanged();
+}
+
+void EditFlow::Undo()
+{
+    m_history.undo(m_table);
+    tellHistoryChanged();
+}
+
+void EditFlow::Redo()
+{
+    m_history.redo(m_table);
+    tellHistoryChanged();
+}
+
+void EditFlow::tellHistoryChanged() const
+{
+    if (m_historyChanged)
+        m_historyChanged();
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "core/editing/EditHistory.h"
+#include "core/editing/Prompts.h"
+#include "core/record/CmdDialog.h"
+#include "core/table/ProgramTable.h"
+
+#include <functional>
+
+// The one place that changes the program table: the path by which commands
+// get into it, and every other action that changes it (delete, new project,
+// open, paste, cut, move), each recorded as one step for undo. A row is
+// written whole or not at all: everything the user can cancel or get wrong
+// happens before the table is touched.
+class EditFlow
+{
+public:
+    // The dialog of a kind code 0..28, or nullptr where there is none.
+    using DialogLookup = std::function<CmdDialog *(int kind)>;
+
+    EditFlow(ProgramTable &table, DialogLookup dialogs, Asker &asker)
+        : m_table(table), m_dialogs(std::move(dialogs)), m_asker(asker) {}
+
+    // Run the dialog of AKind and write its command: into the current row
+    // (AEdit), before the current row (AInsert) or after the last row.
+    // A failed conversion raises AppError before anything is written.
+    void EditCmd(int AKind, bool AEdit, bool AInsert);
+
+    // The grid's double-click: edit the current row with the dialog of its kind.
+    void EditCurrentRow();
+    // "删除指令" (and, with the grid's own question, Ctrl+Delete): ask, then
+    // delete the current row.
+    void DeleteCurrentRow(Question question = Question::DeleteCmd);
+    // The same for the selected rows: one row is the current row and is asked
+    // for with `question`; several are asked for once, naming how many.
+    void DeleteRows(const RowSpans &rows, Question question);
+    // "新建工程": ask, then remove every row.
+    void NewProject();
+    // "打开工程", once the whole file proved sound: its rows replace the table's.
+    void OpenProject(QList<ProgramRow> rows);
+
+    // Rows from the clipboard, where EditCmd would put a new command: before
+    // the current row (AInsert) or after the last. They end up selected.
+    void PasteRows(QList<ProgramRow> rows, bool AInsert);
+    // The selected rows removed without a question (they went to the clipboard).
+    void CutRows(const RowSpans &rows);
+    // The selected rows one place up (-1) or down (+1), still selected.
+    bool canMoveRows(const RowSpans &rows, int delta) const;
+    void MoveRows(const RowSpans &rows, int delta);
+
+    void Undo();
+    void Redo();
+    bool canUndo() const { return m_history.canUndo(); }
+    bool canRedo() const { return m_history.canRedo(); }
+    const EditHistory &history() const { return m_history; }
+    // Called after every step done, undone or redone (the menu's undo and
+    // redo follow it).
+    void setHistoryChanged(std::function<void()> changed) { m_historyChanged = std::move(changed); }
+
+    // A row read back into a record, as an edit starts from it.
+    static TRunCmd recordFromRow(const ProgramRow &row);
+
+private:
+    void removeRows(const RowSpans &rows);
+    void record(EditHistory::Step step);
+    void tellHistoryChanged() const;
+
+    ProgramTable &m_table;
+    DialogLookup m_dialogs;
+    Asker &m_asker;
+    EditHistory m_history;
+    std::function<void()> m_historyChanged;
+};

@@ -1,0 +1,217 @@
+#include "core/format/JsonText.h"
+
+#include <cstring>
+
+namespace jsontext {
+
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// The escape at P (just past the backslash) with END the end of the body:
+// its length in bytes after the backslash and the UTF-16 unit it stands
+// for; 0 when it is not one of RFC 8259's escapes.
+int escape(const char *p, const char *end, char16_t &unit)
+{
+    if (p == end)
+        return 0;
+    switch (*p) {
+    case '"': unit = u'"'; return 1;
+    case '\\': unit = u'\\'; return 1;
+    case '/': unit = u'/'; return 1;
+    case 'b': unit = u'\b'; return 1;
+    case 'f': unit = u'\f'; return 1;
+    case 'n': unit = u'\n'; return 1;
+    case 'r': unit = u'\r'; return 1;
+    case 't': unit = u'\t'; return 1;
+    case 'u': {
+        if (end - p < 5)
+            return 0;
+        unsigned v = 0;
+        for (int i = 1; i <= 4; ++i) {
+            const int h = hexValue(p[i]);
+            if (h < 0)
+                return 0;
+            v = v * 16 + unsigned(h);
+        }
+        unit = char16_t(v);
+        return 5;
+    }
+    default: return 0;
+    }
+}
+
+// Appends the UTF-8 bytes P..P+N to OUT. QString::fromUtf8 takes a U+FEFF at
+// the start of its input for a byte-order mark and drops it; inside a JSON
+// string it is a character of the caption, so leading ones are kept here.
+void appendUtf8(QString &out, const char *p, qsizetype n)
+{
+    static constexpr char Bom[] = "\xEF\xBB\xBF";
+    while (n >= 3 && std::memcmp(p, Bom, 3) == 0) {
+        out.append(QChar(0xFEFF));
+        p += 3;
+        n -= 3;
+    }
+    if (n > 0)
+        out.append(QString::fromUtf8(p, n));
+}
+
+// Decodes or only checks; OUT is null for a check.
+bool walkString(std::string_view literal, QString *out)
+{
+    if (literal.size() < 2 || literal.front() != '"' || literal.back() != '"')
+        return false;
+    const char *p = literal.data() + 1;
+    const char *const end = literal.data() + literal.size() - 1;
+    while (p != end) {
+        const void *found = std::memchr(p, '\\', size_t(end - p));
+        const char *backslash = found ? static_cast<const char *>(found) : end;
+        if (out && backslash != p)
+            appendUtf8(*out, p, backslash - p);
+        if (backslash == end)
+            return true;
+        char16_t unit = 0;
+        const int length = escape(backslash + 1, end, unit);
+        if (length == 0)
+            return false;
+        if (out)
+            out->append(QChar(unit));
+        p = backslash + 1 + length;
+    }
+    return true;
+}
+
+} // namespace
+
+bool isNumber(std::string_view t)
+{
+    std::size_t i = 0;
+    const std::size_t n = t.size();
+    if (i < n && t[i] == '-')
+        ++i;
+    if (i == n)
+        return false;
+    if (t[i] == '0') {
+        ++i;
+    } else if (t[i] >= '1' && t[i] <= '9') {
+        while (i < n && isDigit(t[i]))
+            ++i;
+    } else {
+        return false;
+    }
+    if (i < n && t[i] == '.') {
+        ++i;
+        if (i == n || !isDigit(t[i]))
+            return false;
+        while (i < n && isDigit(t[i]))
+            ++i;
+    }
+    if (i < n && (t[i] == 'e' || t[i] == 'E')) {
+        ++i;
+        if (i < n && (t[i] == '+' || t[i] == '-'))
+            ++i;
+        if (i == n || !isDigit(t[i]))
+            return false;
+        while (i < n && isDigit(t[i]))
+            ++i;
+    }
+    return i == n;
+}
+
+IntegerCell readIntegerCell(std::string_view t, std::int32_t &value)
+{
+    std::size_t i = (!t.empty() && t.front() == '-') ? 1 : 0;
+    const std::size_t first = i;
+    std::int64_t v = 0;
+    while (i < t.size() && isDigit(t[i]) && i - first < 11)
+        v = v * 10 + (t[i++] - '0');
+    const std::size_t digits = i - first;
+    if (i == t.size() && digits > 0 && digits <= 10 && (digits == 1 || t[first] != '0')) {
+        if (first)
+            v = -v;
+        if (v >= -2147483648LL && v <= 2147483647LL) {
+            value = std::int32_t(v);
+            return IntegerCell::Int32;
+        }
+        return IntegerCell::OtherNumber;
+    }
+    return isNumber(t) ? IntegerCell::OtherNumber : IntegerCell::NotANumber;
+}
+
+std::optional<QString> decodeString(std::string_view literal)
+{
+    QString text;
+    if (!walkString(literal, &text))
+        return std::nullopt;
+    return text;
+}
+
+bool isValidString(std::string_view literal) { return walkString(literal, nullptr); }
+
+std::string_view trimmedEnd(std::string_view t)
+{
+    while (!t.empty() && isSpace(t.back()))
+        t.remove_suffix(1);
+    return t;
+}
+
+std::int64_t firstNonUtf8(std::string_view bytes)
+{
+    const auto *s = reinterpret_cast<const unsigned char *>(bytes.data());
+    const std::size_t n = bytes.size();
+    std::size_t i = 0;
+    auto cont = [&](std::size_t k) { return i + k < n && (s[i + k] & 0xC0) == 0x80; };
+    while (i < n) {
+        const unsigned char c = s[i];
+        if (c < 0x80) {
+            ++i;
+        } else if (c >= 0xC2 && c <= 0xDF && cont(1)) {
+            i += 2;
+        } else if (c >= 0xE0 && c <= 0xEF && cont(1) && cont(2)) {
+            const unsigned char c1 = s[i + 1];
+            if ((c == 0xE0 && c1 < 0xA0) || (c == 0xED && c1 > 0x9F)) // overlong, surrogate
+                return std::int64_t(i);
+            i += 3;
+        } else if (c >= 0xF0 && c <= 0xF4 && cont(1) && cont(2) && cont(3)) {
+            const unsigned char c1 = s[i + 1];
+            if ((c == 0xF0 && c1 < 0x90) || (c == 0xF4 && c1 > 0x8F)) // overlong, past U+10FFFF
+                return std::int64_t(i);
+            i += 4;
+        } else {
+            return std::int64_t(i);
+        }
+    }
+    return -1;
+}
+
+std::int64_t firstStringFault(std::string_view bytes)
+{
+    std::int64_t opening = -1; // the quote of the string being read
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (opening < 0) {
+            if (c == '"')
+                opening = std::int64_t(i);
+        } else if (c == '\\') {
+            ++i;
+        } else if (c == '"') {
+            opening = -1;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            return std::int64_t(i);
+        }
+    }
+    return opening;
+}
+
+} // namespace jsontext

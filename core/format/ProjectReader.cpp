@@ -1,0 +1,654 @@
+#include "core/format/ProjectFile.h"
+
+#include "core/format/JsonText.h"
+#include "core/record/AppError.h"
+#include "core/table/ParallelParts.h"
+
+#include <simdjson.h>
+
+#include <cstring>
+#include <new>
+#include <vector>
+
+// The reader goes once through the file with simdjson's On-Demand parser,
+// which keeps no tree: memory stays close to the file plus the rows made,
+// and the time is linear in the file whatever it holds. The parser checks
+// the structure and the UTF-8; numbers are judged by their text as written,
+// and strings' escapes by our own strict decoder (jsontext).
+//
+// Every key, also one this version does not know, and every value is walked
+// to its end, so a file is refused for any fault of its JSON. What a later
+// check would refuse (a bad "format", a bad row) is noted and the walk goes
+// on: a fault of the JSON anywhere is reported first, then the checks of the
+// top-level keys in a fixed order, then the first bad row in file order.
+
+namespace ProjectFile {
+
+namespace {
+
+namespace od = simdjson::ondemand;
+using simdjson::error_code;
+
+constexpr int MaxDepth = 1024; // far beyond any project; also the parser's own limit
+
+const QString &intRange()
+{
+    static const QString text = QStringLiteral("-2147483648 到 2147483647 之间的整数");
+    return text;
+}
+
+QString quoted(const QString &s) { return QStringLiteral("\u201C%1\u201D").arg(s); }
+
+QString shortened(const QString &s, int length)
+{
+    return s.size() > length ? s.left(length) + QStringLiteral("…") : s;
+}
+
+QString numberShown(std::string_view text)
+{
+    return shortened(QString::fromLatin1(text.data(), qsizetype(text.size())), 40);
+}
+
+// A fault of the JSON, found at AT (or at the end when null).
+struct JsonFault
+{
+    const char *at;
+    QString what;
+};
+
+// A value as a message names it, made only where a message may need it.
+struct Described
+{
+    QString text;
+};
+
+qsizetype lineBreaks(const char *p, const char *end)
+{
+    qsizetype count = 0;
+    while ((p = static_cast<const char *>(std::memchr(p, '\n', size_t(end - p))))) {
+        ++count;
+        if (++p == end)
+            break;
+    }
+    return count;
+}
+
+// Where a string literal stands in the file: the file is at most 1 GiB.
+struct TextSpan
+{
+    quint32 offset;
+    quint32 length;
+};
+static_assert(MaxBytes <= 0xFFFFFFFFLL, "offsets into the file fit 32 bits");
+
+// What holds the rows a read takes, as its messages name it: a whole file,
+// or one row from elsewhere that is checked as a file's row is.
+struct Origin
+{
+    QString where = QStringLiteral("文件"); // "…，文件中是 …"
+    int firstRow = 1;                      // the number the first row goes by
+    bool wholeFile = true;
+};
+
+class Reader
+{
+public:
+    Reader(const char *begin, const char *end, const Origin &origin)
+        : m_begin(begin), m_end(end), m_origin(origin) {}
+
+    // Checks the whole document and keeps its rows, the captions still as
+    // places in the file; refuses the file on the first fault.
+    void check(od::document &doc);
+    // The rows checked, with their captions decoded. Called once the parser
+    // is gone, so that its index of the file and the captions never take
+    // their room at the same time.
+    QList<ProgramRow> rows();
+
+private:
+    // ---- faults ----
+
+    [[noreturn]] void fault(const char *at, const QString &what) { throw JsonFault{at, what}; }
+
+    const char *location()
+    {
+        const char *at = nullptr;
+        if (m_doc->current_location().get(at) != simdjson::SUCCESS)
+            return nullptr; // at the end of the file
+        return at;
+    }
+
+    // A parser error met while walking, in a container of kind CONTAINER
+    // ('[' or '{', or 0 at a value's start).
+    [[noreturn]] void parserFault(error_code e, char container)
+    {
+        if (e == simdjson::MEMALLOC)
+            throw std::bad_alloc();
+        const char *at = location();
+        if (e == simdjson::DEPTH_ERROR)
+            fault(at, QStringLiteral("嵌套层数过多"));
+        const bool atEnd = at == nullptr || at >= m_end;
+        if (container == '[')
+            fault(at, atEnd ? QStringLiteral("数组没有结束") : QStringLiteral("缺少逗号或右方括号"));
+        if (container == '{')
+            fault(at, atEnd ? QStringLiteral("对象没有结束")
+                            : QStringLiteral("缺少键名、冒号或逗号"));
+        fault(at, atEnd ? QStringLiteral("文件意外结束") : QStringLiteral("无效的值"));
+    }
+
+    template <class T, class Result> T take(Result &&result, char container)
+    {
+        T value;
+        if (const error_code e = std::forward<Result>(result).get(value))
+            parserFault(e, container);
+        return value;
+    }
+
+    // ---- any value, walked to its end ----
+
+    // The value's text as the file has it, up to the next token.
+    std::string_view token(od::value &v) { return jsontext::trimmedEnd(v.raw_json_token()); }
+
+    // Checks V completely. With DESCRIBED, also says what it is for a message.
+    void walk(od::value v, int depth, Described *described)
+    {
+        if (depth > MaxDepth)
+            fault(location(), QStringLiteral("嵌套层数过多"));
+        const od::json_type type = take<od::json_type>(v.type(), 0);
+        switch (type) {
+        case od::json_type::array: {
+            od::array items = take<od::array>(v.get_array(), 0);
+            qsizetype count = 0;
+            for (auto item : items) {
+                walk(take<od::value>(std::move(item), '['), depth + 1, nullptr);
+                ++count;
+            }
+            if (described)
+                described->text = QStringLiteral("含 %1 项的数组").arg(count);
+            return;
+        }
+        case od::json_type::object: {
+            od::object fields = take<od::object>(v.get_object(), 0);
+            for (auto field : fields) {
+                od::field f = take<od::field>(std::move(field), '{');
+                key(f);
+                walk(f.value(), depth + 1, nullptr);
+            }
+            if (described)
+                described->text = QStringLiteral("一个对象");
+            return;
+        }
+        case od::json_type::number: {
+            const std::string_view text = number(v);
+            if (described)
+                described->text = numberShown(text);
+            return;
+        }
+        case od::json_type::string:
+            if (described)
+                described->text = QStringLiteral("文本") + quoted(shortened(string(v), 20));
+            else if (!jsontext::isValidString(stringToken(v)))
+                fault(location(), QStringLiteral("无效的转义序列"));
+            return;
+        case od::json_type::boolean:
+        case od::json_type::null: {
+            const std::string_view text = literal(v, type);
+            if (described)
+                described->text = QString::fromLatin1(text.data(), qsizetype(text.size()));
+            return;
+        }
+        }
+    }
+
+    // Each scalar is taken from the parser, never left for it to skip: a
+    // value skipped unread is passed over by counting brackets, without
+    // checking the commas and colons around it.
+
+    // A number's text as written, checked and taken.
+    std::string_view number(od::value &v)
+    {
+        const std::string_view text = token(v);
+        if (!jsontext::isNumber(text))
+            fault(location(), QStringLiteral("无效的数字"));
+        double value = 0;
+        if (v.get_double().get(value) != simdjson::SUCCESS)
+            fault(location(), QStringLiteral("数字超出范围"));
+        return text;
+    }
+
+    // A string's text as written, quotes included, taken without decoding.
+    std::string_view stringToken(od::value &v)
+    {
+        const std::string_view text = token(v);
+        take<od::raw_json_string>(v.get_raw_json_string(), 0);
+        return text;
+    }
+
+    QString string(od::value &v)
+    {
+        std::optional<QString> text = jsontext::decodeString(stringToken(v));
+        if (!text)
+            fault(location(), QStringLiteral("无效的转义序列"));
+        return std::move(*text);
+    }
+
+    // true, false or null, exactly.
+    std::string_view literal(od::value &v, od::json_type type)
+    {
+        const std::string_view text = token(v);
+        bool sound = false;
+        if (type == od::json_type::boolean) {
+            bool value = false;
+            sound = v.get_bool().get(value) == simdjson::SUCCESS;
+        } else {
+            bool isNull = false;
+            sound = text == "null" && v.is_null().get(isNull) == simdjson::SUCCESS && isNull;
+        }
+        if (!sound)
+            fault(location(), QStringLiteral("无效的值"));
+        return text;
+    }
+
+    // A key's text, decoded. The parser has checked that its string ends.
+    QString key(od::field &f)
+    {
+        const char *open = f.key().raw() - 1; // the opening quote
+        const char *p = open + 1;
+        while (*p != '"')
+            p += (*p == '\\') ? 2 : 1;
+        std::optional<QString> text = jsontext::decodeString(std::string_view(open, size_t(p + 1 - open)));
+        if (!text)
+            fault(open, QStringLiteral("无效的转义序列"));
+        return std::move(*text);
+    }
+
+    // ---- the keys this version knows ----
+
+    struct Checked
+    {
+        bool present = false;
+        bool sound = false;
+        QString shown; // what the file holds, for the message
+    };
+
+    // A header value of the type it should have is judged by JUDGE, which
+    // says whether it is sound and how a message shows it; a value of any
+    // other type is described as it stands.
+    template <class Judge> Checked readHeader(od::value v, od::json_type expected, Judge judge)
+    {
+        Checked checked{true, false, QString()};
+        if (take<od::json_type>(v.type(), 0) == expected) {
+            judge(v, checked);
+            return checked;
+        }
+        Described d;
+        walk(v, 1, &d);
+        checked.shown = d.text;
+        return checked;
+    }
+
+    void readFormat(od::value v)
+    {
+        m_format = readHeader(v, od::json_type::string, [this](od::value s, Checked &checked) {
+            const QString text = string(s);
+            checked.sound = text == QLatin1String(Format);
+            checked.shown = QStringLiteral("文本") + quoted(shortened(text, 20));
+        });
+    }
+
+    void readVersion(od::value v)
+    {
+        m_version = readHeader(v, od::json_type::number, [this](od::value n, Checked &checked) {
+            const std::string_view text = number(n);
+            std::int32_t value = 0;
+            checked.sound = jsontext::readIntegerCell(text, value) == jsontext::IntegerCell::Int32
+                && value == Version;
+            checked.shown = numberShown(text);
+        });
+    }
+
+    void readColumns(od::value v)
+    {
+        m_columns = {true, false, QString()};
+        if (take<od::json_type>(v.type(), 0) != od::json_type::array) {
+            walk(v, 1, nullptr);
+            return;
+        }
+        const QStringList expected = columnNames();
+        bool sound = true;
+        qsizetype i = 0;
+        for (auto item : take<od::array>(v.get_array(), 0)) {
+            od::value cell = take<od::value>(std::move(item), '[');
+            if (take<od::json_type>(cell.type(), 0) == od::json_type::string) {
+                const QString name = string(cell); // taken even when the list is already wrong
+                sound = sound && i < expected.size() && name == expected.at(i);
+            } else {
+                walk(cell, 2, nullptr);
+                sound = false;
+            }
+            ++i;
+        }
+        m_columns.sound = sound && i == expected.size();
+    }
+
+    void readRows(od::value v)
+    {
+        m_rows = {true, false, QString()};
+        m_rowError.reset();
+        m_result.clear();
+        m_result.squeeze();
+        m_captionTokens.clear();
+        if (take<od::json_type>(v.type(), 0) != od::json_type::array) {
+            Described d;
+            walk(v, 1, &d);
+            m_rows.shown = d.text;
+            return;
+        }
+        m_rows.sound = true;
+        // The editor writes one row per line: the count of lines is a close
+        // guess at the count of rows, and spares the list its regrowing.
+        m_result.reserve(qMin<qsizetype>(m_lines + 1, (m_end - m_begin) / 16 + 1));
+        m_captionTokens.reserve(size_t(m_result.capacity()));
+        int rowNumber = m_origin.firstRow - 1;
+        for (auto item : take<od::array>(v.get_array(), 0)) {
+            ++rowNumber;
+            od::value row = take<od::value>(std::move(item), '[');
+            if (m_rowError)
+                walk(row, 2, nullptr);
+            else
+                readRow(row, rowNumber);
+        }
+        if (m_rowError)
+            m_result.clear();
+    }
+
+    QString rowError(int rowNumber, const QString &what)
+    {
+        return QStringLiteral("第%1行%2").arg(rowNumber).arg(what);
+    }
+
+    void readRow(od::value v, int rowNumber)
+    {
+        if (take<od::json_type>(v.type(), 0) != od::json_type::array) {
+            Described d;
+            walk(v, 2, &d);
+            m_rowError = rowError(rowNumber, QStringLiteral("应为含 %1 列的数组，%3中是 %2")
+                                                 .arg(ColumnCount).arg(d.text, m_origin.where));
+            return;
+        }
+        ProgramRow row;
+        std::optional<QString> cellError; // the first bad cell, if the row has seven
+        int count = 0;
+        for (auto item : take<od::array>(v.get_array(), 0)) {
+            od::value cell = take<od::value>(std::move(item), '[');
+            if (count < ColumnCount && !cellError)
+                cellError = readCell(cell, Column(count), row, rowNumber);
+            else
+                walk(cell, 3, nullptr);
+            ++count;
+        }
+        if (count != ColumnCount)
+            m_rowError = rowError(rowNumber, QStringLiteral("应为含 %1 列的数组，%3中是 含 %2 项的数组")
+                                                 .arg(ColumnCount).arg(count).arg(m_origin.where));
+        else if (cellError)
+            m_rowError = cellError;
+        else
+            m_result.append(std::move(row));
+        if (m_captionTokens.size() > size_t(m_result.size()))
+            m_captionTokens.pop_back(); // the caption of a row that was refused
+    }
+
+    static qint32 *integerCell(ProgramRow &row, Column c)
+    {
+        switch (c) {
+        case Column::CmdID: return &row.CmdID;
+        case Column::ObjectID: return &row.ObjectID;
+        case Column::Value: return &row.Value;
+        case Column::Value2: return &row.Value2;
+        default: break;
+        }
+        return &row.Value3;
+    }
+
+    // Fills one cell of ROW; the refusal when the cell is not sound.
+    std::optional<QString> readCell(od::value &v, Column c, ProgramRow &row, int rowNumber)
+    {
+        const od::json_type type = take<od::json_type>(v.type(), 0);
+        if (c == Column::CmdCaption) {
+            if (type == od::json_type::string) {
+                // Checked now, decoded once the whole file is (decodeCaptions).
+                const std::string_view text = stringToken(v);
+                if (!jsontext::isValidString(text))
+                    fault(location(), QStringLiteral("无效的转义序列"));
+                m_captionTokens.push_back({quint32(text.data() - m_begin), quint32(text.size())});
+                return std::nullopt;
+            }
+            Described d;
+            walk(v, 3, &d);
+            return rowError(rowNumber, QStringLiteral("的 CmdCaption 应为文本，%2中是 %1").arg(d.text, m_origin.where));
+        }
+        if (c == Column::CmdColor && type == od::json_type::null) {
+            literal(v, type);
+            return std::nullopt;
+        }
+
+        Described d;
+        if (type == od::json_type::number) {
+            const std::string_view text = token(v);
+            std::int32_t value = 0;
+            switch (jsontext::readIntegerCell(text, value)) {
+            case jsontext::IntegerCell::Int32:
+                take<std::int64_t>(v.get_int64(), 0); // taken; the value is ours already
+                if (c == Column::CmdColor)
+                    row.CmdColor = value;
+                else
+                    *integerCell(row, c) = value;
+                return std::nullopt;
+            case jsontext::IntegerCell::NotANumber:
+                fault(location(), QStringLiteral("无效的数字"));
+            case jsontext::IntegerCell::OtherNumber:
+                break;
+            }
+            d.text = numberShown(number(v));
+        } else {
+            walk(v, 3, &d);
+        }
+        if (c == Column::CmdColor)
+            return rowError(rowNumber, QStringLiteral("的 CmdColor 应为 null 或 %1，%3中是 %2")
+                                           .arg(intRange(), d.text, m_origin.where));
+        return rowError(rowNumber, QStringLiteral("的 %1 应为 %2，%4中是 %3")
+                                       .arg(columnName(c), intRange(), d.text, m_origin.where));
+    }
+
+    const char *m_begin;
+    const char *m_end;
+    const Origin &m_origin;
+    od::document *m_doc = nullptr;
+    qsizetype m_lines = 0;
+
+    Checked m_format, m_version, m_columns, m_rows;
+    std::optional<QString> m_rowError;
+    QList<ProgramRow> m_result;
+    std::vector<TextSpan> m_captionTokens; // of the rows in m_result, in order
+};
+
+// The captions of ROWS from their checked string literals, in parts side by
+// side on a large program: turning UTF-8 into the table's text is a good
+// share of an open's time, and each row is its own.
+void decodeCaptions(QList<ProgramRow> &rows, const char *begin, const std::vector<TextSpan> &tokens)
+{
+    ProgramRow *const first = rows.data(); // detached once, here, before the parts start
+    inParts(rows.size(), 50000, [first, begin, &tokens](qsizetype, qsizetype from, qsizetype to) {
+        for (qsizetype i = from; i < to; ++i) {
+            const TextSpan t = tokens[size_t(i)];
+            first[i].CmdCaption = *jsontext::decodeString(std::string_view(begin + t.offset, t.length));
+        }
+    });
+}
+
+void Reader::check(od::document &doc)
+{
+    m_doc = &doc;
+    m_lines = lineBreaks(m_begin, m_end);
+    const od::json_type type = take<od::json_type>(doc.type(), 0);
+    if (type != od::json_type::object) {
+        if (type == od::json_type::array) {
+            walk(take<od::value>(doc.get_value(), 0), 1, nullptr);
+            if (const char *rest = location())
+                fault(rest, QStringLiteral("结尾有多余的内容"));
+        } else {
+            // A lone number, text or literal: its token, then nothing but white space.
+            const std::string_view text = jsontext::trimmedEnd(take<std::string_view>(doc.raw_json_token(), 0));
+            const bool sound = type == od::json_type::number   ? jsontext::isNumber(text)
+                             : type == od::json_type::string ? jsontext::isValidString(text)
+                             : text == "true" || text == "false" || text == "null";
+            if (!sound)
+                fault(text.data(), QStringLiteral("无效的值"));
+            for (const char *p = text.data() + text.size(); p < m_end; ++p)
+                if (!jsontext::isSpace(*p))
+                    fault(p, QStringLiteral("结尾有多余的内容"));
+        }
+        throw AppError(QStringLiteral("文件内容不是工程文件的格式（最外层应为 JSON 对象）"));
+    }
+
+    for (auto entry : take<od::object>(doc.get_object(), 0)) {
+        od::field field = take<od::field>(std::move(entry), '{');
+        const QString name = key(field);
+        od::value value = field.value();
+        if (name == QLatin1String("format"))
+            readFormat(value);
+        else if (name == QLatin1String("version"))
+            readVersion(value);
+        else if (name == QLatin1String("columns"))
+            readColumns(value);
+        else if (name == QLatin1String("rows"))
+            readRows(value);
+        else
+            walk(value, 1, nullptr); // a key of a later version: checked, then passed over
+    }
+    if (const char *rest = location())
+        fault(rest, QStringLiteral("结尾有多余的内容"));
+
+    if (!m_format.present)
+        throw AppError(QStringLiteral("不是 Bralvix 工程文件（缺少 \"format\": \"bvx\"）"));
+    if (!m_format.sound)
+        throw AppError(QStringLiteral("不是 Bralvix 工程文件（\"format\" 是 %1，应为 \"bvx\"）")
+                           .arg(m_format.shown));
+    if (!m_version.present)
+        throw AppError(QStringLiteral("工程文件缺少版本号 \"version\""));
+    if (!m_version.sound)
+        throw AppError(QStringLiteral("工程文件的版本 %1 不受支持，本程序只能读取版本 %2")
+                           .arg(m_version.shown, QString::number(Version)));
+    if (!m_columns.sound)
+        throw AppError(QStringLiteral("工程文件的 \"columns\" 应依次为 %1 这七列")
+                           .arg(columnNames().join(QLatin1String(", "))));
+    if (!m_rows.present)
+        throw AppError(QStringLiteral("工程文件缺少行列表 \"rows\""));
+    if (!m_rows.sound)
+        throw AppError(QStringLiteral("工程文件的 \"rows\" 应为数组，文件中是 %1").arg(m_rows.shown));
+    if (m_rowError)
+        throw AppError(*m_rowError);
+    m_doc = nullptr;
+}
+
+QList<ProgramRow> Reader::rows()
+{
+    decodeCaptions(m_result, m_begin, m_captionTokens);
+    return std::move(m_result);
+}
+
+bool isBlank(QByteArrayView bytes)
+{
+    for (char c : bytes)
+        if (!jsontext::isSpace(c))
+            return false;
+    return true;
+}
+
+// What the parser found before the walk began, and where it was.
+JsonFault firstPassFault(error_code e, std::string_view bytes)
+{
+    const char *begin = bytes.data();
+    auto at = [begin](std::int64_t offset) { return offset < 0 ? nullptr : begin + offset; };
+    switch (e) {
+    case simdjson::UTF8_ERROR:
+        return {at(jsontext::firstNonUtf8(bytes)), QStringLiteral("含有不是 UTF-8 的文字")};
+    case simdjson::UNESCAPED_CHARS:
+        return {at(jsontext::firstStringFault(bytes)), QStringLiteral("字符串中含有未转义的控制字符")};
+    case simdjson::UNCLOSED_STRING:
+        return {at(jsontext::firstStringFault(bytes)), QStringLiteral("字符串没有结束")};
+    case simdjson::DEPTH_ERROR:
+        return {nullptr, QStringLiteral("嵌套层数过多")};
+    default:
+        break;
+    }
+    return {nullptr, QStringLiteral("格式错误")};
+}
+
+QList<ProgramRow> readPadded(const char *data, qsizetype size, qsizetype capacity,
+                             const Origin &origin = Origin())
+{
+    const QByteArrayView all(data, size);
+    const char *begin = data;
+    // A UTF-8 byte-order mark at the start is passed over.
+    if (all.startsWith("\xEF\xBB\xBF")) {
+        begin += 3;
+        capacity -= 3;
+    }
+    const char *const end = data + size;
+    const std::string_view json(begin, size_t(end - begin));
+    try {
+        Reader reader(begin, end, origin);
+        {
+            od::parser parser; // nesting up to 1024 deep, as MaxDepth
+            od::document doc;
+            const error_code e =
+                parser.iterate(simdjson::padded_string_view(begin, json.size(), size_t(capacity))).get(doc);
+            if (e == simdjson::MEMALLOC)
+                throw std::bad_alloc();
+            if (e)
+                throw firstPassFault(e, json);
+            reader.check(doc);
+        }
+        return reader.rows();
+    } catch (const JsonFault &f) {
+        if (!origin.wholeFile)
+            throw AppError(QStringLiteral("第%1行不是一行指令（%2）").arg(origin.firstRow).arg(f.what));
+        const char *at = f.at ? f.at : end;
+        throw AppError(QStringLiteral("文件内容不是有效的 JSON（文件第%1行：%2）")
+                           .arg(1 + lineBreaks(data, at))
+                           .arg(f.what));
+    }
+}
+
+} // namespace
+
+QList<ProgramRow> read(const QByteArray &bytes)
+{
+    if (isBlank(bytes))
+        throw AppError(QStringLiteral("文件是空的"));
+    if (bytes.capacity() - bytes.size() >= ReadPadding)
+        return readPadded(bytes.constData(), bytes.size(), bytes.capacity());
+    QByteArray padded(bytes.size() + ReadPadding, Qt::Uninitialized);
+    std::memcpy(padded.data(), bytes.constData(), size_t(bytes.size()));
+    padded.truncate(bytes.size()); // keeps the room past the end
+    return readPadded(padded.constData(), padded.size(), padded.capacity());
+}
+
+ProgramRow readRowText(QByteArrayView rowJson, int rowNumber, const QString &where)
+{
+    // The row as the only row of the file the editor writes for no rows, so
+    // that it passes every check a file's row passes, and only those.
+    static const QByteArray empty = write({});
+    const qsizetype rowsAt = empty.lastIndexOf(']'); // the end of "rows": []
+    QByteArray doc;
+    doc.reserve(empty.size() + rowJson.size() + ReadPadding);
+    doc.append(empty.constData(), rowsAt).append(rowJson);
+    doc.append(empty.constData() + rowsAt, empty.size() - rowsAt);
+    const QList<ProgramRow> rows =
+        readPadded(doc.constData(), doc.size(), doc.capacity(), Origin{where, rowNumber, false});
+    if (rows.size() != 1)
+        throw AppError(QStringLiteral("第%1行不是一行指令").arg(rowNumber));
+    return rows.first();
+}
+
+} // namespace ProjectFile

@@ -1,7 +1,0 @@
-#include "editor/Startup.h"
-
-int main(int argc, char **argv)
-{
-    TCorvaneApplication app(argc, argv);
-    return runApplication(app);
-}

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "core/editing/EditFlow.h"
+#include "core/record/Kinds.h"
+#include "core/table/ProgramTable.h"
+#include "mainwindow/MessageAsker.h"
+
+#include <QMainWindow>
+#include <array>
+
+class QCheckBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QStatusBar;
+class QToolButton;
+class TCmdFrm;
+class GridEditing;
+class TProgramGrid;
+class ViewWindows;
+
+// The main window: the system and motion toolbars, the insert check box,
+// the program grid over `Mem_Main` and the status bar. It owns the program
+// table; every change to it goes through the editing flow.
+class TMainFrm : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit TMainFrm(QWidget *parent = nullptr);
+    ~TMainFrm() override;
+
+    // The dialog of each kind, as start-up made it.
+    void setDialog(int kind, TCmdFrm *dialog);
+    TCmdFrm *dialogOf(int kind) const;
+
+    // Run the dialog of AKind and write its command (see EditFlow). Raises
+    // AppError on a rejected number; the click handlers route that to the
+    // error box.
+    void EditCmd(int AKind, bool AEdit, bool AInsert);
+
+    // Opens the project at PATH as 打开工程 does once its dialog has given
+    // the name: for a file dropped on the window or named at start-up.
+    void openProject(const QString &path);
+    // The program's arguments after its own name (see OpenFromDesktop.h).
+    void openStartupFiles(const QStringList &arguments);
+
+    // The toolbar button of a kind.
+    QToolButton *kindButton(int kind) const { return m_kindButtons.at(std::size_t(kind)); }
+
+    ProgramTable Mem_Main;
+    // Every change to Mem_Main goes through here.
+    EditFlow &flow() { return m_flow; }
+    // The grid's editing actions and the first sections of its context menu.
+    GridEditing *gridEditing() const { return m_gridEditing; }
+
+    QFrame *tlb_System = nullptr;
+    QToolButton *btn_New = nullptr;
+    QToolButton *btn_Open = nullptr;
+    QToolButton *btn_Save = nullptr;
+    QFrame *tlb_Motion = nullptr;
+    QToolButton *btn_DeleteCmd = nullptr;
+    QFrame *tlb_Conditon = nullptr;
+    QGroupBox *GroupBox1 = nullptr;
+    QCheckBox *chk_Insert = nullptr;
+    TProgramGrid *grd_Main = nullptr;
+    QStatusBar *rzbar_Main = nullptr;
+    QLabel *msg_Main = nullptr;
+    QLabel *RzVersionInfoStatus1 = nullptr;
+    QLabel *RzVersionInfoStatus2 = nullptr;
+
+    // The program check (F7) and the path preview (F8).
+    ViewWindows *views() const { return m_views; }
+
+    // The panes' texts, from the program's version information.
+    static QString companyName();
+    static QString versionPaneText(); // "版本 3.0.0.86"
+
+protected:
+    void closeEvent(QCloseEvent *event) override; // FormClose
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void buildSystemToolbar();
+    void buildMotionToolbar();
+    void buildConditionBar();
+    void buildStatusBar();
+    void kindButtonClick(int kind);
+    void btn_NewClick();
+    void btn_OpenClick();
+    void btn_SaveClick();
+    void btn_DeleteCmdClick();
+    void grd_MainDblClick();
+
+    MessageAsker m_asker;
+    EditFlow m_flow;
+    GridEditing *m_gridEditing = nullptr;
+    std::array<TCmdFrm *, KindCount> m_dialogs{};
+    std::array<QToolButton *, KindCount> m_kindButtons{};
+    bool m_centred = false;
+    ViewWindows *m_views = nullptr;
+};
+
+// The one main window of the running program, or nullptr.
+TMainFrm *MainFrm();

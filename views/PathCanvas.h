@@ -1,0 +1,79 @@
+#pragma once
+
+#include "core/analysis/ProgramWalk.h"
+
+#include <QRectF>
+#include <QWidget>
+#include <functional>
+
+// Draws the moves of one interpolation group in the plane of its two axes,
+// in pulses, axis 0 to the right and axis 1 upward. The wheel zooms about
+// the pointer, dragging pans, and a click on a segment names its row.
+class TPathCanvas : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TPathCanvas(QWidget *parent);
+
+    // `keepView`: the same plane again after a change; the view stays where
+    // the user put it (until then it keeps fitting the window).
+    void setSegments(std::vector<PathSegment> segments, int axisX, int axisY, bool keepView);
+    const std::vector<PathSegment> &segments() const { return m_segments; }
+
+    // The row whose segments stand out (the grid's current row), or -1.
+    void setHighlightRow(int row);
+    int highlightRow() const { return m_highlightRow; }
+    std::vector<int> highlightedSegments() const;
+
+    // The segment drawn nearest to a point of the widget, within a few
+    // pixels, or -1.
+    int segmentAt(const QPointF &pos) const;
+    // Where a point of the plane is drawn, at the widget's size.
+    QPointF toScreen(double x, double y) const;
+
+    void fitToWindow();
+    double scale() const { return m_scale; } // pixels per pulse
+
+    // The picture as shown, drawn at `size` (for export).
+    void paintScene(QPainter &p, QSize size) const;
+
+    // The text shown on hover for a row (its number and description).
+    void setRowDescriber(std::function<QString(int row)> describe) { m_describe = std::move(describe); }
+
+signals:
+    void segmentClicked(int row);
+    void pointerMoved(double x, double y); // in pulses
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QPointF toScreen(double x, double y, QSize size) const;
+    QPointF toWorld(const QPointF &pos) const;
+    QRectF visibleWorld(QSize size, double marginPx) const;
+    void drawSegments(QPainter &p, QSize size) const;
+    void drawDecorations(QPainter &p, QSize size) const;
+
+    std::vector<PathSegment> m_segments;
+    std::vector<QRectF> m_bounds; // each segment's extent in the plane
+    QRectF m_extent;
+    int m_axisX = 0;
+    int m_axisY = 1;
+    int m_highlightRow = -1;
+    double m_scale = 1;
+    double m_centreX = 0;
+    double m_centreY = 0;
+    bool m_userMoved = false;
+    bool m_pressed = false;
+    bool m_panning = false;
+    QPointF m_pressPos;
+    double m_pressCentreX = 0;
+    double m_pressCentreY = 0;
+    std::function<QString(int)> m_describe;
+};

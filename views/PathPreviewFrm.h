@@ -1,0 +1,70 @@
+#pragma once
+
+#include "core/analysis/ProgramWalk.h"
+#include "views/ViewWindowFrm.h"
+
+#include <QHash>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class ProgramTable;
+class TPathCanvas;
+
+// "路径预览": a window of its own beside the main window that draws, for
+// each task and pair of axes the program's interpolation groups use, the
+// path of their moves, and follows the table as it changes. It never writes the table:
+// the grid's current row is highlighted, and clicking a segment makes its
+// row the current row.
+class TPathPreviewFrm : public TViewWindowFrm
+{
+    Q_OBJECT
+
+public:
+    // Loops are unrolled until this many segments are drawn.
+    static constexpr std::size_t SegmentLimit = 100000;
+    // ... or this many rows have been run (loops of rows without moves).
+    static constexpr qint64 StepLimit = 20000000;
+
+    TPathPreviewFrm(ProgramTable &table, QWidget *parent);
+
+    // The window's name, also that of its menu entry and an export's first name.
+    static QString title() { return QStringLiteral("路径预览"); }
+
+    TPathCanvas *canvas() const { return pbx_Path; }
+
+    // Writes the picture as shown, PNG or SVG by the file's suffix. On
+    // failure any file already there is left as it was and `error` says why.
+    bool exportPicture(const QString &path, QString *error) const;
+
+    QComboBox *cbb_Plane = nullptr;
+    QPushButton *btn_Fit = nullptr;
+    QPushButton *btn_ExportPng = nullptr;
+    QPushButton *btn_ExportSvg = nullptr;
+    TPathCanvas *pbx_Path = nullptr;
+    QLabel *lbl_Notice = nullptr;
+    QLabel *lbl_Pointer = nullptr;
+
+private:
+    // The moves of one task on one pair of axes, whatever groups made them.
+    struct Plane
+    {
+        int task;
+        int axisX; // the lower-numbered axis
+        int axisY;
+        std::vector<std::pair<GroupFamily, int>> groups; // in the order they first move
+        std::vector<PathSegment> segments;               // oriented by withAxesInOrder
+    };
+
+    void refresh() override;
+    void showPlane(int index, bool keepView);
+    void followCurrentRow(int row);
+    void exportAs(const QString &caption, const QString &filter, const QString &suffix);
+    QString planeTitle(const Plane &plane, const std::vector<TaskSpan> &tasks) const;
+    QString describeRow(int row) const;
+
+    std::vector<Plane> m_planes;
+    QHash<int, int> m_planeOfRow;
+    int m_shown = -1;
+    quint64 m_shownKey = 0;
+};

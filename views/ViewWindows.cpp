@@ -1,0 +1,77 @@
+#include "views/ViewWindows.h"
+
+#include "views/PathPreviewFrm.h"
+#include "views/ProgramCheckFrm.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+#include <algorithm>
+
+ViewWindows::ViewWindows(ProgramTable &table, QWidget *mainWindow)
+    : QObject(mainWindow), m_table(table), m_main(mainWindow)
+{
+    act_ProgramCheck = new QAction(TProgramCheckFrm::title(), this);
+    act_ProgramCheck->setObjectName(QStringLiteral("act_ProgramCheck"));
+    act_ProgramCheck->setShortcut(QKeySequence(Qt::Key_F7));
+    act_PathPreview = new QAction(TPathPreviewFrm::title(), this);
+    act_PathPreview->setObjectName(QStringLiteral("act_PathPreview"));
+    act_PathPreview->setShortcut(QKeySequence(Qt::Key_F8));
+    for (QAction *a : menuActions()) {
+        a->setShortcutContext(Qt::WindowShortcut);
+        a->setShortcutVisibleInContextMenu(true);
+        mainWindow->addAction(a);
+    }
+    connect(act_ProgramCheck, &QAction::triggered, this, [this] { openCheck(); });
+    connect(act_PathPreview, &QAction::triggered, this, [this] { openPreview(); });
+}
+
+ViewWindows::~ViewWindows()
+{
+    // The windows listen to the table, which goes with the main window.
+    delete m_check;
+    delete m_preview;
+}
+
+TProgramCheckFrm *ViewWindows::checkWindow() const { return m_check; }
+TPathPreviewFrm *ViewWindows::previewWindow() const { return m_preview; }
+
+template <class Window> Window *ViewWindows::open(QPointer<Window> &window)
+{
+    const bool first = !window;
+    if (first) {
+        window = new Window(m_table, m_main);
+        window->addActions(menuActions()); // F7 and F8 work there too
+    }
+    present(window, first);
+    return window;
+}
+
+TProgramCheckFrm *ViewWindows::openCheck() { return open(m_check); }
+TPathPreviewFrm *ViewWindows::openPreview() { return open(m_preview); }
+
+void ViewWindows::present(QWidget *window, bool first)
+{
+    if (first) {
+        // Beside the main window, where the screen has room: the check to
+        // its right and the preview to its left by preference, so that the
+        // two do not lie on top of each other.
+        const QRect main = m_main->frameGeometry();
+        const QScreen *screen = m_main->screen() ? m_main->screen() : QGuiApplication::primaryScreen();
+        const QRect room = screen ? screen->availableGeometry() : QRect();
+        const QPoint right(main.right() + 8, main.top());
+        const QPoint left(main.left() - window->frameGeometry().width() - 8, main.top());
+        const bool rightFits = !room.isValid() || right.x() + window->width() <= room.right();
+        const bool leftFits = !room.isValid() || left.x() >= room.left();
+        const bool preferRight = window == m_check.data();
+        QPoint at = preferRight ? (rightFits || !leftFits ? right : left)
+                                : (leftFits || !rightFits ? left : right);
+        if (room.isValid())
+            at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - window->width())));
+        window->move(at);
+    }
+    window->show();
+    window->raise();
+    window->activateWindow();
+}

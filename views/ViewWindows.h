@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+class QAction;
+class QWidget;
+class ProgramTable;
+class TPathPreviewFrm;
+class TProgramCheckFrm;
+
+// The program check (F7) and the path preview (F8): their two actions,
+// made here once, and their windows, made when first opened. The main
+// window adds the actions so their keys work; the grid's context menu
+// shows them as its last section (menuActions()).
+class ViewWindows : public QObject
+{
+    Q_OBJECT
+
+public:
+    ViewWindows(ProgramTable &table, QWidget *mainWindow);
+    ~ViewWindows() override; // closes and deletes the windows
+
+    QAction *act_ProgramCheck = nullptr; // "程序检查", F7
+    QAction *act_PathPreview = nullptr;  // "路径预览", F8
+    QList<QAction *> menuActions() const { return {act_ProgramCheck, act_PathPreview}; }
+
+    // Show the window (made on first use), raised beside the main window.
+    TProgramCheckFrm *openCheck();
+    TPathPreviewFrm *openPreview();
+
+    TProgramCheckFrm *checkWindow() const; // nullptr until first opened
+    TPathPreviewFrm *previewWindow() const;
+
+private:
+    template <class Window> Window *open(QPointer<Window> &window);
+    void present(QWidget *window, bool first);
+
+    ProgramTable &m_table;
+    QWidget *m_main;
+    QPointer<TProgramCheckFrm> m_check;
+    QPointer<TPathPreviewFrm> m_preview;
+};

@@ -1,0 +1,26 @@
+#include "widgets/ErrorBox.h"
+
+#include "widgets/MessageBoxes.h"
+
+#include <QApplication>
+#include <QFileInfo>
+
+QString applicationTitle()
+{
+    const QString file = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    const QString stem = file.section(QLatin1Char('.'), 0, 0);
+    if (stem.isEmpty())
+        return stem;
+    return stem.left(1) + stem.mid(1).toLower();
+}
+
+void showErrorBox(const QString &text)
+{
+    QString shown = text;
+    if (!shown.endsWith(QLatin1Char('.')))
+        shown += QLatin1Char('.');
+    QWidget *owner = QApplication::activeModalWidget();
+    if (!owner)
+        owner = QApplication::activeWindow();
+    showMessageBox(owner, QMessageBox::Critical, applicationTitle(), shown, "ErrorBox");
+}

@@ -1,0 +1,50 @@
+#include "widgets/MessageBoxes.h"
+
+#include <QList>
+#include <QTimer>
+
+namespace {
+
+QList<std::function<bool(QMessageBox &)>> &waitingAnswers()
+{
+    static QList<std::function<bool(QMessageBox &)>> answers;
+    return answers;
+}
+
+QMessageBox::StandardButton run(QMessageBox &box)
+{
+    if (!waitingAnswers().isEmpty()) {
+        // The first turn of the box's own event loop comes after it is shown.
+        QTimer::singleShot(0, &box, [&box] {
+            while (!waitingAnswers().isEmpty())
+                if (waitingAnswers().takeFirst()(box))
+                    return;
+        });
+    }
+    return QMessageBox::StandardButton(box.exec());
+}
+
+} // namespace
+
+void showMessageBox(QWidget *owner, QMessageBox::Icon icon, const QString &caption,
+                    const QString &text, const char *objectName)
+{
+    QMessageBox box(icon, caption, text, QMessageBox::Ok, owner);
+    box.setObjectName(QString::fromLatin1(objectName));
+    run(box);
+}
+
+bool askOkCancel(QWidget *owner, const QString &caption, const QString &text, bool okIsDefault)
+{
+    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Ok | QMessageBox::Cancel,
+                    owner);
+    box.setObjectName(QStringLiteral("QuestionBox"));
+    box.setDefaultButton(okIsDefault ? QMessageBox::Ok : QMessageBox::Cancel);
+    box.setEscapeButton(QMessageBox::Cancel);
+    return run(box) == QMessageBox::Ok;
+}
+
+void answerNextMessageBox(std::function<bool(QMessageBox &box)> answer)
+{
+    waitingAnswers().append(std::move(answer));
+}
