@@ -32,10 +32,26 @@ void initialiseApplication()
     QApplication::setWindowIcon(applicationIcon());
 }
 
+StartedForms::StartedForms() = default;
+StartedForms::StartedForms(StartedForms &&) noexcept = default;
+StartedForms &StartedForms::operator=(StartedForms &&other) noexcept
+{
+    main.reset(); // before the document it shows
+    document = std::move(other.document);
+    main = std::move(other.main);
+    created = std::move(other.created);
+    return *this;
+}
+StartedForms::~StartedForms()
+{
+    main.reset(); // before the document it shows
+}
+
 StartedForms createForms(const QString &calcSettingsFile)
 {
     StartedForms forms;
-    forms.main = std::make_unique<TMainFrm>();
+    forms.document = std::make_unique<ProgramDocument>();
+    forms.main = std::make_unique<TMainFrm>(*forms.document);
     TMainFrm *owner = forms.main.get();
     owner->hide();
     forms.created << owner->objectName();

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <memory>
 
+class ProgramDocument;
 class TMainFrm;
 
 // The program's application object. Every handler that can raise already
@@ -24,12 +25,18 @@ void initialiseApplication();
 
 struct StartedForms
 {
-    std::unique_ptr<TMainFrm> main; // owns every other form
-    QStringList created;            // object names, in creation order
+    StartedForms();
+    StartedForms(StartedForms &&) noexcept;
+    StartedForms &operator=(StartedForms &&) noexcept;
+    ~StartedForms(); // the main window goes before the document it shows
+
+    std::unique_ptr<ProgramDocument> document; // the program being edited
+    std::unique_ptr<TMainFrm> main;            // owns every other form
+    QStringList created;                       // object names, in creation order
 };
 
-// Creates the forms of the program once each, in start-up order: the main
-// window, the calculator, then the command dialogs (dialogStartupOrder()),
+// Creates the program's document and the forms once each, in start-up
+// order: the main window showing the document, the calculator, then the command dialogs (dialogStartupOrder()),
 // all hidden, all but the main window owned by it. `calcSettingsFile` empty: the
 // calculator's own settings file next to the program.
 StartedForms createForms(const QString &calcSettingsFile = QString());

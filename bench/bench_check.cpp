@@ -110,7 +110,7 @@ int main(int argc, char **argv)
     TCorvaneApplication app(argc, argv);
     const bench::ShownEditor editor;
     TMainFrm &main = editor.main();
-    ProgramTable &table = main.Mem_Main;
+    ProgramTable &table = main.document().Mem_Main();
     bool allMet = true;
 
     bench::line(QStringLiteral("Program check at %1 rows (median of %2 runs, milliseconds)").arg(Rows).arg(Runs));

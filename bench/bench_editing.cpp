@@ -103,13 +103,13 @@ int main(int argc, char **argv)
     bench::line(QStringLiteral("Editing at scale (median of %1 edits each, microseconds per edit)").arg(Repeats));
 
     // The real window: the table the grid shows, the grid repainted after each edit.
-    const auto small = perOperationUs(main, main.Mem_Main, Small, true);
-    const auto large = perOperationUs(main, main.Mem_Main, Large, true);
+    const auto small = perOperationUs(main, main.document().Mem_Main(), Small, true);
+    const auto large = perOperationUs(main, main.document().Mem_Main(), Large, true);
     bool allMet = true;
     for (int op = 0; op < OpCount; ++op)
         allMet &= bench::goal(QStringLiteral("%1, %2 rows against %3 rows").arg(QLatin1String(kOpNames[std::size_t(op)])).arg(Large).arg(Small),
                               large[std::size_t(op)], small[std::size_t(op)], 2.0, QStringLiteral("us"));
-    const auto huge = perOperationUs(main, main.Mem_Main, Huge, true);
+    const auto huge = perOperationUs(main, main.document().Mem_Main(), Huge, true);
     for (int op = 0; op < OpCount; ++op)
         allMet &= bench::goal(QStringLiteral("%1, %2 rows against %3 rows").arg(QLatin1String(kOpNames[std::size_t(op)])).arg(Huge).arg(Small),
                               huge[std::size_t(op)], small[std::size_t(op)], 1.5, QStringLiteral("us"));
@@ -132,6 +132,6 @@ int main(int argc, char **argv)
                         .arg(modelSmall[o], 0, 'f', 1).arg(modelLarge[o], 0, 'f', 1)
                         .arg(bareSmall[o], 0, 'f', 1).arg(bareLarge[o], 0, 'f', 1));
     }
-    main.Mem_Main.Clear();
+    main.document().Mem_Main().Clear();
     return allMet ? 0 : 1;
 }

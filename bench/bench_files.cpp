@@ -98,7 +98,7 @@ int main(int argc, char **argv)
     settle();
     const qint64 rssAfter = bench::procStatusKb("VmRSS");
     const qint64 peakAfter = bench::procStatusKb("VmHWM");
-    require(main.Mem_Main.rows() == sample, "the rows read back differ from the rows written");
+    require(main.document().Mem_Main().rows() == sample, "the rows read back differ from the rows written");
 
     // The reading side in rounds, one of each per round, so that every
     // figure sees the heap in the same state; each open starts from an empty
@@ -109,17 +109,17 @@ int main(int argc, char **argv)
         const double parse = bench::timeMs([&] { require(QJsonDocument::fromJson(bytes).isObject(), "parse"); });
         const double readParse = bench::timeMs([&] { require(QJsonDocument::fromJson(readAll(project)).isObject(), "parse"); });
         const double convert = bench::timeMs([&] { require(ProjectFile::read(bytes).size() == Rows, "convert"); });
-        main.Mem_Main.Clear();
+        main.document().Mem_Main().Clear();
         settle();
         const double open = bench::timeMs([&] {
             require(openProjectFile(&main, main.flow(), project), "open");
             settle();
         });
-        main.Mem_Main.Clear();
+        main.document().Mem_Main().Clear();
         settle();
         QList<ProgramRow> rows = ProjectFile::read(bytes);
         const double replace = bench::timeMs([&] {
-            main.Mem_Main.replaceAll(std::move(rows));
+            main.document().Mem_Main().replaceAll(std::move(rows));
             settle();
         });
         if (round == 0)
@@ -144,8 +144,8 @@ int main(int argc, char **argv)
         QFile plainFile(plainCopy);
         const double plain = bench::timeMs([&] { plainWrite(plainFile, bytes); });
         finishPlainWrite(plainFile);
-        const double serialise = bench::timeMs([&] { require(ProjectFile::writeTable(main.Mem_Main).size() == bytes.size(), "serialise"); });
-        const double save = bench::timeMs([&] { require(saveProjectFile(&main, main.Mem_Main, copy), "save"); });
+        const double serialise = bench::timeMs([&] { require(ProjectFile::writeTable(main.document().Mem_Main()).size() == bytes.size(), "serialise"); });
+        const double save = bench::timeMs([&] { require(saveProjectFile(&main, main.document().Mem_Main(), copy), "save"); });
         if (round == 0)
             continue;
         safeRuns.push_back(safe);
@@ -176,7 +176,7 @@ int main(int argc, char **argv)
                         .arg(double(rssAfter - rssBefore) * 1024 / Rows, 0, 'f', 0)
                         .arg(double(qMax(peakAfter, peakBefore) - rssBefore) * 1024 / Rows, 0, 'f', 0));
     }
-    const qint64 rowsBytes = countedBytes(main.Mem_Main.rows());
+    const qint64 rowsBytes = countedBytes(main.document().Mem_Main().rows());
     if (rssAfter > 0 && million)
         met &= bench::goal(QStringLiteral("peak while opening against 1.5 x the file plus the rows' own memory"),
                            double(qMax(peakAfter, peakBefore) - rssBefore) * 1024,

@@ -52,7 +52,7 @@ public:
 struct Bench
 {
     TMainFrm &main;
-    ProgramTable &table = main.Mem_Main;
+    ProgramTable &table = main.document().Mem_Main();
     std::vector<int> kinds = bench::kindsReadyForOk(main);
     std::vector<std::unique_ptr<ChangingDialog>> answered =
         std::vector<std::unique_ptr<ChangingDialog>>(KindCount);

@@ -5,6 +5,7 @@
 #include "app/Startup.h"
 #include "BenchSupport.h"
 #include "calc/Calc.h"
+#include "core/editing/ProgramDocument.h"
 #include "core/record/Kinds.h"
 #include "dialogs/DialogFactory.h"
 #include "mainwindow/main.h"
@@ -56,7 +57,8 @@ int main(int argc, char **argv)
     {
         QTemporaryDir scratch; // outlives the calculator, which saves into it
         lap();
-        TMainFrm main;
+        ProgramDocument document;
+        TMainFrm main(document);
         each.push_back({lap(), QStringLiteral("MainFrm")});
         new TCalcFrm(&main, scratch.filePath(QStringLiteral("c.ini")));
         each.push_back({lap(), QStringLiteral("CalcFrm")});

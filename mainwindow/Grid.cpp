@@ -3,7 +3,6 @@
 #include "mainwindow/Find.h"
 #include "mainwindow/GridModel.h"
 #include "mainwindow/RowColours.h"
-#include "widgets/ErrorBox.h"
 #include "widgets/UiFont.h"
 
 #include <QAction>
@@ -120,7 +119,7 @@ void TProgramGrid::indicatorDoubleClicked(int row)
 {
     // The first click of the two made the row current already; make sure.
     m_model->table().setCurrent(row);
-    emit rowDoubleClicked();
+    emit editRequested();
 }
 
 void TProgramGrid::showTableCurrent(int row)
@@ -168,24 +167,10 @@ void TProgramGrid::keyPressEvent(QKeyEvent *event)
 {
     // The numeric keypad's keys come with a modifier of their own.
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
-    if (modifiers == Qt::ControlModifier && event->key() == Qt::Key_Delete) {
-        emit deleteRequested();
-        return;
-    }
-    if (modifiers == Qt::NoModifier
-        && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
-        emit rowDoubleClicked();
-        return;
-    }
     // Alt+Up and Alt+Down move rows (see GridEditing); where the rows
     // cannot move, they do nothing rather than move the current row.
     if (modifiers == Qt::AltModifier && (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down)) {
         event->accept();
-        return;
-    }
-    if (event->matches(QKeySequence::Find)
-        || (event->modifiers() == Qt::ControlModifier && event->key() == Qt::Key_F)) {
-        guarded([this] { openFind(); });
         return;
     }
     QTableView::keyPressEvent(event);
@@ -297,7 +282,7 @@ void TProgramGrid::mouseDoubleClickEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton) {
         // The row under the pointer is current after the first click.
-        emit rowDoubleClicked();
+        emit editRequested();
         event->accept();
         return;
     }

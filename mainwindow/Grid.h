@@ -17,9 +17,9 @@ class TFindFrm;
 // selection, no editing in place. Its current row and the table's current
 // row follow each other; several rows can be selected (Shift, Ctrl, Ctrl+A),
 // and while the table has rows the current row is always highlighted, among
-// the selection. It changes no row itself: Enter, Return and a double-click
-// (on a row or its number) ask the editing flow for an edit, Ctrl+Delete
-// for a delete. Ctrl+F opens its find dialog.
+// the selection. It changes no row itself: a double-click (on a row or its
+// number) asks the main window for an edit. Enter, Ctrl+Delete and Ctrl+F
+// are the shortcuts of its editing actions (GridEditing).
 class TProgramGrid : public QTableView
 {
     Q_OBJECT
@@ -47,16 +47,10 @@ public:
     // The menu as it would show now.
     QMenu *buildContextMenu(QWidget *parent);
 
-    // What Enter and Ctrl+Delete do, for the menu's 编辑 and 删除.
-    void requestEdit() { emit rowDoubleClicked(); }
-    void requestDelete() { emit deleteRequested(); }
-
 signals:
-    // A double-click, Enter or Return: the main window edits the current row.
-    void rowDoubleClicked();
-    // Ctrl+Delete: the main window deletes the selected rows after a
-    // question (for one row, the grid's own "Delete record?").
-    void deleteRequested();
+    // A double-click on a row or its number: the main window edits the
+    // current row.
+    void editRequested();
     // The context menu is about to be built.
     void aboutToShowMenu();
 

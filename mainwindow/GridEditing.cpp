@@ -18,7 +18,7 @@ GridEditing::GridEditing(TProgramGrid &grid, EditFlow &flow, std::function<bool(
     : QObject(&grid), m_grid(grid), m_flow(flow), m_insertChecked(std::move(insertChecked))
 {
     act_Edit = makeAction("act_Edit", QStringLiteral("编辑"), {Qt::Key_Enter, Qt::Key_Return},
-                          [this] { m_grid.requestEdit(); });
+                          [this] { m_flow.EditCurrentRow(); });
     act_Undo = makeAction("act_Undo", QStringLiteral("撤销"), {QKeySequence(Qt::CTRL | Qt::Key_Z)},
                           [this] { m_flow.Undo(); });
     act_Redo = makeAction("act_Redo", QStringLiteral("重做"),
@@ -31,7 +31,10 @@ GridEditing::GridEditing(TProgramGrid &grid, EditFlow &flow, std::function<bool(
     act_Paste = makeAction("act_Paste", QStringLiteral("粘贴"), {QKeySequence(Qt::CTRL | Qt::Key_V)},
                            [this] { paste(); });
     act_Delete = makeAction("act_Delete", QStringLiteral("删除"),
-                            {QKeySequence(Qt::CTRL | Qt::Key_Delete)}, [this] { m_grid.requestDelete(); });
+                            {QKeySequence(Qt::CTRL | Qt::Key_Delete)}, [this] {
+                                // One row is asked for with the grid's own "Delete record?".
+                                m_flow.DeleteRows(m_grid.selectedRows(), Question::DeleteRecord);
+                            });
     act_MoveUp = makeAction("act_MoveUp", QStringLiteral("上移"), {QKeySequence(Qt::ALT | Qt::Key_Up)},
                             [this] { m_flow.MoveRows(m_grid.selectedRows(), -1); });
     act_MoveDown = makeAction("act_MoveDown", QStringLiteral("下移"),
@@ -61,7 +64,7 @@ GridEditing::GridEditing(TProgramGrid &grid, EditFlow &flow, std::function<bool(
         updateActions();
         updatePaste();
     });
-    m_flow.setHistoryChanged([this] { updateActions(); });
+    connect(&m_flow, &EditFlow::historyChanged, this, &GridEditing::updateActions);
     if (QClipboard *clipboard = QGuiApplication::clipboard())
         connect(clipboard, &QClipboard::dataChanged, this, &GridEditing::updatePaste);
     updateActions();

@@ -159,14 +159,22 @@ bool saveProjectFile(QWidget *owner, const ProgramTable &table, const QString &p
     return true;
 }
 
-bool openProjectWithDialog(QWidget *owner, EditFlow &flow)
+bool openProjectWithDialog(QWidget *owner, EditFlow &flow, QString *opened)
 {
     const QString path = askFileName(owner, kOpenDialog);
-    return !path.isEmpty() && openProjectFile(owner, flow, path);
+    if (path.isEmpty() || !openProjectFile(owner, flow, path))
+        return false;
+    if (opened)
+        *opened = path;
+    return true;
 }
 
-bool saveProjectWithDialog(QWidget *owner, const ProgramTable &table)
+bool saveProjectWithDialog(QWidget *owner, const ProgramTable &table, QString *saved)
 {
     const QString path = askFileName(owner, kSaveDialog);
-    return !path.isEmpty() && saveProjectFile(owner, table, path);
+    if (path.isEmpty() || !saveProjectFile(owner, table, path))
+        return false;
+    if (saved)
+        *saved = path;
+    return true;
 }

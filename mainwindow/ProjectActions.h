@@ -3,17 +3,18 @@
 class QWidget;
 class EditFlow;
 class ProgramTable;
+class QString;
 
 // "打开工程" (TMainFrm::btn_OpenClick): pick a .bvx file and replace the
 // table's rows with its rows. True when the table was replaced; on cancel or
-// a refused file the table is left exactly as it was.
-bool openProjectWithDialog(QWidget *owner, EditFlow &flow);
+// a refused file the table is left exactly as it was. OPENED, when given,
+// receives the file's path on success.
+bool openProjectWithDialog(QWidget *owner, EditFlow &flow, QString *opened = nullptr);
 
 // "保存工程" (TMainFrm::btn_SaveClick): pick a file name and write every row
 // to it. True when written; a failed save leaves any existing file as it was.
-bool saveProjectWithDialog(QWidget *owner, const ProgramTable &table);
-
-class QString;
+// SAVED, when given, receives the file's path on success.
+bool saveProjectWithDialog(QWidget *owner, const ProgramTable &table, QString *saved = nullptr);
 
 // The same without the file dialog: open or save the project at PATH.
 // Failures are shown to the user in a warning box (caption "提示") naming the

@@ -28,8 +28,6 @@
 
 namespace {
 
-TMainFrm *g_mainFrm = nullptr;
-
 constexpr QSize SystemButtonSize(55, 52);
 constexpr QSize MotionButtonSize(67, 52);
 constexpr int SeparatorWidth = 8;
@@ -102,13 +100,12 @@ QHBoxLayout *makeRow()
 
 } // namespace
 
-TMainFrm *MainFrm() { return g_mainFrm; }
-
-TMainFrm::TMainFrm(QWidget *parent)
-    : QMainWindow(parent),
-      m_asker(this),
-      m_flow(Mem_Main, [this](int kind) -> CmdDialog * { return dialogOf(kind); }, m_asker)
+TMainFrm::TMainFrm(ProgramDocument &document, QWidget *parent)
+    : QMainWindow(parent), m_document(document), m_asker(this)
 {
+    flow().setDialogs([this](int kind) -> CmdDialog * { return dialogOf(kind); });
+    flow().setAsker(&m_asker);
+
     setObjectName(QStringLiteral("MainFrm"));
     setWindowTitle(QStringLiteral("Corvane3"));
     setWindowIcon(applicationIcon());
@@ -124,39 +121,30 @@ TMainFrm::TMainFrm(QWidget *parent)
     buildSystemToolbar();
     buildMotionToolbar();
     buildConditionBar();
-    grd_Main = new TProgramGrid(Mem_Main, client);
-    connect(grd_Main, &TProgramGrid::rowDoubleClicked, this, &TMainFrm::grd_MainDblClick);
-    connect(grd_Main, &TProgramGrid::deleteRequested, this, [this] {
-        guarded([this] { m_flow.DeleteRows(grd_Main->selectedRows(), Question::DeleteRecord); });
-    });
-    m_gridEditing = new GridEditing(*grd_Main, m_flow, [this] { return chk_Insert->isChecked(); });
+    grd_Main = new TProgramGrid(m_document.Mem_Main(), client);
+    connect(grd_Main, &TProgramGrid::editRequested, this, &TMainFrm::grd_MainDblClick);
+    m_gridEditing = new GridEditing(*grd_Main, flow(), [this] { return chk_Insert->isChecked(); });
     column->addWidget(tlb_System);
     column->addWidget(tlb_Motion);
     column->addWidget(tlb_Conditon);
     column->addWidget(grd_Main, 1);
     buildStatusBar();
-    m_views = new ViewWindows(Mem_Main, this);
+    m_views = new ViewWindows(m_document.Mem_Main(), this);
     grd_Main->addMenuSection(m_views->menuActions()); // after the editing sections: last
 
     resize(771, 566);
     installKeyboard(*this, {btn_New, btn_Open, btn_Save, chk_Insert, {tlb_System, tlb_Motion}, grd_Main});
     acceptProjectDrops(*this, [this](const QString &path) { openProject(path); });
-    g_mainFrm = this;
 }
 
 TMainFrm::~TMainFrm()
 {
-    // Take the program apart while it is still whole: the calculator saves
-    // its settings (and may have to say it could not) before anything else
-    // goes, and the grid lets go of the table, a member destroyed before the
-    // child widgets would be.
+    // The calculator saves its settings, and may have to say it could not,
+    // while the window it belongs to is still whole.
     delete findChild<TCalcFrm *>(QString(), Qt::FindDirectChildrenOnly);
-    delete m_views;
-    m_views = nullptr;
-    delete grd_Main;
-    grd_Main = nullptr;
-    if (g_mainFrm == this)
-        g_mainFrm = nullptr;
+    // The document stays; its dialogs and questions go with the window.
+    flow().setDialogs({});
+    flow().setAsker(nullptr);
 }
 
 void TMainFrm::buildSystemToolbar()
@@ -301,12 +289,20 @@ TCmdFrm *TMainFrm::dialogOf(int kind) const
 
 void TMainFrm::EditCmd(int AKind, bool AEdit, bool AInsert)
 {
-    m_flow.EditCmd(AKind, AEdit, AInsert);
+    flow().EditCmd(AKind, AEdit, AInsert);
+}
+
+void TMainFrm::EditCmd(int AKind, EditMode mode)
+{
+    flow().EditCmd(AKind, mode);
 }
 
 void TMainFrm::openProject(const QString &path)
 {
-    guarded([&] { openProjectFile(this, m_flow, path); });
+    guarded([&] {
+        if (openProjectFile(this, flow(), path))
+            m_document.setFileName(path);
+    });
 }
 
 void TMainFrm::openStartupFiles(const QStringList &arguments)
@@ -316,32 +312,37 @@ void TMainFrm::openStartupFiles(const QStringList &arguments)
 
 void TMainFrm::kindButtonClick(int kind)
 {
-    guarded([&] { EditCmd(kind, false, chk_Insert->isChecked()); });
+    guarded([&] { EditCmd(kind, chk_Insert->isChecked() ? EditMode::InsertBefore : EditMode::Append); });
 }
 
 void TMainFrm::btn_NewClick()
 {
-    m_flow.NewProject();
+    if (flow().NewProject())
+        m_document.setFileName(QString());
 }
 
 void TMainFrm::btn_OpenClick()
 {
-    openProjectWithDialog(this, m_flow);
+    QString opened;
+    if (openProjectWithDialog(this, flow(), &opened))
+        m_document.setFileName(opened);
 }
 
 void TMainFrm::btn_SaveClick()
 {
-    saveProjectWithDialog(this, Mem_Main);
+    QString saved;
+    if (saveProjectWithDialog(this, m_document.Mem_Main(), &saved))
+        m_document.setFileName(saved);
 }
 
 void TMainFrm::btn_DeleteCmdClick()
 {
-    m_flow.DeleteRows(grd_Main->selectedRows(), Question::DeleteCmd);
+    flow().DeleteRows(grd_Main->selectedRows(), Question::DeleteCmd);
 }
 
 void TMainFrm::grd_MainDblClick()
 {
-    guarded([this] { m_flow.EditCurrentRow(); });
+    guarded([this] { flow().EditCurrentRow(); });
 }
 
 void TMainFrm::closeEvent(QCloseEvent *event)

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "core/editing/EditFlow.h"
+#include "core/editing/ProgramDocument.h"
 #include "core/record/Kinds.h"
-#include "core/table/ProgramTable.h"
 #include "mainwindow/MessageAsker.h"
 
 #include <QMainWindow>
@@ -20,14 +19,15 @@ class TProgramGrid;
 class ViewWindows;
 
 // The main window: the system and motion toolbars, the insert check box,
-// the program grid over `Mem_Main` and the status bar. It owns the program
-// table; every change to it goes through the editing flow.
+// the program grid over the document's `Mem_Main` and the status bar. It
+// shows the document it is handed, which outlives it; every change to the
+// table goes through the document's editing flow.
 class TMainFrm : public QMainWindow
 {
     Q_OBJECT
 
 public:
-    explicit TMainFrm(QWidget *parent = nullptr);
+    explicit TMainFrm(ProgramDocument &document, QWidget *parent = nullptr);
     ~TMainFrm() override;
 
     // The dialog of each kind, as start-up made it.
@@ -38,6 +38,7 @@ public:
     // AppError on a rejected number; the click handlers route that to the
     // error box.
     void EditCmd(int AKind, bool AEdit, bool AInsert);
+    void EditCmd(int AKind, EditMode mode);
 
     // Opens the project at PATH as 打开工程 does once its dialog has given
     // the name: for a file dropped on the window or named at start-up.
@@ -48,9 +49,9 @@ public:
     // The toolbar button of a kind.
     QToolButton *kindButton(int kind) const { return m_kindButtons.at(std::size_t(kind)); }
 
-    ProgramTable Mem_Main;
-    // Every change to Mem_Main goes through here.
-    EditFlow &flow() { return m_flow; }
+    ProgramDocument &document() const { return m_document; }
+    // Every change to the document's table goes through here.
+    EditFlow &flow() const { return m_document.flow(); }
     // The grid's editing actions and the first sections of its context menu.
     GridEditing *gridEditing() const { return m_gridEditing; }
 
@@ -92,8 +93,8 @@ private:
     void btn_DeleteCmdClick();
     void grd_MainDblClick();
 
+    ProgramDocument &m_document;
     MessageAsker m_asker;
-    EditFlow m_flow;
     GridEditing *m_gridEditing = nullptr;
     std::array<TCmdFrm *, KindCount> m_dialogs{};
     std::array<QToolButton *, KindCount> m_kindButtons{};
@@ -101,5 +102,3 @@ private:
     ViewWindows *m_views = nullptr;
 };
 
-// The one main window of the running program, or nullptr.
-TMainFrm *MainFrm();

@@ -68,7 +68,7 @@ void previewProgram(TMainFrm &main)
     };
     for (const TRunCmd &r : rows)
         addRecord(main, r);
-    main.Mem_Main.setCurrent(5); // the first arc of the frame
+    main.document().Mem_Main().setCurrent(5); // the first arc of the frame
 }
 
 bool save(const QPixmap &shot, const QString &out)
@@ -108,7 +108,7 @@ int main(int argc, char **argv)
     addRow(main, Delay, QStringLiteral("250"));
     addRow(main, LineRel, QStringLiteral("1000"));
     addRow(main, EndLoop);
-    main.Mem_Main.setCurrent(4);
+    main.document().Mem_Main().setCurrent(4);
 
     main.show();
     settle(app);

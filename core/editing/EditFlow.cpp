@@ -7,6 +7,30 @@
 using Change = EditHistory::Change;
 using Step = EditHistory::Step;
 
+namespace {
+
+// Nobody to ask: nothing is removed.
+class NoAsker : public Asker
+{
+public:
+    bool confirm(Question) override { return false; }
+};
+
+} // namespace
+
+EditFlow::EditFlow(ProgramTable &table, DialogLookup dialogs, Asker &asker)
+    : m_table(table), m_dialogs(std::move(dialogs)), m_asker(&asker)
+{
+}
+
+EditFlow::EditFlow(ProgramTable &table) : m_table(table) {}
+
+Asker &EditFlow::asker() const
+{
+    static NoAsker nobody;
+    return m_asker ? *m_asker : nobody;
+}
+
 TRunCmd EditFlow::recordFromRow(const ProgramRow &row)
 {
     TRunCmd cmd;
@@ -21,6 +45,12 @@ TRunCmd EditFlow::recordFromRow(const ProgramRow &row)
 
 void EditFlow::EditCmd(int AKind, bool AEdit, bool AInsert)
 {
+    EditCmd(AKind, AEdit ? EditMode::EditCurrent : AInsert ? EditMode::InsertBefore : EditMode::Append);
+}
+
+void EditFlow::EditCmd(int AKind, EditMode mode)
+{
+    const bool AEdit = mode == EditMode::EditCurrent;
     if (AEdit && m_table.IsEmpty())
         return;
     TRunCmd cmd = AEdit ? recordFromRow(m_table.currentRow()) : TRunCmd{};
@@ -44,7 +74,7 @@ void EditFlow::EditCmd(int AKind, bool AEdit, bool AInsert)
     if (AEdit) {
         before = m_table.currentRow();
         m_table.Edit();
-    } else if (AInsert) {
+    } else if (mode == EditMode::InsertBefore) {
         m_table.Insert();
     } else {
         m_table.Append();
@@ -70,14 +100,14 @@ void EditFlow::EditCurrentRow()
 {
     if (m_table.IsEmpty())
         return;
-    EditCmd(m_table.currentRow().CmdID, true, false);
+    EditCmd(m_table.currentRow().CmdID, EditMode::EditCurrent);
 }
 
 void EditFlow::DeleteCurrentRow(Question question)
 {
     if (m_table.IsEmpty())
         return;
-    if (!m_asker.confirm(question))
+    if (!asker().confirm(question))
         return;
     removeRows(spanOfRow(m_table.RecNo()));
 }
@@ -89,7 +119,7 @@ void EditFlow::DeleteRows(const RowSpans &rows, Question question)
         DeleteCurrentRow(question);
         return;
     }
-    if (!m_asker.confirmDeleteRows(count))
+    if (!asker().confirmDeleteRows(count))
         return;
     removeRows(rows);
 }
@@ -114,14 +144,15 @@ void EditFlow::removeRows(const RowSpans &rows)
     record(std::move(step));
 }
 
-void EditFlow::NewProject()
+bool EditFlow::NewProject()
 {
-    if (!m_asker.confirm(Question::NewProject))
-        return;
+    if (!asker().confirm(Question::NewProject))
+        return false;
     if (m_table.IsEmpty())
-        return; // nothing to remove, nothing to undo
+        return true; // nothing to remove, nothing to undo
     const int current = m_table.RecNo();
     record(Step::of(Change::reset(m_table.replaceAll({}), current), {}, spanOfRow(current)));
+    return true;
 }
 
 void EditFlow::OpenProject(QList<ProgramRow> rows)
@@ -182,23 +213,17 @@ void EditFlow::MoveRows(const RowSpans &rows, int delta)
 void EditFlow::record(Step step)
 {
     m_history.record(std::move(step));
-    tellHistoryChanged();
+    emit historyChanged();
 }
 
 void EditFlow::Undo()
 {
     m_history.undo(m_table);
-    tellHistoryChanged();
+    emit historyChanged();
 }
 
 void EditFlow::Redo()
 {
     m_history.redo(m_table);
-    tellHistoryChanged();
-}
-
-void EditFlow::tellHistoryChanged() const
-{
-    if (m_historyChanged)
-        m_historyChanged();
+    emit historyChanged();
 }

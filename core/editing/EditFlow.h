@@ -5,25 +5,45 @@
 #include "core/record/CmdDialog.h"
 #include "core/table/ProgramTable.h"
 
+#include <QObject>
 #include <functional>
+
+// Where a command from a dialog goes.
+enum class EditMode {
+    EditCurrent,  // into the current row
+    InsertBefore, // before the current row (the only row of an empty table)
+    Append,       // after the last row
+};
 
 // The one place that changes the program table: the path by which commands
 // get into it, and every other action that changes it (delete, new project,
 // open, paste, cut, move), each recorded as one step for undo. A row is
 // written whole or not at all: everything the user can cancel or get wrong
 // happens before the table is touched.
-class EditFlow
+class EditFlow : public QObject
 {
+    Q_OBJECT
+
 public:
     // The dialog of a kind code 0..28, or nullptr where there is none.
     using DialogLookup = std::function<CmdDialog *(int kind)>;
 
-    EditFlow(ProgramTable &table, DialogLookup dialogs, Asker &asker)
-        : m_table(table), m_dialogs(std::move(dialogs)), m_asker(asker) {}
+    EditFlow(ProgramTable &table, DialogLookup dialogs, Asker &asker);
+    // Until a window gives its dialogs and its questions, no command is run
+    // and every question is answered Cancel: nothing is removed that nobody
+    // agreed to.
+    explicit EditFlow(ProgramTable &table);
 
-    // Run the dialog of AKind and write its command: into the current row
-    // (AEdit), before the current row (AInsert) or after the last row.
+    // The window that shows the table gives its dialogs and its questions,
+    // and takes them back (nullptr) when it goes.
+    void setDialogs(DialogLookup dialogs) { m_dialogs = std::move(dialogs); }
+    void setAsker(Asker *asker) { m_asker = asker; }
+
+    // Run the dialog of AKind and write its command where `mode` says.
     // A failed conversion raises AppError before anything is written.
+    void EditCmd(int AKind, EditMode mode);
+    // The same with the established flags: into the current row (AEdit),
+    // before the current row (AInsert) or after the last row.
     void EditCmd(int AKind, bool AEdit, bool AInsert);
 
     // The grid's double-click: edit the current row with the dialog of its kind.
@@ -34,8 +54,8 @@ public:
     // The same for the selected rows: one row is the current row and is asked
     // for with `question`; several are asked for once, naming how many.
     void DeleteRows(const RowSpans &rows, Question question);
-    // "新建工程": ask, then remove every row.
-    void NewProject();
+    // "新建工程": ask, then remove every row. False when the user cancelled.
+    bool NewProject();
     // "打开工程", once the whole file proved sound: its rows replace the table's.
     void OpenProject(QList<ProgramRow> rows);
 
@@ -53,21 +73,22 @@ public:
     bool canUndo() const { return m_history.canUndo(); }
     bool canRedo() const { return m_history.canRedo(); }
     const EditHistory &history() const { return m_history; }
-    // Called after every step done, undone or redone (the menu's undo and
-    // redo follow it).
-    void setHistoryChanged(std::function<void()> changed) { m_historyChanged = std::move(changed); }
 
     // A row read back into a record, as an edit starts from it.
     static TRunCmd recordFromRow(const ProgramRow &row);
 
+signals:
+    // After every step done, undone or redone (the menu's undo and redo
+    // follow it).
+    void historyChanged();
+
 private:
     void removeRows(const RowSpans &rows);
     void record(EditHistory::Step step);
-    void tellHistoryChanged() const;
+    Asker &asker() const;
 
     ProgramTable &m_table;
     DialogLookup m_dialogs;
-    Asker &m_asker;
+    Asker *m_asker = nullptr;
     EditHistory m_history;
-    std::function<void()> m_historyChanged;
 };

@@ -343,7 +343,7 @@ private slots:
         f.table.setCurrent(1);
         const auto doneBefore = f.flow.history().doneCount();
         int notified = 0;
-        f.flow.setHistoryChanged([&] { ++notified; });
+        QObject::connect(&f.flow, &EditFlow::historyChanged, [&] { ++notified; });
         if (action == "append") {
             f.add({"3"});
         } else if (action == "cancel") {

@@ -39,7 +39,7 @@ Layout measure(const QSize &size)
     TMainFrm &main = *forms.main;
     // Rows widen the grid's row-number column, which moves the rows' area:
     // measure with a few, as the editor stands while the test works it.
-    ProgramTable &table = main.Mem_Main;
+    ProgramTable &table = main.document().Mem_Main();
     for (int i = 0; i < 2; ++i) {
         table.Append();
         table.setInt(Column::CmdID, Delay);

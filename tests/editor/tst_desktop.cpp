@@ -59,7 +59,7 @@ struct Editor
         main->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(main));
     }
-    ProgramTable &table() const { return main->Mem_Main; }
+    ProgramTable &table() const { return main->document().Mem_Main(); }
 
     void addRows(int n)
     {
@@ -250,8 +250,10 @@ private slots:
             e.main->btn_DeleteCmd->click();
         else if (action == QLatin1String("new"))
             e.main->btn_New->click();
-        else
+        else {
+            e.main->grd_Main->setFocus(); // the grid's keys act where the grid has the focus
             QTest::keyClick(e.main->grd_Main, Qt::Key_Delete, Qt::ControlModifier);
+        }
         QCOMPARE(shownText, text); // our own words stay as they are
         QCOMPARE(ok, QStringLiteral("确定"));
         QCOMPARE(cancel, QStringLiteral("取消"));

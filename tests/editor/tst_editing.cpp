@@ -52,7 +52,7 @@ struct Editor
     QTemporaryDir scratch;
     StartedForms forms = createForms(scratch.filePath(QStringLiteral("calc.ini")));
     TMainFrm &main = *forms.main;
-    ProgramTable &table = main.Mem_Main;
+    ProgramTable &table = main.document().Mem_Main();
     TProgramGrid &grid = *main.grd_Main;
     GridEditing &editing = *main.gridEditing();
 

@@ -1,6 +1,7 @@
 #include "core/editing/EditFlow.h"
 #include "mainwindow/Find.h"
 #include "mainwindow/Grid.h"
+#include "mainwindow/GridEditing.h"
 #include "mainwindow/GridModel.h"
 #include "mainwindow/MessageAsker.h"
 #include "support/ModalDriver.h"
@@ -32,8 +33,8 @@ void insertBeforeCurrent(ProgramTable &t, const QString &caption)
     t.Post();
 }
 
-// A grid over its own table, shown so that clicks and keys reach it, with an
-// editing flow that carries out what the grid asks for, as the main window's does.
+// A grid over its own table, shown so that clicks and keys reach it, with the
+// editing actions and flow the main window gives its grid.
 struct Grid
 {
     ProgramTable table;
@@ -44,8 +45,7 @@ struct Grid
     explicit Grid(const QStringList &rows = {})
     {
         fill(table, rows);
-        QObject::connect(&grid, &TProgramGrid::deleteRequested, &grid,
-                         [this] { flow.DeleteCurrentRow(Question::DeleteRecord); });
+        new GridEditing(grid, flow, {}); // belongs to the grid
         grid.resize(700, 300);
         grid.show();
         grid.setFocus();

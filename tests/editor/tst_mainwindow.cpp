@@ -37,7 +37,7 @@ struct Started
     QTemporaryDir scratch;
     StartedForms forms = createForms(scratch.filePath("calc.ini"));
     TMainFrm &main = *forms.main;
-    ProgramTable &table = main.Mem_Main;
+    ProgramTable &table = main.document().Mem_Main();
 
     Started()
     {
@@ -142,7 +142,6 @@ private slots:
     {
         Started s;
         QCOMPARE(s.main.objectName(), QString("MainFrm"));
-        QCOMPARE(MainFrm(), &s.main);
         QCOMPARE(s.main.windowTitle(), QString("Corvane3"));
         QCOMPARE(s.main.size(), QSize(771, 566));
         QCOMPARE(s.main.font().pointSize(), 8);

@@ -32,6 +32,10 @@ struct LocaleScope
 // Clears the count and types into it, the focus in the field.
 void typeCount(TLoopLevelFrm &d, const QString &typed)
 {
+    // On a loaded machine the dialog may come up a moment before it is active,
+    // and the count takes the focus only in an active window.
+    if (!QTest::qWaitForWindowActive(&d))
+        return; // confirm() then finds no focus, fails and closes the dialog
     d.edt_Count->setFocus();
     d.edt_Count->selectAll();
     QTest::keyClick(d.edt_Count, Qt::Key_Backspace);
@@ -48,6 +52,8 @@ void confirm(TLoopLevelFrm &d, const QString &how)
         QVERIFY(!d.edt_Count->hasFocus());
         d.Btn_OK->click();
     } else {
+        if (!d.edt_Count->hasFocus())
+            d.reject(); // fail on the check below instead of waiting for ever
         QVERIFY(d.edt_Count->hasFocus());
         QTest::keyClick(d.edt_Count, Qt::Key_Return);
     }

@@ -39,7 +39,7 @@ struct Session
     QTemporaryDir scratch;
     StartedForms forms = createForms(scratch.filePath(QStringLiteral("calc.ini")));
     TMainFrm &main = *forms.main;
-    ProgramTable &table = main.Mem_Main;
+    ProgramTable &table = main.document().Mem_Main();
     TProgramGrid *grid = main.findChild<TProgramGrid *>(QStringLiteral("grd_Main"));
     GridModel *model = main.findChild<GridModel *>(QStringLiteral("ds_Main"));
 

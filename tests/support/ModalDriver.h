@@ -6,10 +6,12 @@
 // boxes take the answer the moment they are up (widgets/MessageBoxes.h).
 
 #include <QApplication>
+#include <QDialog>
 #include <QAbstractButton>
 #include <QPushButton>
 #include <QMessageBox>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -35,7 +37,16 @@ inline void onNextModal(std::function<void(QWidget *)> action, int timeoutMs = 5
         if (modal && modal != before && modal->isVisible()) {
             timer->stop();
             timer->deleteLater();
+            QPointer<QWidget> shown = modal;
             action(modal);
+            // A check that failed inside `action` returned before answering:
+            // close the dialog, so that the test fails instead of waiting.
+            if (QTest::currentTestFailed() && shown && shown->isVisible()) {
+                if (auto *dialog = qobject_cast<QDialog *>(shown.data()))
+                    dialog->reject();
+                else
+                    shown->close();
+            }
         } else if (*waited > timeoutMs) {
             timer->stop();
             timer->deleteLater();

@@ -1,6 +1,7 @@
 // The program check and the path preview as the user meets them: windows
 // beside the grid that follow the table and its current row, and the keys
 // of the main window that open them.
+#include "core/editing/ProgramDocument.h"
 #include "core/record/Kinds.h"
 #include "mainwindow/Grid.h"
 #include "mainwindow/GridEditing.h"
@@ -370,8 +371,9 @@ void TestProgramViews::checkRunsOnlyWhileShown()
 
 void TestProgramViews::keysOpenTheWindowsBesideTheMainWindow()
 {
-    TMainFrm main;
-    sampleProgram(main.Mem_Main);
+    ProgramDocument document;
+    TMainFrm main(document);
+    sampleProgram(main.document().Mem_Main());
     main.show();
     QVERIFY(QTest::qWaitForWindowActive(&main));
     ViewWindows *views = main.views();
@@ -404,8 +406,9 @@ void TestProgramViews::keysOpenTheWindowsBesideTheMainWindow()
 
 void TestProgramViews::gridMenuEndsWithTheViews()
 {
-    TMainFrm main;
-    sampleProgram(main.Mem_Main);
+    ProgramDocument document;
+    TMainFrm main(document);
+    sampleProgram(main.document().Mem_Main());
     main.show();
     QVERIFY(QTest::qWaitForWindowActive(&main));
     TProgramGrid *grid = main.grd_Main;
