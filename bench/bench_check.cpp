@@ -96,7 +96,7 @@ double appendUs(ProgramTable &t)
         const double elapsed = double(clock.nsecsElapsed()) / 1e3;
         if (i > 0)
             us.push_back(elapsed);
-        t.Delete();
+        t.takeRows(t.RecNo(), 1);
         settle();
     }
     return bench::median(us);
@@ -155,7 +155,7 @@ int main(int argc, char **argv)
 
     check->close();
     preview->close();
-    table.Clear();
+    table.replaceAll({});
     settle();
     return allMet ? 0 : 1;
 }

@@ -66,11 +66,11 @@ std::array<double, OpCount> perOperationUs(TMainFrm &main, ProgramTable &table, 
             switch (Op(op)) {
             case AppendOp:
                 require(table.RecordCount() == rows + 1 && table.RecNo() == rows, "append");
-                table.Delete();
+                table.takeRows(table.RecNo(), 1);
                 break;
             case InsertOp:
                 require(table.RecordCount() == rows + 1 && table.RecNo() == middle, "insert");
-                table.Delete();
+                table.takeRows(table.RecNo(), 1);
                 break;
             case EditOp: require(table.RecordCount() == rows, "edit"); break;
             case DeleteOp:
@@ -132,6 +132,6 @@ int main(int argc, char **argv)
                         .arg(modelSmall[o], 0, 'f', 1).arg(modelLarge[o], 0, 'f', 1)
                         .arg(bareSmall[o], 0, 'f', 1).arg(bareLarge[o], 0, 'f', 1));
     }
-    main.document().Mem_Main().Clear();
+    main.document().Mem_Main().replaceAll({});
     return allMet ? 0 : 1;
 }

@@ -109,13 +109,13 @@ int main(int argc, char **argv)
         const double parse = bench::timeMs([&] { require(QJsonDocument::fromJson(bytes).isObject(), "parse"); });
         const double readParse = bench::timeMs([&] { require(QJsonDocument::fromJson(readAll(project)).isObject(), "parse"); });
         const double convert = bench::timeMs([&] { require(ProjectFile::read(bytes).size() == Rows, "convert"); });
-        main.document().Mem_Main().Clear();
+        main.document().Mem_Main().replaceAll({});
         settle();
         const double open = bench::timeMs([&] {
             require(openProjectFile(&main, main.flow(), project), "open");
             settle();
         });
-        main.document().Mem_Main().Clear();
+        main.document().Mem_Main().replaceAll({});
         settle();
         QList<ProgramRow> rows = ProjectFile::read(bytes);
         const double replace = bench::timeMs([&] {

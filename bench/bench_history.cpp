@@ -137,8 +137,8 @@ std::pair<Figures, Figures> measure(TMainFrm &smallMain, int smallRows, TMainFrm
             round(large, Op(op), i, clip, i > 0 ? &largeSamples[std::size_t(op)] : nullptr);
         }
     }
-    small.table.Clear();
-    large.table.Clear();
+    small.table.replaceAll({});
+    large.table.replaceAll({});
     settle();
     return {figuresOf(smallSamples), figuresOf(largeSamples)};
 }
@@ -163,7 +163,7 @@ void historyMemory(TMainFrm &main, int rows)
                     .arg(Edits).arg(rows).arg(steps).arg(held, 0, 'f', 0)
                     .arg(rssAfter - rssBefore)
                     .arg(rssBefore > 0 ? double(rssAfter - rssBefore) * 1024.0 / double(steps) : 0.0, 0, 'f', 0));
-    b.table.Clear();
+    b.table.replaceAll({});
     settle();
 }
 

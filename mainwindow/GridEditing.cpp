@@ -51,15 +51,20 @@ GridEditing::GridEditing(TProgramGrid &grid, EditFlow &flow, std::function<bool(
     m_grid.addMenuSection({act_MoveUp, act_MoveDown});
     m_grid.addMenuSection({act_SelectAll, act_Find});
 
-    // The enabled states follow the table, the selection and the clipboard.
+    // The enabled states follow the table, the selection and the clipboard:
+    // once per action of the flow, when it is done, and otherwise as the
+    // table or the selection change.
+    const auto follow = [this] {
+        if (!m_flow.isChanging())
+            updateActions();
+    };
     QAbstractItemModel *model = m_grid.model();
     for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
-        connect(model, signal, this, [this] { updateActions(); });
-    connect(model, &QAbstractItemModel::modelReset, this, [this] { updateActions(); });
-    connect(model, &QAbstractItemModel::rowsMoved, this, [this] { updateActions(); });
-    connect(model, &QAbstractItemModel::dataChanged, this, [this] { updateActions(); });
-    connect(m_grid.selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            [this] { updateActions(); });
+        connect(model, signal, this, follow);
+    connect(model, &QAbstractItemModel::modelReset, this, follow);
+    connect(model, &QAbstractItemModel::rowsMoved, this, follow);
+    connect(model, &QAbstractItemModel::dataChanged, this, follow);
+    connect(m_grid.selectionModel(), &QItemSelectionModel::selectionChanged, this, follow);
     connect(&m_grid, &TProgramGrid::aboutToShowMenu, this, [this] {
         updateActions();
         updatePaste();
@@ -79,10 +84,7 @@ QAction *GridEditing::makeAction(const char *name, const QString &text,
     action->setShortcuts(keys);
     action->setShortcutContext(Qt::WidgetShortcut);
     action->setShortcutVisibleInContextMenu(true);
-    connect(action, &QAction::triggered, this, [this, run = std::move(run)] {
-        guarded(run);
-        updateActions();
-    });
+    connect(action, &QAction::triggered, this, [run = std::move(run)] { guarded(run); });
     return action;
 }
 

@@ -2,7 +2,7 @@
 
 #include "core/record/Kinds.h"
 
-#include <optional>
+#include <utility>
 
 using Change = EditHistory::Change;
 using Step = EditHistory::Step;
@@ -17,6 +17,21 @@ public:
 };
 
 } // namespace
+
+EditFlow::Action::Action(EditFlow &flow) : m_flow(flow)
+{
+    ++m_flow.m_openActions;
+    m_batch.emplace(m_flow.m_table);
+}
+
+EditFlow::Action::~Action()
+{
+    m_batch.reset(); // the table's listeners hear of the current row
+    if (--m_flow.m_openActions > 0)
+        return;
+    if (std::exchange(m_flow.m_historyMoved, false))
+        emit m_flow.historyChanged();
+}
 
 EditFlow::EditFlow(ProgramTable &table, DialogLookup dialogs, Asker &asker)
     : m_table(table), m_dialogs(std::move(dialogs)), m_asker(&asker)
@@ -50,6 +65,7 @@ void EditFlow::EditCmd(int AKind, bool AEdit, bool AInsert)
 
 void EditFlow::EditCmd(int AKind, EditMode mode)
 {
+    const Action action(*this);
     const bool AEdit = mode == EditMode::EditCurrent;
     if (AEdit && m_table.IsEmpty())
         return;
@@ -105,6 +121,7 @@ void EditFlow::EditCurrentRow()
 
 void EditFlow::DeleteCurrentRow(Question question)
 {
+    const Action action(*this);
     if (m_table.IsEmpty())
         return;
     if (!asker().confirm(question))
@@ -131,6 +148,7 @@ void EditFlow::CutRows(const RowSpans &rows)
 
 void EditFlow::removeRows(const RowSpans &rows)
 {
+    const Action action(*this);
     if (rows.empty())
         return;
     Step step;
@@ -146,6 +164,7 @@ void EditFlow::removeRows(const RowSpans &rows)
 
 bool EditFlow::NewProject()
 {
+    const Action action(*this);
     if (!asker().confirm(Question::NewProject))
         return false;
     if (m_table.IsEmpty())
@@ -157,6 +176,7 @@ bool EditFlow::NewProject()
 
 void EditFlow::OpenProject(QList<ProgramRow> rows)
 {
+    const Action action(*this);
     const int current = m_table.RecNo();
     RowStore old = m_table.replaceAll(std::move(rows));
     record(Step::of(Change::reset(std::move(old), current), spanOfRow(m_table.RecNo()),
@@ -165,6 +185,7 @@ void EditFlow::OpenProject(QList<ProgramRow> rows)
 
 void EditFlow::PasteRows(QList<ProgramRow> rows, bool AInsert)
 {
+    const Action action(*this);
     if (rows.isEmpty())
         return;
     const int count = int(rows.size());
@@ -185,6 +206,7 @@ bool EditFlow::canMoveRows(const RowSpans &rows, int delta) const
 
 void EditFlow::MoveRows(const RowSpans &rows, int delta)
 {
+    const Action action(*this);
     if (!canMoveRows(rows, delta))
         return;
     // Each run moves by taking the row beside it round to its other end.
@@ -213,17 +235,23 @@ void EditFlow::MoveRows(const RowSpans &rows, int delta)
 void EditFlow::record(Step step)
 {
     m_history.record(std::move(step));
-    emit historyChanged();
+    m_historyMoved = true;
 }
 
 void EditFlow::Undo()
 {
+    if (!canUndo())
+        return;
+    const Action action(*this);
     m_history.undo(m_table);
-    emit historyChanged();
+    m_historyMoved = true;
 }
 
 void EditFlow::Redo()
 {
+    if (!canRedo())
+        return;
+    const Action action(*this);
     m_history.redo(m_table);
-    emit historyChanged();
+    m_historyMoved = true;
 }

@@ -7,6 +7,7 @@
 
 #include <QObject>
 #include <functional>
+#include <optional>
 
 // Where a command from a dialog goes.
 enum class EditMode {
@@ -73,16 +74,35 @@ public:
     bool canUndo() const { return m_history.canUndo(); }
     bool canRedo() const { return m_history.canRedo(); }
     const EditHistory &history() const { return m_history; }
+    // True while an action is changing the table. A view that follows the
+    // table can wait for historyChanged, which comes once the action is done.
+    bool isChanging() const { return m_openActions > 0; }
 
     // A row read back into a record, as an edit starts from it.
     static TRunCmd recordFromRow(const ProgramRow &row);
 
 signals:
-    // After every step done, undone or redone (the menu's undo and redo
-    // follow it).
+    // Once after every action that did, undid or redid a step, when the
+    // table has told its listeners where the current row now is (the menu's
+    // undo and redo follow it).
     void historyChanged();
 
 private:
+    // Open for each action: the table tells its listeners once at its end,
+    // then historyChanged follows where a step was recorded or taken back.
+    class Action
+    {
+    public:
+        explicit Action(EditFlow &flow);
+        ~Action();
+        Action(const Action &) = delete;
+        Action &operator=(const Action &) = delete;
+
+    private:
+        EditFlow &m_flow;
+        std::optional<ProgramTable::Batch> m_batch;
+    };
+
     void removeRows(const RowSpans &rows);
     void record(EditHistory::Step step);
     Asker &asker() const;
@@ -91,4 +111,6 @@ private:
     DialogLookup m_dialogs;
     Asker *m_asker = nullptr;
     EditHistory m_history;
+    int m_openActions = 0;
+    bool m_historyMoved = false; // in the open action
 };

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace {
 
@@ -55,28 +56,40 @@ QString ProgramTable::fitCaption(const QString &text)
     return text.left(end);
 }
 
+ProgramTable::Batch::Batch(ProgramTable &table) : m_table(table)
+{
+    ++m_table.m_openBatches;
+}
+
+ProgramTable::Batch::~Batch()
+{
+    m_table.closeBatch();
+}
+
+void ProgramTable::closeBatch()
+{
+    if (--m_openBatches > 0)
+        return;
+    if (std::exchange(m_currentUntold, false))
+        notify([&](TableListener &l) { l.currentChanged(m_current); });
+    const RowSpans selected = std::exchange(m_selectionUntold, {});
+    // Told only while its first row is still the current one.
+    if (!selected.empty() && selected.front().first == m_current)
+        notify([&](TableListener &l) { l.rowsSelected(selected); });
+}
+
 void ProgramTable::moveCurrent(int index)
 {
     m_current = index;
-    m_pastEnd = false;
-    notify([&](TableListener &l) { l.currentChanged(m_current); });
+    tellCurrent();
 }
 
-void ProgramTable::First()
+void ProgramTable::tellCurrent()
 {
-    if (!m_rows.isEmpty())
-        moveCurrent(0);
-    m_pastEnd = false;
-}
-
-void ProgramTable::Next()
-{
-    if (m_rows.isEmpty())
-        return;
-    if (m_current + 1 < m_rows.size())
-        moveCurrent(m_current + 1);
+    if (m_openBatches > 0)
+        m_currentUntold = true;
     else
-        m_pastEnd = true;
+        notify([&](TableListener &l) { l.currentChanged(m_current); });
 }
 
 void ProgramTable::setCurrent(int index)
@@ -151,23 +164,6 @@ void ProgramTable::Post()
     }
 }
 
-void ProgramTable::Cancel()
-{
-    m_mode = Mode::Browse;
-    m_buffer = ProgramRow{};
-}
-
-void ProgramTable::Delete()
-{
-    if (!m_rows.isEmpty())
-        takeRows(m_current, 1);
-}
-
-void ProgramTable::Clear()
-{
-    replaceAll({});
-}
-
 RowStore ProgramTable::replaceAll(QList<ProgramRow> rows)
 {
     // A caption that fits is not even copied, and the long ones of a large
@@ -191,9 +187,8 @@ void ProgramTable::swapRows(RowStore &rows, int current)
     m_rows.swap(rows);
     m_mode = Mode::Browse;
     m_current = m_rows.isEmpty() ? -1 : qBound(0, current, int(m_rows.size()) - 1);
-    m_pastEnd = false;
     notify([](TableListener &l) { l.afterReset(); });
-    notify([&](TableListener &l) { l.currentChanged(m_current); });
+    tellCurrent();
 }
 
 void ProgramTable::insertRows(int at, QList<ProgramRow> rows)
@@ -214,8 +209,8 @@ void ProgramTable::insertRows(int at, QList<ProgramRow> rows)
 QList<ProgramRow> ProgramTable::takeRows(int at, int count)
 {
     QList<ProgramRow> taken;
-    if (count <= 0)
-        return taken;
+    if (count <= 0 || at < 0 || at + count > m_rows.size())
+        return taken; // nothing there to take: the table stays as it is
     taken.reserve(count);
     notify([&](TableListener &l) { l.beforeRemove(at, count); });
     for (int i = 0; i < count; ++i)
@@ -256,7 +251,10 @@ void ProgramTable::select(const RowSpans &rows)
     if (rows.empty())
         return;
     moveCurrent(rows.front().first);
-    notify([&](TableListener &l) { l.rowsSelected(rows); });
+    if (m_openBatches > 0)
+        m_selectionUntold = rows;
+    else
+        notify([&](TableListener &l) { l.rowsSelected(rows); });
 }
 
 void ProgramTable::addListener(TableListener *l)

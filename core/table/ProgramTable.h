@@ -31,10 +31,27 @@ public:
 
 // The program being edited: rows in program order and a current row, with
 // the operations of an in-memory dataset (append / insert / edit, column
-// writes, post, delete). No keys, no sorting.
+// writes, post) and of the editing actions (runs of rows inserted, taken,
+// moved, the whole table replaced). No keys, no sorting.
 class ProgramTable
 {
 public:
+    // While one is open, the listeners hear where the current row is, and
+    // what is selected, once: when the last one closes. The editing flow
+    // opens one for each step, so that an undo that puts back several runs
+    // of rows moves the grid's current row once, not once per run.
+    class Batch
+    {
+    public:
+        explicit Batch(ProgramTable &table);
+        ~Batch();
+        Batch(const Batch &) = delete;
+        Batch &operator=(const Batch &) = delete;
+
+    private:
+        ProgramTable &m_table;
+    };
+
     // The caption column holds at most this many bytes of GB18030.
     static constexpr int CaptionBytes = 100;
     // The longest prefix of whole characters whose GB18030 form fits the column.
@@ -48,28 +65,19 @@ public:
     const ProgramRow &currentRow() const { return m_rows.at(m_current); }
     QList<ProgramRow> rows() const { return m_rows.toList(); } // a copy, first to last
 
-    // Cursor.
-    void First();
-    void Next();
-    bool Eof() const { return m_rows.isEmpty() || m_pastEnd; }
     void setCurrent(int index); // the user picks a row in the grid
 
-    // Open a row, write its columns, then Post (or Cancel).
+    // Open a row, write its columns, then Post.
     void Append(); // after the last row
     void Insert(); // before the current row (the only row of an empty table)
     void Edit();   // the current row in place; no-op on an empty table
     void setInt(Column c, qint32 value); // integer columns
     void setCaption(const QString &text); // cut to the column by fitCaption
     void Post();
-    void Cancel();
     bool isOpen() const { return m_mode != Mode::Browse; }
 
-    // Remove the current row; the following row, else the new last row, becomes current.
-    void Delete();
-    // Remove every row.
-    void Clear();
-    // Replace every row at once (opening a project); the first row becomes
-    // current. The old rows are handed back.
+    // Replace every row at once (opening a project; none for a new one); the
+    // first row becomes current. The old rows are handed back.
     RowStore replaceAll(QList<ProgramRow> rows);
 
     // Several rows at once, for the editing actions and their undo. The
@@ -78,7 +86,8 @@ public:
     // captions cut to the column; the first of them becomes current.
     void insertRows(int at, QList<ProgramRow> rows);
     // Rows [at, at + count) removed and handed over; the row that followed
-    // them becomes current, else the new last row.
+    // them becomes current, else the new last row. Rows that are not all
+    // there are not taken.
     QList<ProgramRow> takeRows(int at, int count);
     // Row `at` replaced by `row` (its caption cut), the old row handed back.
     ProgramRow exchangeRow(int at, ProgramRow row);
@@ -99,12 +108,16 @@ private:
     enum class Mode { Browse, Appending, Inserting, Editing };
 
     void moveCurrent(int index);
+    void tellCurrent();
+    void closeBatch();
     template <class F> void notify(F f) { for (TableListener *l : m_listeners) f(*l); }
 
     RowStore m_rows;
     int m_current = -1;
-    bool m_pastEnd = false;
     Mode m_mode = Mode::Browse;
+    int m_openBatches = 0;
+    bool m_currentUntold = false; // the current row moved in an open batch
+    RowSpans m_selectionUntold;   // selected in an open batch
     ProgramRow m_buffer;
     std::vector<TableListener *> m_listeners;
 };

@@ -378,6 +378,61 @@ private slots:
         QCOMPARE(notified, step ? 1 : 0);
     }
 
+    // Each action tells the views where the current row ended up once, when
+    // its changes are all made, and the history's listeners once after that.
+    void eachActionTellsItsEndOnce_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("current");
+        QTest::newRow("delete of two runs") << "delete" << "2";
+        QTest::newRow("its undo") << "undo" << "1";
+        QTest::newRow("its redo") << "redo" << "2";
+        QTest::newRow("move of two runs") << "move" << "2";
+        QTest::newRow("paste") << "paste" << "x";
+        QTest::newRow("new command") << "add" << "9";
+    }
+    void eachActionTellsItsEndOnce()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, current);
+        Fixture f;
+        f.add({"1", "2", "3", "4", "5"});
+        const RowSpans twoRuns{RowSpan{0, 1}, RowSpan{2, 2}};
+        f.asker.answer = true;
+        if (action == "undo" || action == "redo")
+            f.flow.DeleteRows(twoRuns, Question::DeleteRecord);
+        if (action == "redo")
+            f.flow.Undo();
+
+        struct Told : TableListener {
+            QStringList seen;
+            void currentChanged(int row) override { seen << QString("@%1").arg(row); }
+            void rowsSelected(const RowSpans &) override { seen << "selected"; }
+        } told;
+        f.table.addListener(&told);
+        QObject::connect(&f.flow, &EditFlow::historyChanged, [&] { told.seen << "history"; });
+        if (action == "delete") {
+            f.flow.DeleteRows(twoRuns, Question::DeleteRecord);
+        } else if (action == "undo") {
+            f.flow.Undo();
+        } else if (action == "redo") {
+            f.flow.Redo();
+        } else if (action == "move") {
+            f.flow.MoveRows({RowSpan{1, 1}, RowSpan{3, 1}}, +1);
+        } else if (action == "paste") {
+            ProgramRow r = f.table.row(0);
+            r.CmdCaption = "[延时x]";
+            f.flow.PasteRows({r, r}, false);
+        } else {
+            f.add({"9"});
+        }
+        f.table.removeListener(&told);
+        QCOMPARE(f.current(), current);
+        const bool selects = action != "delete" && action != "add";
+        const QString at = QString("@%1").arg(f.table.RecNo());
+        QCOMPARE(told.seen, selects ? QStringList({at, "selected", "history"}) : QStringList({at, "history"}));
+    }
+
     // Undo of an open gives the old table back, with the row the user stood on.
     void undoOfOpenRestoresTheTableAndItsCurrentRow()
     {

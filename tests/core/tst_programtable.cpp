@@ -76,9 +76,18 @@ struct Recorder : TableListener
     void beforeRemove(int r, int n) override { events << "-" + rows(r, n) + "?"; }
     void afterRemove(int r, int n) override { events << "-" + rows(r, n); }
     void rowChanged(int r) override { events << QString("~%1").arg(r); }
+    void beforeMove(int from, int to) override { events << QString("move %1>%2?").arg(from).arg(to); }
+    void afterMove(int from, int to) override { events << QString("move %1>%2").arg(from).arg(to); }
     void beforeReset() override { events << "reset?"; }
     void afterReset() override { events << "reset"; }
     void currentChanged(int r) override { events << QString("@%1").arg(r); }
+    void rowsSelected(const RowSpans &spans) override
+    {
+        QStringList runs;
+        for (const RowSpan &s : spans)
+            runs << rows(s.first, s.count);
+        events << "selected " + runs.join(',');
+    }
 };
 
 } // namespace
@@ -128,7 +137,7 @@ private slots:
         else if (op == "edit")
             t.Edit();
         if (op == "delete") {
-            t.Delete();
+            t.takeRows(t.RecNo(), 1);
         } else {
             t.setCaption("X");
             t.Post();
@@ -159,34 +168,6 @@ private slots:
         QCOMPARE(columnName(Column::CmdCaption), QString("CmdCaption"));
     }
 
-    void cancelLeavesTableAsItWas()
-    {
-        ProgramTable t;
-        fill(t, {"A", "B"});
-        t.Edit();
-        t.setCaption("X");
-        t.Cancel();
-        t.Post(); // nothing open any more
-        QCOMPARE(captions(t), QString("AB"));
-    }
-
-    void firstNextAndEndOfFile()
-    {
-        ProgramTable t;
-        QVERIFY(t.Eof());
-        fill(t, {"A", "B", "C"});
-        t.First();
-        QVERIFY(!t.Eof());
-        QCOMPARE(current(t), QString("A"));
-        t.Next();
-        t.Next();
-        QCOMPARE(current(t), QString("C"));
-        QVERIFY(!t.Eof());
-        t.Next();
-        QVERIFY(t.Eof());
-        QCOMPARE(current(t), QString("C"));
-    }
-
     void listenersFollowRowByRow()
     {
         ProgramTable t;
@@ -198,12 +179,45 @@ private slots:
         t.Post();
         t.Edit();
         t.Post();
-        t.Delete();
+        t.takeRows(t.RecNo(), 1);
         t.replaceAll({ProgramRow{}});
         t.removeListener(&rec);
-        t.Clear();
+        t.replaceAll({});
         QCOMPARE(rec.events, QStringList({"+0?", "+0", "@0", "+1?", "+1", "@1", "+1?", "+1", "@1",
                                           "~1", "-1?", "-1", "@1", "reset?", "reset", "@0"}));
+    }
+
+    // In a batch the rows change as ever, and where the current row ended up,
+    // and what is selected, is told once at the end of the outermost batch.
+    void aBatchTellsTheCurrentRowOnce()
+    {
+        ProgramTable t;
+        fill(t, {"A", "B", "C", "D"});
+        Recorder rec;
+        t.addListener(&rec);
+        {
+            ProgramTable::Batch outer(t);
+            t.takeRows(3, 1);
+            {
+                ProgramTable::Batch inner(t);
+                t.takeRows(0, 1);
+                t.moveRow(0, 1);
+            }
+            t.insertRows(2, {ProgramRow{}});
+            t.select({RowSpan{0, 1}, RowSpan{2, 1}});
+            QCOMPARE(t.RecNo(), 0); // the table itself is never behind
+        }
+        QCOMPARE(rec.events, QStringList({"-3?", "-3", "-0?", "-0", "move 0>1?", "move 0>1", "+2?", "+2",
+                                          "@0", "selected 0,2"}));
+
+        // A selection whose first row is no longer current is not told.
+        rec.events.clear();
+        {
+            ProgramTable::Batch batch(t);
+            t.select({RowSpan{1, 2}});
+            t.setCurrent(0);
+        }
+        QCOMPARE(rec.events, QStringList({"@0"}));
     }
 
     void replaceAllMakesFirstRowCurrent()
@@ -219,7 +233,7 @@ private slots:
         QCOMPARE(captions(t), QString("XY"));
         QCOMPARE(t.RecNo(), 0);
         QCOMPARE(t.row(0).CmdColor, std::optional<qint32>(5));
-        t.Clear();
+        t.replaceAll({});
         QVERIFY(t.IsEmpty());
         QCOMPARE(t.RecNo(), -1);
     }
@@ -290,7 +304,7 @@ private slots:
                 expected.append(r);
             } else if (op < 9 && n > 0) {
                 expected.removeAt(t.RecNo());
-                t.Delete();
+                t.takeRows(t.RecNo(), 1);
             } else if (n > 0) {
                 expected[t.RecNo()].Value2 = step;
                 t.Edit();

@@ -93,7 +93,7 @@ private slots:
         QCOMPARE(changed.last().at(0).toModelIndex().row(), 1);
         QCOMPARE(model.data(model.index(1, int(Column::Value))).toInt(), -5);
 
-        table.Delete();
+        table.takeRows(table.RecNo(), 1);
         QCOMPARE(removed.size(), 1);
         QCOMPARE(removed.last().at(1).toInt(), 1);
         QCOMPARE(reset.size(), 0); // no edit rebuilds the view
@@ -112,7 +112,7 @@ private slots:
         QVERIFY(!model.data(model.index(0, int(Column::CmdColor))).isValid());
         QVERIFY(!(model.flags(model.index(0, 0)) & Qt::ItemIsEditable));
 
-        table.Clear(); // a new project replaces everything at once
+        table.replaceAll({}); // a new project replaces everything at once
         QCOMPARE(model.rowCount(), 0);
     }
 
@@ -200,11 +200,11 @@ private slots:
         QCOMPARE(g.grid.model()->headerData(1, Qt::Vertical).toInt(), 2);
 
         g.table.setCurrent(4);
-        g.table.Delete(); // the last row: the new last row is current
+        g.table.takeRows(g.table.RecNo(), 1); // the last row: the new last row is current
         QCOMPARE(g.table.RecNo(), 3);
         QCOMPARE(g.viewRow(), 3);
         g.table.setCurrent(0);
-        g.table.Delete(); // the first row: the one after it is current
+        g.table.takeRows(g.table.RecNo(), 1); // the first row: the one after it is current
         QCOMPARE(g.table.RecNo(), 0);
         QCOMPARE(g.viewRow(), 0);
         QCOMPARE(captions(g.table), QStringList({"A", "B", "C"}));

@@ -169,7 +169,7 @@ void TestProgramViews::previewFollowsTheTable()
     QTRY_COMPARE(preview.canvas()->segments().size(), std::size_t(2));
     QCOMPARE(preview.canvas()->segments().front().row, 2);
 
-    e.table.Clear();
+    e.table.replaceAll({});
     QTRY_COMPARE(preview.cbb_Plane->count(), 0);
     QVERIFY(preview.canvas()->segments().empty());
 }
@@ -348,7 +348,7 @@ void TestProgramViews::checkListsFindingsAndActivatingOneMovesTheGrid()
     // Deleting the first row moves the finding up and adds one: the moves of
     // linear group 0 have no axes any more.
     e.table.setCurrent(0);
-    e.table.Delete();
+    e.table.takeRows(e.table.RecNo(), 1);
     QTRY_COMPARE(model->rowCount(), 3);
     QCOMPARE(model->index(0, FindingModel::RowCol).data().toInt(), 1);
     QCOMPARE(model->index(2, FindingModel::RowCol).data().toInt(), 5);
