@@ -4,8 +4,6 @@
 #include "core/format/ProjectFile.h"
 #include "core/record/AppError.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QStringList>
 #include <string_view>
 
@@ -28,17 +26,6 @@ QString cellText(const QString &text)
 
 QString intText(qint32 v) { return QString::number(v); }
 
-// A text as a JSON string literal.
-QByteArray jsonString(const QString &text)
-{
-    QJsonArray one;
-    one.append(text);
-    const QByteArray array = QJsonDocument(one).toJson(QJsonDocument::Compact);
-    // Escaped as the project writer escapes it: a raw U+FEFF at the start of
-    // a text would be taken for a byte-order mark when the text is decoded.
-    return array.mid(1, array.size() - 2).replace("\xEF\xBB\xBF", "\\ufeff");
-}
-
 // A cell of an integer column as the file would hold it: a number as
 // written when it is one by JSON's rules (the row check then judges it:
 // plain digits within range, or refused and quoted as written), any other
@@ -48,7 +35,7 @@ QByteArray numberCell(const QString &text)
     const QByteArray bytes = text.toUtf8();
     return jsontext::isNumber(std::string_view(bytes.constData(), std::size_t(bytes.size())))
         ? bytes
-        : jsonString(text);
+        : jsontext::encodeString(text);
 }
 
 // The line's cells as a row of the file, "[7, 0, "…", null, 1, 0, 0]".
@@ -60,7 +47,7 @@ QByteArray rowJson(const QStringList &cells)
             row += ", ";
         const QString &text = cells.at(c);
         if (Column(c) == Column::CmdCaption)
-            row += jsonString(text);
+            row += jsontext::encodeString(text);
         else if (Column(c) == Column::CmdColor && text.isEmpty())
             row += "null";
         else

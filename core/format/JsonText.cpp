@@ -94,6 +94,70 @@ bool walkString(std::string_view literal, QString *out)
 
 } // namespace
 
+// Written by hand: a whole QJsonDocument per caption made saving a large
+// program many times slower than writing its bytes.
+char *putString(char *p, const QString &text)
+{
+    static const char hex[] = "0123456789abcdef";
+    auto escapeUnit = [&p](char16_t u) {
+        *p++ = '\\';
+        *p++ = 'u';
+        *p++ = hex[(u >> 12) & 0xF];
+        *p++ = hex[(u >> 8) & 0xF];
+        *p++ = hex[(u >> 4) & 0xF];
+        *p++ = hex[u & 0xF];
+    };
+    *p++ = '"';
+    const char16_t *src = reinterpret_cast<const char16_t *>(text.constData());
+    const char16_t *const end = src + text.size();
+    while (src != end) {
+        const char16_t u = *src++;
+        if (u < 0x80) {
+            if (u >= 0x20 && u != '"' && u != '\\') {
+                *p++ = char(u);
+                continue;
+            }
+            switch (u) {
+            case '"': *p++ = '\\'; *p++ = '"'; break;
+            case '\\': *p++ = '\\'; *p++ = '\\'; break;
+            case 0x08: *p++ = '\\'; *p++ = 'b'; break;
+            case 0x0C: *p++ = '\\'; *p++ = 'f'; break;
+            case 0x0A: *p++ = '\\'; *p++ = 'n'; break;
+            case 0x0D: *p++ = '\\'; *p++ = 'r'; break;
+            case 0x09: *p++ = '\\'; *p++ = 't'; break;
+            default: escapeUnit(u); break;
+            }
+        } else if (u < 0x800) {
+            *p++ = char(0xC0 | (u >> 6));
+            *p++ = char(0x80 | (u & 0x3F));
+        } else if (u == 0xFEFF) {
+            // Escaped, so that no reader takes it for a byte-order mark.
+            escapeUnit(u);
+        } else if (!QChar::isSurrogate(u)) {
+            *p++ = char(0xE0 | (u >> 12));
+            *p++ = char(0x80 | ((u >> 6) & 0x3F));
+            *p++ = char(0x80 | (u & 0x3F));
+        } else if (QChar::isHighSurrogate(u) && src != end && QChar::isLowSurrogate(*src)) {
+            const char32_t cp = QChar::surrogateToUcs4(u, *src++);
+            *p++ = char(0xF0 | (cp >> 18));
+            *p++ = char(0x80 | ((cp >> 12) & 0x3F));
+            *p++ = char(0x80 | ((cp >> 6) & 0x3F));
+            *p++ = char(0x80 | (cp & 0x3F));
+        } else {
+            escapeUnit(u);
+        }
+    }
+    *p++ = '"';
+    return p;
+}
+
+QByteArray encodeString(const QString &text)
+{
+    QByteArray out(maxEncodedSize(text.size()), Qt::Uninitialized);
+    out.truncate(putString(out.data(), text) - out.constData());
+    return out;
+}
+
 bool isNumber(std::string_view t)
 {
     std::size_t i = 0;

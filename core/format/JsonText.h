@@ -1,16 +1,30 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <cstdint>
 #include <optional>
 #include <string_view>
 
-// The pieces of JSON text that the project reader judges itself, byte by
-// byte, in time linear in their length. The parser (simdjson) checks the
-// structure, the UTF-8 of the whole file and that strings hold no raw
-// control character; these take over where a number's text as written or a
-// string's own escapes matter.
+// The pieces of JSON text that the project file's writer and reader handle
+// themselves, byte by byte, in time linear in their length. The parser
+// (simdjson) checks the structure, the UTF-8 of the whole file and that
+// strings hold no raw control character; these take over where a number's
+// text as written or a string's own escapes matter. Every JSON string the
+// program writes, in a file or for the clipboard, is escaped here.
 namespace jsontext {
+
+// A text as a JSON string literal, quotes included, in UTF-8: quotes,
+// backslashes and control characters escaped as Qt's own JSON writer does
+// (\b \f \n \r \t, others as \u00XX), a lone surrogate and U+FEFF as a
+// six-character \u escape (no reader then takes it for a byte-order mark),
+// so that decodeString gives back exactly the text that went out.
+QByteArray encodeString(const QString &text);
+// The same written at P, which must have room for
+// maxEncodedSize(text.size()) bytes; returns the end. For writers that put
+// many strings into one buffer made at once.
+char *putString(char *p, const QString &text);
+constexpr qsizetype maxEncodedSize(qsizetype units) { return 2 + 6 * units; }
 
 // RFC 8259's number: -?(0|[1-9][0-9]*)(\.[0-9]+)?([eE][+-]?[0-9]+)?
 bool isNumber(std::string_view text);

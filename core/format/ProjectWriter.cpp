@@ -1,5 +1,6 @@
 #include "core/format/ProjectFile.h"
 
+#include "core/format/JsonText.h"
 #include "core/table/ParallelParts.h"
 
 #include <QStringList>
@@ -19,75 +20,6 @@ QStringList columnNames()
 
 namespace {
 
-// Writes a JSON string literal for the text at P and returns the end. The
-// escaping is that of Qt's own JSON writer: quotes, backslashes and control
-// characters escaped, surrogate pairs as UTF-8, a lone surrogate and U+FEFF
-// as a six-character escape, so every caption comes back
-// exactly as it went out. P must have room for 2 + 6 * text.size() bytes.
-// Written by hand: a whole JSON document per caption made saving a large
-// program many times slower than writing its bytes.
-char *putJsonString(char *p, const QString &text)
-{
-    static const char hex[] = "0123456789abcdef";
-    auto escapeUnit = [&p](char16_t u) {
-        *p++ = '\\';
-        *p++ = 'u';
-        *p++ = hex[(u >> 12) & 0xF];
-        *p++ = hex[(u >> 8) & 0xF];
-        *p++ = hex[(u >> 4) & 0xF];
-        *p++ = hex[u & 0xF];
-    };
-    *p++ = '"';
-    const char16_t *src = reinterpret_cast<const char16_t *>(text.constData());
-    const char16_t *const end = src + text.size();
-    while (src != end) {
-        const char16_t u = *src++;
-        if (u < 0x80) {
-            if (u >= 0x20 && u != '"' && u != '\\') {
-                *p++ = char(u);
-                continue;
-            }
-            switch (u) {
-            case '"': *p++ = '\\'; *p++ = '"'; break;
-            case '\\': *p++ = '\\'; *p++ = '\\'; break;
-            case 0x08: *p++ = '\\'; *p++ = 'b'; break;
-            case 0x0C: *p++ = '\\'; *p++ = 'f'; break;
-            case 0x0A: *p++ = '\\'; *p++ = 'n'; break;
-            case 0x0D: *p++ = '\\'; *p++ = 'r'; break;
-            case 0x09: *p++ = '\\'; *p++ = 't'; break;
-            default: escapeUnit(u); break;
-            }
-        } else if (u < 0x800) {
-            *p++ = char(0xC0 | (u >> 6));
-            *p++ = char(0x80 | (u & 0x3F));
-        } else if (u == 0xFEFF) {
-            // Escaped, so that no reader takes it for a byte-order mark.
-            escapeUnit(u);
-        } else if (!QChar::isSurrogate(u)) {
-            *p++ = char(0xE0 | (u >> 12));
-            *p++ = char(0x80 | ((u >> 6) & 0x3F));
-            *p++ = char(0x80 | (u & 0x3F));
-        } else if (QChar::isHighSurrogate(u) && src != end && QChar::isLowSurrogate(*src)) {
-            const char32_t cp = QChar::surrogateToUcs4(u, *src++);
-            *p++ = char(0xF0 | (cp >> 18));
-            *p++ = char(0x80 | ((cp >> 12) & 0x3F));
-            *p++ = char(0x80 | ((cp >> 6) & 0x3F));
-            *p++ = char(0x80 | (cp & 0x3F));
-        } else {
-            escapeUnit(u);
-        }
-    }
-    *p++ = '"';
-    return p;
-}
-
-QByteArray jsonString(const QString &text)
-{
-    QByteArray out(2 + 6 * text.size(), Qt::Uninitialized);
-    out.truncate(putJsonString(out.data(), text) - out.constData());
-    return out;
-}
-
 char *putInt(char *p, qint32 v)
 {
     if (v >= 0 && v < 10) { // kind codes, axes and most small values
@@ -105,7 +37,7 @@ template <std::size_t N> char *putText(char *p, const char (&text)[N])
 
 // Room for one row's line besides its caption: "  [", six numbers of at
 // most 11 characters, the separators, the caption's quotes and the line's
-// end. The caption takes at most 6 bytes a unit.
+// end; the caption takes jsontext::maxEncodedSize bytes beyond its quotes.
 constexpr qsizetype RowRoom = 96;
 
 // Writes one row's line at P, SEPARATOR after it, and returns the end.
@@ -116,7 +48,7 @@ char *putRow(char *p, const ProgramRow &r, const char *separator)
     p = putText(p, ", ");
     p = putInt(p, r.ObjectID);
     p = putText(p, ", ");
-    p = putJsonString(p, r.CmdCaption);
+    p = jsontext::putString(p, r.CmdCaption);
     p = putText(p, ", ");
     p = r.CmdColor ? putInt(p, *r.CmdColor) : putText(p, "null");
     for (const qint32 value : {r.Value, r.Value2, r.Value3}) {
@@ -137,7 +69,7 @@ template <class RowAt> QByteArray rowLines(qsizetype from, qsizetype to, qsizety
 {
     qsizetype bound = 0;
     for (qsizetype i = from; i < to; ++i)
-        bound += RowRoom + 6 * rowAt(i).CmdCaption.size();
+        bound += RowRoom + jsontext::maxEncodedSize(rowAt(i).CmdCaption.size());
     QByteArray out(bound, Qt::Uninitialized);
     char *p = out.data();
     for (qsizetype i = from; i < to; ++i)
@@ -155,8 +87,8 @@ template <class RowAt> QList<QByteArray> writePieces(qsizetype count, RowAt rowA
 {
     QByteArray columns;
     for (const QString &name : columnNames())
-        columns += (columns.isEmpty() ? "" : ", ") + jsonString(name);
-    QByteArray head = "{\"format\": " + jsonString(QString::fromLatin1(Format))
+        columns += (columns.isEmpty() ? "" : ", ") + jsontext::encodeString(name);
+    QByteArray head = "{\"format\": " + jsontext::encodeString(QString::fromLatin1(Format))
         + ", \"version\": " + QByteArray::number(Version) + ",\n";
     head += " \"columns\": [" + columns + "],\n";
     if (count == 0)

@@ -20,7 +20,9 @@ QList<ProgramRow> awkwardRows()
             row(3, 3, QStringLiteral("a \"quote\" inside"), 3),
             row(4, 3, QString(), 4),
             row(5, 3, QStringLiteral("\U0001F600 \u00E9"), 5),
-            row(6, 3, QStringLiteral("\uFEFF at the start"), 6)};
+            row(6, 3, QStringLiteral("\uFEFF at the start"), 6),
+            row(8, 3, QString(QChar(0xD800)) + QStringLiteral(" lone surrogates ") + QChar(0xDC00), 8),
+            row(9, 3, QString(QChar(1)) + QStringLiteral("\b\f\\/") + QChar(0x1F) + QChar(0x7F), 9)};
 }
 
 } // namespace

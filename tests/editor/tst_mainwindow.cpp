@@ -14,13 +14,12 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QToolButton>
-#include <QVBoxLayout>
 #include <QtTest>
 #include <memory>
 
@@ -61,18 +60,34 @@ struct Started
     QStringList values() const { return testing::values(table); }
 };
 
-// A row of the motion toolbar as object names, "|" for a plain separator.
-QStringList rowNames(QLayout *row)
+// The buttons and separators of a toolbar as the user sees them: row by row
+// from the top, each row from left to right.
+QList<QList<QWidget *>> seenRows(QWidget *toolbar)
 {
-    QStringList out;
-    for (int i = 0; i < row->count(); ++i) {
-        QWidget *w = row->itemAt(i)->widget();
-        if (!w)
+    QMap<int, QMap<int, QWidget *>> rows; // by the middle of each row, then by the left edge
+    for (QWidget *w : toolbar->findChildren<QWidget *>()) {
+        const auto *frame = qobject_cast<QFrame *>(w);
+        const bool bar = frame && frame->frameShape() == QFrame::VLine;
+        if (!w->isVisible() || !(qobject_cast<QToolButton *>(w) || bar))
             continue;
-        const bool separator = qobject_cast<QFrame *>(w) && !qobject_cast<QToolButton *>(w);
-        out << (separator && w->objectName().startsWith("sep_") ? QString("|") : w->objectName());
+        const QRect at(w->mapTo(toolbar, QPoint()), w->size());
+        QMap<int, QWidget *> &row = rows[at.center().y()];
+        if (row.contains(at.left()))
+            return {}; // two in one place: the user sees only one
+        row.insert(at.left(), w);
     }
+    QList<QList<QWidget *>> out;
+    for (const QMap<int, QWidget *> &row : rows)
+        out << row.values();
     return out;
+}
+
+// A button by its caption, a separator as the vertical bar the user sees.
+QString seenAs(QWidget *w)
+{
+    if (auto *button = qobject_cast<QToolButton *>(w))
+        return button->text();
+    return QStringLiteral("|");
 }
 
 // Raises from its event handler, as a faulty handler outside guarded() would.
@@ -164,52 +179,86 @@ private slots:
         QVERIFY(s.main.msg_Main->text().isEmpty());
         QCOMPARE(s.main.RzVersionInfoStatus2->text(), QString(CORVANE_COMPANY));
         QCOMPARE(s.main.RzVersionInfoStatus2->width(), 159);
-        QCOMPARE(s.main.RzVersionInfoStatus1->text(), QString::fromUtf8("版本 3.0.0.86"));
+        // The version the build defines, which is this release's.
+        QCOMPARE(s.main.RzVersionInfoStatus1->text(), QString::fromUtf8("版本 ") + CORVANE_VERSION);
+        QCOMPARE(QString(CORVANE_VERSION), QString("3.0.0.86"));
         QCOMPARE(s.main.RzVersionInfoStatus1->width(), 99);
 
-        const QList<QPair<QToolButton *, const char *>> system = {
-            {s.main.btn_New, "新建工程"}, {s.main.btn_Open, "打开工程"}, {s.main.btn_Save, "保存工程"}};
-        QStringList names;
-        for (const auto &[button, caption] : system) {
-            names << button->objectName();
-            QCOMPARE(button->text(), QString::fromUtf8(caption));
-            QCOMPARE(button->size(), QSize(55, 52));
-            QCOMPARE(button->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+        // The system toolbar, left to right, and a separator after its buttons.
+        const QList<QList<QWidget *>> systemRows = seenRows(s.main.tlb_System);
+        QCOMPARE(systemRows.size(), 1);
+        QStringList seen, names;
+        for (QWidget *w : systemRows.first()) {
+            seen << seenAs(w);
+            names << w->objectName();
+            if (auto *button = qobject_cast<QToolButton *>(w)) {
+                QCOMPARE(button->size(), QSize(55, 52));
+                QCOMPARE(button->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+            } else {
+                QCOMPARE(w->width(), 8);
+            }
         }
-        QCOMPARE(names, QStringList({"btn_New", "btn_Open", "btn_Save"}));
+        QCOMPARE(seen, QStringList({"新建工程", "打开工程", "保存工程", "|"}));
+        QCOMPARE(names.mid(0, 3), QStringList({"btn_New", "btn_Open", "btn_Save"}));
+        QCOMPARE(systemRows.first().mid(0, 3),
+                 QList<QWidget *>({s.main.btn_New, s.main.btn_Open, s.main.btn_Save}));
     }
 
-    void motionToolbarRows()
+    void motionToolbarAsTheUserSeesIt()
     {
         Started s;
-        auto *rows = qobject_cast<QVBoxLayout *>(s.main.tlb_Motion->layout());
-        QVERIFY(rows);
+        const QList<QList<QWidget *>> rows = seenRows(s.main.tlb_Motion);
         QList<QStringList> seen;
-        for (int i = 0; i < rows->count(); ++i)
-            if (QLayout *row = rows->itemAt(i)->layout())
-                seen << rowNames(row);
+        for (const QList<QWidget *> &row : rows) {
+            QStringList texts;
+            for (QWidget *w : row)
+                texts << seenAs(w);
+            seen << texts;
+            // Side by side, none hiding part of the next.
+            for (int i = 1; i < row.size(); ++i)
+                QVERIFY2(row[i]->x() >= row[i - 1]->x() + row[i - 1]->width(), qPrintable(row[i]->objectName()));
+        }
         const QList<QStringList> expected = {
-            {"btn_Task", "|", "btn_Param", "btn_Home", "|", "|", "btn_V_Rel", "btn_V_Abs", "|",
-             "btn_P_P_Rel", "btn_P_P_Abs", "ToolButton2"},
-            {"btn_Delay", "|", "btn_Axis_Status", "btn_In_Status", "|", "btn_Jump",
-             "btn_High_Jump", "btn_Low_Jump", "|", "btn_Optic_Out", "btn_OC_Out", "ToolButton6"},
-            {"btn_Loop_Start", "btn_Loop_End", "|", "btn_LineParam", "btn_Line_ID",
-             "btn_Line_Rel", "btn_Line_Abs", "btn_LineStatus", "ToolButton8"},
-            {"btn_Circle_Param", "btn_Circle_ID", "btn_Circle_CW_Rel", "btn_Circle_CW_Abs",
-             "btn_Circle_CCW_Rel", "btn_Circle_CCW_Abs", "btn_CircleStatus", "|", "btn_DeleteCmd"},
+            {"任务开始", "|", "参数设置", "归零", "|", "|", "相对调速", "绝对调速", "|", "相对移动",
+             "绝对移动", "|"},
+            {"延时", "|", "运动判断", "输入判断", "|", "跳转到", "高电平跳转", "低电平跳转", "|",
+             "光隔输出", "OC输出", "|"},
+            {"循环头", "循环尾", "|", "直线参数", "直线插补轴", "直线相对", "直线绝对", "直线状态", "|"},
+            {"圆弧参数", "圆弧插补轴", "顺圆相对", "顺圆绝对", "逆圆相对", "逆圆绝对", "圆弧状态", "|",
+             "删除指令"},
         };
         QCOMPARE(seen, expected);
 
+        // Every kind's button once, its own name and caption, then the delete
+        // button last. The separators that end the first three rows keep
+        // their names; the others are sep_….
+        const QStringList wrapping = {"ToolButton2", "ToolButton6", "ToolButton8"};
+        QList<QWidget *> buttons;
+        for (int r = 0; r < rows.size(); ++r)
+            for (QWidget *w : rows[r]) {
+                if (qobject_cast<QToolButton *>(w)) {
+                    buttons << w;
+                    continue;
+                }
+                QCOMPARE(w->width(), 8);
+                if (r < wrapping.size() && w == rows[r].last())
+                    QCOMPARE(w->objectName(), wrapping[r]);
+                else
+                    QVERIFY2(w->objectName().startsWith("sep_"), qPrintable(w->objectName()));
+            }
+        QCOMPARE(buttons.size(), KindCount + 1);
         for (int k = 0; k < KindCount; ++k) {
             QToolButton *b = s.main.kindButton(k);
+            QCOMPARE(buttons.count(b), 1);
             QCOMPARE(b->objectName(), QString::fromLatin1(kindInfo(k).buttonName));
             QCOMPARE(b->text(), kindInfo(k).toolbarCaption());
             QCOMPARE(b->size(), QSize(67, 52));
             QCOMPARE(b->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
         }
-        QCOMPARE(s.main.btn_DeleteCmd->text(), QString::fromUtf8("删除指令"));
-        for (const char *name : {"ToolButton2", "ToolButton6", "ToolButton8", "sep_Motion1"})
-            QCOMPARE(s.main.tlb_Motion->findChild<QFrame *>(name)->width(), 8);
+        QCOMPARE(rows.last().last(), static_cast<QWidget *>(s.main.btn_DeleteCmd));
+        QCOMPARE(s.main.btn_DeleteCmd->objectName(), QString("btn_DeleteCmd"));
+        QCOMPARE(s.main.btn_DeleteCmd->size(), QSize(67, 52));
+
     }
 
     void kindButtonOpensItsDialog_data()

@@ -1,5 +1,6 @@
-# Checks the generated version resource: the numeric and the text version,
-# the company and product names, and the icon it embeds.
+# Checks the generated version resource against the build's own values: the
+# numeric and the text version, the company and product names, and the icon
+# it embeds.
 cmake_minimum_required(VERSION 3.21)
 file(READ "${RC}" rc)
 
@@ -9,9 +10,17 @@ function(expect pattern what)
   endif()
 endfunction()
 
-expect("FILEVERSION +3,0,0,86\n" "FILEVERSION 3,0,0,86")
-expect("PRODUCTVERSION +3,0,0,86\n" "PRODUCTVERSION 3,0,0,86")
-expect("VALUE \"FileVersion\", +\"3\\.0\\.0\\.86\"" "FileVersion text")
+# VERSION is the one the build defines: four numbers, written
+# with commas where Windows reads them as numbers.
+if(NOT VERSION MATCHES "^[0-9]+\\.[0-9]+\\.[0-9]+\\.[0-9]+$")
+  message(FATAL_ERROR "the build's version ${VERSION} is not four numbers")
+endif()
+string(REPLACE "." "," numbers "${VERSION}")
+string(REPLACE "." "\\." version_text "${VERSION}")
+expect("FILEVERSION +${numbers}\n" "FILEVERSION ${numbers}")
+expect("PRODUCTVERSION +${numbers}\n" "PRODUCTVERSION ${numbers}")
+expect("VALUE \"FileVersion\", +\"${version_text}\"" "FileVersion text")
+expect("VALUE \"ProductVersion\", +\"${version_text}\"" "ProductVersion text")
 expect("VALUE \"CompanyName\", +\"${COMPANY}\"" "CompanyName")
 expect("VALUE \"ProductName\", +\"Corvane3\"" "ProductName")
 

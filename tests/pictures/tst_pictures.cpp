@@ -1,36 +1,32 @@
+#include "core/record/Kinds.h"
 #include "mainwindow/Pictures.h"
+#include "mainwindow/main.h"
 
+#include <QFrame>
 #include <QImage>
 #include <QPixmap>
+#include <QToolButton>
 #include <QtTest>
 
-#include <functional>
-#include <iterator>
 #include <vector>
 
 namespace {
 
-struct ToolbarPicture {
-    const char *buttons;
-    int number;
+// The motion toolbar's buttons that show one picture between them, by
+// caption; every other two buttons of a toolbar show pictures of their own.
+const QList<QStringList> kSharedPictures = {
+    {"相对调速", "绝对调速"}, {"相对移动", "绝对移动"}, {"输入判断", "高电平跳转"},
+    {"直线插补轴", "圆弧插补轴"}, {"直线相对", "直线绝对"}, {"顺圆相对", "顺圆绝对"},
+    {"逆圆相对", "逆圆绝对"},
 };
 
-// The motion toolbar's picture numbers; buttons that share a number are
-// listed together.
-const ToolbarPicture kMotionPictures[] = {
-    {"任务开始", 10},        {"参数设置", 37},         {"归零", 64},
-    {"相对/绝对调速", 26},   {"相对/绝对移动", 27},    {"延时", 22},
-    {"运动判断", 15},        {"输入判断/高电平跳转", 59}, {"跳转到", 16},
-    {"低电平跳转", 58},      {"光隔输出", 69},         {"OC输出", 68},
-    {"循环头", 71},          {"循环尾", 70},           {"直线参数", 13},
-    {"直线/圆弧插补轴", 62}, {"直线相对/绝对", 73},    {"直线状态", 24},
-    {"圆弧参数", 12},        {"顺圆相对/绝对", 28},    {"逆圆相对/绝对", 72},
-    {"圆弧状态", 21},        {"删除指令", 11},
-};
-
-const ToolbarPicture kMainPictures[] = {
-    {"新建工程", 0}, {"保存工程", 1}, {"打开工程", 2},
-};
+bool sharePicture(const QString &a, const QString &b)
+{
+    for (const QStringList &group : kSharedPictures)
+        if (group.contains(a) && group.contains(b))
+            return true;
+    return false;
+}
 
 QImage render32(const QIcon &icon)
 {
@@ -103,38 +99,42 @@ private slots:
         QVERIFY(il_Motion(il_MotionCount()).isNull());
     }
 
-    void toolbarPicturesDifferFromEachOther_data()
+    void toolbarButtonsShowTheirOwnPictures_data()
     {
         QTest::addColumn<bool>("motion");
         QTest::newRow("tlb_System") << false;
         QTest::newRow("tlb_Motion") << true;
     }
 
-    void toolbarPicturesDifferFromEachOther()
+    void toolbarButtonsShowTheirOwnPictures()
     {
         QFETCH(bool, motion);
-        QList<ToolbarPicture> pictures;
-        if (motion)
-            pictures = QList<ToolbarPicture>(std::begin(kMotionPictures), std::end(kMotionPictures));
-        else
-            pictures = QList<ToolbarPicture>(std::begin(kMainPictures), std::end(kMainPictures));
-        const std::function<QIcon(int)> list = motion ? il_Motion : il_Main;
+        TMainFrm main;
+        const QList<QToolButton *> buttons =
+            (motion ? main.tlb_Motion : main.tlb_System)->findChildren<QToolButton *>();
+        QCOMPARE(buttons.size(), motion ? KindCount + 1 : 3);
 
         std::vector<QImage> images;
-        for (const ToolbarPicture &p : pictures)
-            images.push_back(render32(list(p.number)));
-
+        for (const QToolButton *b : buttons) {
+            QCOMPARE(b->iconSize(), QSize(32, 32));
+            images.push_back(render32(b->icon()));
+        }
         // At least 1 pixel in 12 must change between any two pictures.
         const int enough = 32 * 32 / 12;
-        for (qsizetype i = 0; i < qsizetype(images.size()); ++i)
-            for (qsizetype j = i + 1; j < qsizetype(images.size()); ++j) {
-                const int differing = differingPixels(images[i], images[j]);
-                QVERIFY2(differing >= enough,
-                         qPrintable(QStringLiteral("%1 (%2) and %3 (%4) differ in %5 pixels only")
-                                        .arg(QString::fromUtf8(pictures[i].buttons)).arg(pictures[i].number)
-                                        .arg(QString::fromUtf8(pictures[j].buttons)).arg(pictures[j].number)
-                                        .arg(differing)));
+        int shared = 0;
+        for (qsizetype i = 0; i < buttons.size(); ++i)
+            for (qsizetype j = i + 1; j < buttons.size(); ++j) {
+                const QString a = buttons[i]->text(), b = buttons[j]->text();
+                if (sharePicture(a, b)) {
+                    QVERIFY2(images[size_t(i)] == images[size_t(j)], qPrintable(a + " / " + b));
+                    ++shared;
+                    continue;
+                }
+                const int differing = differingPixels(images[size_t(i)], images[size_t(j)]);
+                QVERIFY2(differing >= enough, qPrintable(QStringLiteral("%1 and %2 differ in %3 pixels only")
+                                                             .arg(a, b).arg(differing)));
             }
+        QCOMPARE(shared, motion ? int(kSharedPictures.size()) : 0);
     }
 
     void applicationIconRendersAtEverySize_data()
