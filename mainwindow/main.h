@@ -75,7 +75,7 @@ public:
 
     // The panes' texts, from the program's version information.
     static QString companyName();
-    static QString versionPaneText(); // "版本 3.0.0.86"
+    static QString versionPaneText(); // "版本 " and the version the build defines
 
 protected:
     void closeEvent(QCloseEvent *event) override; // FormClose

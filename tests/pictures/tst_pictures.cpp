@@ -1,3 +1,4 @@
+#include "core/editing/ProgramDocument.h"
 #include "core/record/Kinds.h"
 #include "mainwindow/Pictures.h"
 #include "mainwindow/main.h"
@@ -109,7 +110,8 @@ private slots:
     void toolbarButtonsShowTheirOwnPictures()
     {
         QFETCH(bool, motion);
-        TMainFrm main;
+        ProgramDocument document;
+        TMainFrm main(document);
         const QList<QToolButton *> buttons =
             (motion ? main.tlb_Motion : main.tlb_System)->findChildren<QToolButton *>();
         QCOMPARE(buttons.size(), motion ? KindCount + 1 : 3);
