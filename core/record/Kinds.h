@@ -64,15 +64,15 @@ constexpr Offer LoopLevels = listOf(Holds::LoopLevels, 3);
 constexpr Offer AxisStates = listOf(Holds::AxisStates, 4);
 constexpr Offer Levels = listOf(Holds::Levels, 2);
 constexpr Offer LoopCount{Holds::LoopCount, 1, 1000};
-// The axis-group commands assign the groups 0 to 3 of their family, and the
-// moves of a group and its wait name only those; the parameter dialogs and
-// the relative arcs list eight groups all the same.
+// The axis-group commands assign the first AssignableGroups groups of their
+// family, and the moves of a group and its wait name only those; the
+// parameter dialogs and the relative arcs list ListedGroups all the same.
 constexpr int AssignableGroups = 4;
 constexpr int ListedGroups = 8;
 constexpr Offer LinearGroups = listOf(Holds::LinearGroups, AssignableGroups);
 constexpr Offer CircularGroups = listOf(Holds::CircularGroups, AssignableGroups);
-constexpr Offer EightLinearGroups = listOf(Holds::LinearGroups, ListedGroups);
-constexpr Offer EightCircularGroups = listOf(Holds::CircularGroups, ListedGroups);
+constexpr Offer ListedLinearGroups = listOf(Holds::LinearGroups, ListedGroups);
+constexpr Offer ListedCircularGroups = listOf(Holds::CircularGroups, ListedGroups);
 } // namespace offers
 
 // The entries of a list whose entries have names (the axis states, the
