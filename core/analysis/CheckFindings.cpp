@@ -25,7 +25,8 @@ Offer offerOf(const Finding &f, const ProgramRow &r)
 {
     const KindInfo &info = kindInfo(r.CmdID);
     switch (f.code) {
-    case FindingCode::AxisOutOfList: return f.x == 0 ? info.object : f.x == 1 ? info.value : info.value2;
+    case FindingCode::AxisOutOfList:
+        return f.x == 0 ? info.object : f.x == 1 ? info.value : info.value2;
     case FindingCode::StateOutOfList:
     case FindingCode::LoopCountOutOfRange: return info.value;
     default: return info.object;

@@ -40,7 +40,8 @@ struct TaskState
     std::array<qint64, offers::Axes.size()> lastWritten{}; // stamp of the last absolute write
     std::array<std::array<Group, offers::AssignableGroups>, InterpFamilyCount> groups{};
 
-    // The group a command names, or nullptr where no axis-group command can assign it.
+    // The group a command names, or nullptr where no axis-group command can
+    // assign it (never past the array, should the table grow the list alone).
     Group *group(InterpFamily f, qint64 number)
     {
         if (!kindInfo(groupAssigner(f)).object.offers(number) || number >= offers::AssignableGroups)

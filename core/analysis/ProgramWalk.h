@@ -88,7 +88,7 @@ struct PassResult
     bool stopped = false; // a limit ended the pass before the last row
 };
 
-// One pass over the program: tasks, the 8 axis positions of each task,
+// One pass over the program: tasks, the axis positions of each task,
 // its interpolation groups, loops repeated by their count, and every
 // finding the rows give on the way. Jumps and waits are not followed.
 PassResult followProgram(const ProgramTable &table, const PassOptions &options = {});
