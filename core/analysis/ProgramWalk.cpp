@@ -97,6 +97,11 @@ private:
     void startTask(int row, bool fromStartCommand);
     void closeTask();
     void checkLists(int row, const ProgramRow &r);
+    void checkField(int row, const Offer &offer, qint64 value, int field)
+    {
+        if (offer.limits() && !offer.offers(value))
+            addFinding(row, outsideFinding(offer.holds), -1, offer.holds == Holds::Axes ? field : 0);
+    }
     void loopHead(int row, const ProgramRow &r);
     // The row to go on with after a loop tail.
     int loopTail(int row, const ProgramRow &r);
@@ -158,13 +163,9 @@ void Pass::checkLists(int row, const ProgramRow &r)
     // Field by field, object first; an axis finding says which field (0 the
     // object, 1 and 2 the two values).
     const KindInfo &info = kindInfo(kind);
-    const Offer fields[] = {info.object, info.value, info.value2};
-    const qint64 values[] = {r.ObjectID, r.Value, r.Value2};
-    for (int i = 0; i < 3; ++i) {
-        const Offer &offer = fields[i];
-        if (offer.limits() && !offer.offers(values[i]))
-            addFinding(row, outsideFinding(offer.holds), -1, offer.holds == Holds::Axes ? i : 0);
-    }
+    checkField(row, info.object, r.ObjectID, 0);
+    checkField(row, info.value, r.Value, 1);
+    checkField(row, info.value2, r.Value2, 2);
     if (info.value.holds == Holds::Axes && info.value2.holds == Holds::Axes && isAxis(r.Value)
         && isAxis(r.Value2) && r.Value == r.Value2)
         addFinding(row, FindingCode::GroupAxesEqual);

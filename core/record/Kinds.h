@@ -102,11 +102,34 @@ struct KindInfo
     QString formName() const { return QString::fromLatin1(dialogClass + 1); }
 };
 
-const std::array<KindInfo, KindCount> &kindTable();
-const KindInfo &kindInfo(int code); // code must satisfy isKind()
+// The table itself is in Kinds.cpp; the program check reads it for every
+// row, so the look-ups stay inline.
+extern const std::array<KindInfo, KindCount> KindTable;
+
+inline const std::array<KindInfo, KindCount> &kindTable() { return KindTable; }
+
+inline const KindInfo &kindInfo(int code) // code must satisfy isKind()
+{
+    Q_ASSERT(isKind(code));
+    return KindTable[std::size_t(code)];
+}
 
 // Kinds 17 to 28: their object is a group of a family.
-bool namesGroup(int kind);
-InterpFamily interpFamilyOf(int kind); // kind must satisfy namesGroup()
+inline bool namesGroup(int kind)
+{
+    const Holds h = kindInfo(kind).object.holds;
+    return h == Holds::LinearGroups || h == Holds::CircularGroups;
+}
+
+inline InterpFamily interpFamilyOf(int kind) // kind must satisfy namesGroup()
+{
+    Q_ASSERT(namesGroup(kind));
+    return kindInfo(kind).object.holds == Holds::LinearGroups ? InterpFamily::Linear
+                                                              : InterpFamily::Circular;
+}
+
 // The kind that assigns a family's groups their axes (LineID or CircleID).
-int groupAssigner(InterpFamily family);
+constexpr int groupAssigner(InterpFamily family)
+{
+    return family == InterpFamily::Linear ? LineID : CircleID;
+}
