@@ -84,16 +84,16 @@ private slots:
         QTest::addColumn<QStringList>("controls");
 
         const QStringList none{QString(), QString(), QString()};
-        const QStringList object{"cbb_Motor", QString(), QString()};
+        const QStringList motor{"cbb_Motor", QString(), QString()};
         const QStringList objectStatus{"cbb_Motor", "cbb_Status", QString()};
         const QStringList groupAxes{"cbb_Ch", "cbb_Motor", "cbb_Motor2"};
-        const QStringList levelOnly{"cbb_Object", QString(), QString()};
-        const QStringList rows[KindCount] = {
-            none, object, object, object, object, object, object, none, objectStatus, none,
-            object, object, objectStatus, objectStatus, objectStatus,
-            {"cbb_Object", "edt_Count", QString()}, levelOnly,
-            object, groupAxes, object, object, object, groupAxes, object, object, object, object,
-            levelOnly, levelOnly};
+        const QStringList objectOnly{"cbb_Object", QString(), QString()};
+        const QStringList rows[KindCount] = { // in kind order
+            none, motor, motor, motor, motor, motor, motor, none, objectStatus, none,
+            motor, motor, objectStatus, objectStatus, objectStatus,
+            {"cbb_Object", "edt_Count", QString()}, objectOnly,
+            motor, groupAxes, motor, motor, motor, groupAxes, motor, motor, motor, motor,
+            objectOnly, objectOnly};
         for (const KindInfo &k : kindTable())
             QTest::newRow(k.name) << k.code << rows[k.code];
     }
@@ -103,7 +103,7 @@ private slots:
         QFETCH(int, kind);
         QFETCH(QStringList, controls);
         const KindInfo &info = kindInfo(kind);
-        const Offer offers[] = {info.object, info.value, info.value2};
+        const Offer fields[] = {info.object, info.value, info.value2};
         auto d = makeDialog(kind);
         QVERIFY(d);
 
@@ -117,11 +117,11 @@ private slots:
         QCOMPARE(lists, fieldLists);
 
         for (int i = 0; i < 3; ++i) {
-            QCOMPARE(offers[i].limits(), !controls[i].isEmpty());
+            QCOMPARE(fields[i].limits(), !controls[i].isEmpty());
             if (controls[i].isEmpty())
                 continue;
             if (auto *list = d->findChild<QComboBox *>(controls[i]))
-                QCOMPARE(list->count(), offers[i].size());
+                QCOMPARE(list->count(), fields[i].size());
             else
                 QVERIFY2(d->findChild<TNumericEdit *>(controls[i]), qPrintable(controls[i]));
         }
@@ -131,20 +131,20 @@ private slots:
         for (const bool last : {false, true}) {
             const TRunCmd cmd = pickAll(*d, controls, last);
             for (int i = 0; i < 3; ++i)
-                if (offers[i].limits())
-                    QCOMPARE(field(cmd, i), qint64(last ? offers[i].last : offers[i].first));
+                if (fields[i].limits())
+                    QCOMPARE(field(cmd, i), qint64(last ? fields[i].last : fields[i].first));
             QCOMPARE(outOfListFindings(rowOf(cmd)).size(), std::size_t(0));
         }
 
         // One step beyond either end: one finding, whose sentence names the ends.
         const ProgramRow picked = rowOf(pickAll(*d, controls, true));
         for (int i = 0; i < 3; ++i) {
-            if (!offers[i].limits())
+            if (!fields[i].limits())
                 continue;
             const QRegularExpression ends(QStringLiteral("不在第?%1(?!\\d).*[到和]第?%2(?!\\d)")
-                                              .arg(offers[i].first)
-                                              .arg(offers[i].last));
-            for (const qint64 beyond : {qint64(offers[i].first) - 1, qint64(offers[i].last) + 1}) {
+                                              .arg(fields[i].first)
+                                              .arg(fields[i].last));
+            for (const qint64 beyond : {qint64(fields[i].first) - 1, qint64(fields[i].last) + 1}) {
                 const ProgramRow r = withField(picked, i, beyond);
                 const std::vector<Finding> found = outOfListFindings(r);
                 QCOMPARE(found.size(), std::size_t(1));
