@@ -8,12 +8,8 @@ class QLineEdit;
 class QPushButton;
 
 // What the three dialog families share beyond the command frame of widgets/:
-// the number of axes, the lookup of a kind's row in its family's table of
-// variants, and the numeric edits with a "计算" button (calc/, which widgets/
-// may not use).
-
-// The controller's motor axes, listed as 第0轴 … 第7轴.
-constexpr int AxisCount = 8;
+// the lookup of a kind's row in its family's table of variants, and the
+// numeric edits with a "计算" button (calc/, which widgets/ may not use).
 
 // The row of `kind` in a family's table of variants (how the twins of a
 // family differ). Every dialog passes its own kind, so a missing row is a

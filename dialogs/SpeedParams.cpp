@@ -5,11 +5,9 @@
 #include <QComboBox>
 #include <QLineEdit>
 
-TSpeedParamsFrm::TSpeedParamsFrm(int kind, int objectCount, const QString &objectSuffix,
+TSpeedParamsFrm::TSpeedParamsFrm(int kind, const QString &objectSuffix,
                                  const QStringList &description, QWidget *parent)
-    : TCalcEditFrm(kind, Frame(415), parent),
-      m_objectCount(objectCount),
-      m_objectSuffix(objectSuffix)
+    : TCalcEditFrm(kind, Frame(415), parent), m_objectSuffix(objectSuffix)
 {
     cbb_Motor = addObjectList();
     edt_Value = addCalcEdit("Label1", QStringLiteral("加速度"), "edt_Value", "btn_Calc", btn_Calc);
@@ -22,7 +20,7 @@ TSpeedParamsFrm::TSpeedParamsFrm(int kind, int objectCount, const QString &objec
 
 void TSpeedParamsFrm::FormCreate()
 {
-    fillList(cbb_Motor, m_objectCount, m_objectSuffix, 0);
+    fillList(cbb_Motor, facts().object, m_objectSuffix, 0);
 }
 
 void TSpeedParamsFrm::SetCmd(const TRunCmd &ACmd)

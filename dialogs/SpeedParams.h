@@ -27,13 +27,12 @@ public:
     QPushButton *btn_Calc3 = nullptr;
 
 protected:
-    // The object list holds "第" + i + objectSuffix for i below objectCount.
-    TSpeedParamsFrm(int kind, int objectCount, const QString &objectSuffix,
-                    const QStringList &description, QWidget *parent);
+    // The object list holds "第" + i + objectSuffix for every object the kind offers.
+    TSpeedParamsFrm(int kind, const QString &objectSuffix, const QStringList &description,
+                    QWidget *parent);
 
 private:
     void FormCreate();
 
-    int m_objectCount;
     QString m_objectSuffix;
 };

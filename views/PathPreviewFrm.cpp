@@ -144,7 +144,7 @@ void TPathPreviewFrm::refresh()
             m_planes.push_back({s.task, s.axis0, s.axis1, {}, {}});
         }
         Plane &plane = m_planes[std::size_t(*it)];
-        const std::pair<GroupFamily, int> group(s.family, s.group);
+        const std::pair<InterpFamily, int> group(s.family, s.group);
         if (std::find(plane.groups.begin(), plane.groups.end(), group) == plane.groups.end())
             plane.groups.push_back(group);
         plane.segments.push_back(s);

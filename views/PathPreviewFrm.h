@@ -52,7 +52,7 @@ private:
         int task;
         int axisX; // the lower-numbered axis
         int axisY;
-        std::vector<std::pair<GroupFamily, int>> groups; // in the order they first move
+        std::vector<std::pair<InterpFamily, int>> groups; // in the order they first move
         std::vector<PathSegment> segments;               // oriented by withAxesInOrder
     };
 

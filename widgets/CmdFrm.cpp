@@ -165,10 +165,10 @@ void TCmdFrm::setDescription(const QStringList &lines)
         mmo_Description->setPlainText(lines.join(QLatin1Char('\n')));
 }
 
-void TCmdFrm::fillList(QComboBox *list, int count, const QString &suffix, int selected)
+void TCmdFrm::fillList(QComboBox *list, const Offer &offer, const QString &suffix, int selected)
 {
     list->clear();
-    for (int i = 0; i < count; ++i)
+    for (int i = offer.first; i <= offer.last; ++i)
         list->addItem(QStringLiteral("第") + QString::number(i) + suffix);
     list->setCurrentIndex(selected);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/record/CmdDialog.h"
+#include "core/record/Kinds.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -44,6 +45,8 @@ public:
     TCmdFrm(int kind, const Frame &frame, QWidget *parent = nullptr);
 
     int kind() const { return m_kind; }
+    // The kind's row of the kind table: among others what each list offers.
+    const KindInfo &facts() const { return kindInfo(m_kind); }
 
     // The modal run: true only when the dialog closed through Btn_OK.
     bool ShowModal() override;
@@ -75,7 +78,8 @@ protected:
     QVBoxLayout *inputLayout() const { return m_inputLayout; }
 
     // Shared behaviour of the list fills and conversions.
-    static void fillList(QComboBox *list, int count, const QString &suffix, int selected);
+    // The list fill at creation: "第" + i + suffix for every position the offer holds.
+    static void fillList(QComboBox *list, const Offer &offer, const QString &suffix, int selected);
     static void selectIndex(QComboBox *list, int index); // outside the list: no selection
     static quint16 objectOf(const QComboBox *list);      // the selected index, -1 as 65535
     static qint32 valueOf(const QLineEdit *edit);        // the integer conversion; may raise

@@ -14,23 +14,51 @@ QString point(qint64 x, qint64 y)
     return QStringLiteral("(%1, %2)").arg(x).arg(y);
 }
 
-QString assignerName(int kind)
+// The kind's dialog caption, "直线插补轴" or "圆弧插补轴".
+QString assignerName(InterpFamily family)
 {
-    return isLinearGroupKind(kind) ? QStringLiteral("直线插补轴") : QStringLiteral("圆弧插补轴");
+    return kindInfo(groupAssigner(family)).dialogCaption();
 }
 
-// The last entry of a kind's object list.
-int lastOfList(int kind) { return objectListSize(kind) - 1; }
+// What a dialog offers for the field a finding is about.
+Offer offerOf(const Finding &f, const ProgramRow &r)
+{
+    const KindInfo &info = kindInfo(r.CmdID);
+    switch (f.code) {
+    case FindingCode::AxisOutOfList:
+        return f.x == 0 ? info.object : f.x == 1 ? info.value : info.value2;
+    case FindingCode::StateOutOfList:
+    case FindingCode::LoopCountOutOfRange: return info.value;
+    default: return info.object;
+    }
+}
 
 QString notAssigned(const Finding &f, const ProgramRow &r)
 {
+    const InterpFamily family = interpFamilyOf(r.CmdID);
     QString text = QStringLiteral("%1在本任务中此前没有%2指令分配插补轴")
-                       .arg(groupName(groupFamilyOf(r.CmdID), r.ObjectID), assignerName(r.CmdID));
+                       .arg(groupName(family, r.ObjectID), assignerName(family));
     if (f.code == FindingCode::GroupNotAssigned)
         text += QStringLiteral("，无法确定它移动哪两个轴");
-    if (r.ObjectID >= lists::AssignableGroups)
-        text += QStringLiteral("（%1只能分配第0组到第3组）").arg(assignerName(r.CmdID));
+    const Offer &assignable = kindInfo(groupAssigner(family)).object;
+    if (!assignable.offers(r.ObjectID))
+        text += QStringLiteral("（%1只能分配第%2组到第%3组）")
+                    .arg(assignerName(family))
+                    .arg(assignable.first)
+                    .arg(assignable.last);
     return text;
+}
+
+// "0到3之内（等待停止、等待负限位、等待正限位、等待零位）" or
+// "0（低电平）和1（高电平）之中": the positions a state list offers, with their entries.
+QString stateList(const Offer &offer)
+{
+    const QStringList entries = namedEntries(offer.holds);
+    if (offer.size() == 2)
+        return QStringLiteral("%1（%2）和%3（%4）之中")
+            .arg(offer.first).arg(entries.value(0)).arg(offer.last).arg(entries.value(1));
+    return QStringLiteral("%1到%2之内（%3）")
+        .arg(offer.first).arg(offer.last).arg(entries.join(QStringLiteral("、")));
 }
 
 QString arcTooShort(const Finding &f, const ProgramRow &r)
@@ -62,11 +90,9 @@ QString severityText(Severity s)
     return s == Severity::Error ? QStringLiteral("错误") : QStringLiteral("提示");
 }
 
-QString groupName(GroupFamily family, qint64 number)
+QString groupName(InterpFamily family, qint64 number)
 {
-    return QStringLiteral("第%1组%2").arg(number).arg(family == GroupFamily::Linear
-                                                      ? QStringLiteral("直线插补")
-                                                      : QStringLiteral("圆弧插补"));
+    return QStringLiteral("第") + QString::number(number) + groupSuffix(family);
 }
 
 QString notFollowedNotice()
@@ -78,34 +104,42 @@ QString notFollowedNotice()
 QString findingText(const Finding &f, const ProgramRow &r)
 {
     const QString level = num(r.ObjectID);
+    const Offer offer = isKind(r.CmdID) ? offerOf(f, r) : Offer{};
     switch (f.code) {
     case FindingCode::KindUnknown:
-        return QStringLiteral("命令代码%1不是0到28之间的命令，编辑器不能编辑这一行").arg(r.CmdID);
+        return QStringLiteral("命令代码%1不是0到%2之间的命令，编辑器不能编辑这一行")
+            .arg(r.CmdID)
+            .arg(KindCount - 1);
     case FindingCode::AxisOutOfList:
         if (f.x == 0)
-            return QStringLiteral("对象为第%1轴，不在第0轴到第7轴之内").arg(r.ObjectID);
-        return QStringLiteral("插补轴%1为第%2轴，不在第0轴到第7轴之内")
+            return QStringLiteral("对象为第%1轴，不在第%2轴到第%3轴之内")
+                .arg(r.ObjectID).arg(offer.first).arg(offer.last);
+        return QStringLiteral("插补轴%1为第%2轴，不在第%3轴到第%4轴之内")
             .arg(f.x - 1)
-            .arg(f.x == 1 ? r.Value : r.Value2);
+            .arg(f.x == 1 ? r.Value : r.Value2)
+            .arg(offer.first)
+            .arg(offer.last);
     case FindingCode::ChannelOutOfList:
-        return QStringLiteral("对象为第%1通道，不在第0通道到第%2通道之内")
-            .arg(r.ObjectID)
-            .arg(lastOfList(r.CmdID));
+        return QStringLiteral("对象为第%1通道，不在第%2通道到第%3通道之内")
+            .arg(r.ObjectID).arg(offer.first).arg(offer.last);
     case FindingCode::GroupOutOfList:
-        return QStringLiteral("对象为%1，不在第0组到第%2组之内")
-            .arg(groupName(groupFamilyOf(r.CmdID), r.ObjectID))
-            .arg(lastOfList(r.CmdID));
+        return QStringLiteral("对象为%1，不在第%2组到第%3组之内")
+            .arg(groupName(interpFamilyOf(r.CmdID), r.ObjectID))
+            .arg(offer.first)
+            .arg(offer.last);
     case FindingCode::LoopLevelOutOfList:
-        return QStringLiteral("循环层为第%1层，不在第0层到第2层之内").arg(level);
+        return QStringLiteral("循环层为第%1层，不在第%2层到第%3层之内")
+            .arg(level).arg(offer.first).arg(offer.last);
     case FindingCode::StateOutOfList:
         if (r.CmdID == Axis_Status)
-            return QStringLiteral("等待的状态为%1，不在0到3之内（等待停止、等待负限位、等待正限位、等待零位）")
-                .arg(r.Value);
-        return QStringLiteral("%1的电平为%2，不在0（低电平）和1（高电平）之中")
+            return QStringLiteral("等待的状态为%1，不在%2").arg(r.Value).arg(stateList(offer));
+        return QStringLiteral("%1的电平为%2，不在%3")
             .arg(r.CmdID == In_Status ? QStringLiteral("等待") : QStringLiteral("输出"))
-            .arg(r.Value);
+            .arg(r.Value)
+            .arg(stateList(offer));
     case FindingCode::LoopCountOutOfRange:
-        return QStringLiteral("第%1层循环头的循环次数为%2，不在1到1000之内").arg(level).arg(r.Value);
+        return QStringLiteral("第%1层循环头的循环次数为%2，不在%3到%4之内")
+            .arg(level).arg(r.Value).arg(offer.first).arg(offer.last);
     case FindingCode::LoopTailWithoutHead:
         return QStringLiteral("第%1层循环尾在本任务中没有打开的第%1层循环头").arg(level);
     case FindingCode::LoopHeadNotClosed:
@@ -125,7 +159,7 @@ QString findingText(const Finding &f, const ProgramRow &r)
         return notAssigned(f, r);
     case FindingCode::GroupAxesEqual:
         return QStringLiteral("%1的插补轴0与插补轴1都是第%2轴")
-            .arg(groupName(groupFamilyOf(r.CmdID), r.ObjectID))
+            .arg(groupName(interpFamilyOf(r.CmdID), r.ObjectID))
             .arg(r.Value);
     case FindingCode::ArcEndIsStart:
         return QStringLiteral("圆弧的终点与起点%1相同，圆弧无法确定").arg(point(f.x, f.y));

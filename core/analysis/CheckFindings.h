@@ -19,7 +19,7 @@ QString severityText(Severity s); // "错误" or "提示"
 QString findingText(const Finding &f, const ProgramRow &row);
 
 // A group as both windows name it: "第2组圆弧插补".
-QString groupName(GroupFamily family, qint64 number);
+QString groupName(InterpFamily family, qint64 number);
 
 // What the check and the preview cannot know, as both windows say it.
 QString notFollowedNotice();

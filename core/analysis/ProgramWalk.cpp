@@ -8,53 +8,24 @@
 
 namespace {
 
-bool inList(qint64 value, int count) { return value >= 0 && value < count; }
-
-} // namespace
-
-int objectListSize(int kind)
+// The finding for a value outside what the dialog offers for its field.
+FindingCode outsideFinding(Holds holds)
 {
-    switch (kind) {
-    case Params: case Home: case V_Rel: case V_Abs: case P_Rel: case P_Abs: case Axis_Status:
-        return lists::Axes;
-    case HighJump: case LowJump: case In_Status: case Optic_Out: return 32;
-    case OC_Out: return 16;
-    case Loop: case EndLoop: return lists::LoopLevels;
-    case LineParams: case CircleParams: case CircleCWRel: case CircleCCWRel: return 8;
-    case LineID: case LineRel: case LineAbs: case CircleID: case CircleCWAbs: case CircleCCWAbs:
-    case LineStatus: case CircleStatus:
-        return 4;
-    default: return 0;
+    switch (holds) {
+    case Holds::Channels: return FindingCode::ChannelOutOfList;
+    case Holds::LoopLevels: return FindingCode::LoopLevelOutOfList;
+    case Holds::LinearGroups:
+    case Holds::CircularGroups: return FindingCode::GroupOutOfList;
+    case Holds::AxisStates:
+    case Holds::Levels: return FindingCode::StateOutOfList;
+    case Holds::LoopCount: return FindingCode::LoopCountOutOfRange;
+    case Holds::Axes:
+    case Holds::Nothing: break;
     }
+    return FindingCode::AxisOutOfList;
 }
 
-bool isLinearGroupKind(int kind)
-{
-    return (kind >= LineParams && kind <= LineAbs) || kind == LineStatus;
-}
-
-namespace {
-
-FindingCode objectFinding(int kind)
-{
-    switch (kind) {
-    case HighJump: case LowJump: case In_Status: case Optic_Out: case OC_Out:
-        return FindingCode::ChannelOutOfList;
-    case Loop: case EndLoop: return FindingCode::LoopLevelOutOfList;
-    default:
-        return kind >= LineParams ? FindingCode::GroupOutOfList : FindingCode::AxisOutOfList;
-    }
-}
-
-// The size of the state or level list in CmdValue, or 0.
-int valueListSize(int kind)
-{
-    switch (kind) {
-    case Axis_Status: return 4;
-    case In_Status: case Optic_Out: case OC_Out: return 2;
-    default: return 0;
-    }
-}
+bool isAxis(qint64 value) { return offers::Axes.offers(value); }
 
 struct Group
 {
@@ -65,13 +36,15 @@ struct Group
 
 struct TaskState
 {
-    std::array<qint64, lists::Axes> position{};
-    std::array<qint64, lists::Axes> lastWritten{}; // stamp of the last absolute write
-    std::array<std::array<Group, lists::AssignableGroups>, 2> groups{};
+    std::array<qint64, offers::Axes.size()> position{};
+    std::array<qint64, offers::Axes.size()> lastWritten{}; // stamp of the last absolute write
+    std::array<std::array<Group, offers::AssignableGroups>, InterpFamilyCount> groups{};
 
-    Group *group(GroupFamily f, qint64 number)
+    // The group a command names, or nullptr where no axis-group command can
+    // assign it (never past the array, should the table grow the list alone).
+    Group *group(InterpFamily f, qint64 number)
     {
-        if (!inList(number, lists::AssignableGroups))
+        if (!kindInfo(groupAssigner(f)).object.offers(number) || number >= offers::AssignableGroups)
             return nullptr;
         return &groups[std::size_t(f)][std::size_t(number)];
     }
@@ -88,7 +61,7 @@ struct Frame
     bool repeating = false; // running its body again: its rows were seen before
     // Where the axes stood when the last run began, and the count of
     // absolute writes to an axis then (see Pass::writeAxis).
-    std::array<qint64, lists::Axes> lastRunStart{};
+    std::array<qint64, offers::Axes.size()> lastRunStart{};
     qint64 lastRunStamp = 0;
 };
 
@@ -124,6 +97,11 @@ private:
     void startTask(int row, bool fromStartCommand);
     void closeTask();
     void checkLists(int row, const ProgramRow &r);
+    void checkField(int row, const Offer &offer, qint64 value, int field)
+    {
+        if (offer.limits() && !offer.offers(value))
+            addFinding(row, outsideFinding(offer.holds), -1, offer.holds == Holds::Axes ? field : 0);
+    }
     void loopHead(int row, const ProgramRow &r);
     // The row to go on with after a loop tail.
     int loopTail(int row, const ProgramRow &r);
@@ -182,29 +160,23 @@ void Pass::checkLists(int row, const ProgramRow &r)
         addFinding(row, FindingCode::KindUnknown);
         return;
     }
-    if (const int size = objectListSize(kind); size > 0 && !inList(r.ObjectID, size))
-        addFinding(row, objectFinding(kind));
-    if (const int size = valueListSize(kind); size > 0 && !inList(r.Value, size))
-        addFinding(row, FindingCode::StateOutOfList);
-    if (kind == LineID || kind == CircleID) {
-        const bool axis0 = inList(r.Value, lists::Axes);
-        const bool axis1 = inList(r.Value2, lists::Axes);
-        if (!axis0)
-            addFinding(row, FindingCode::AxisOutOfList, -1, 1);
-        if (!axis1)
-            addFinding(row, FindingCode::AxisOutOfList, -1, 2);
-        if (axis0 && axis1 && r.Value == r.Value2)
-            addFinding(row, FindingCode::GroupAxesEqual);
-    }
-    if (kind == Loop && !inList(r.Value - qint64(1), 1000))
-        addFinding(row, FindingCode::LoopCountOutOfRange);
+    // Field by field, object first; an axis finding says which field (0 the
+    // object, 1 and 2 the two values).
+    const KindInfo &info = kindInfo(kind);
+    checkField(row, info.object, r.ObjectID, 0);
+    checkField(row, info.value, r.Value, 1);
+    checkField(row, info.value2, r.Value2, 2);
+    if (info.value.holds == Holds::Axes && info.value2.holds == Holds::Axes && isAxis(r.Value)
+        && isAxis(r.Value2) && r.Value == r.Value2)
+        addFinding(row, FindingCode::GroupAxesEqual);
 }
 
 void Pass::loopHead(int row, const ProgramRow &r)
 {
-    if (!inList(r.ObjectID, lists::LoopLevels))
+    const KindInfo &info = kindInfo(Loop);
+    if (!info.object.offers(r.ObjectID))
         return; // no level: not a loop
-    bool broken = !inList(r.Value - qint64(1), 1000);
+    bool broken = !info.value.offers(r.Value);
     for (Frame &f : m_frames) {
         if (f.level != r.ObjectID)
             continue;
@@ -227,14 +199,14 @@ void Pass::finishLoop(const Frame &f)
     const qint64 skipped = f.runsWanted - f.runsDone;
     if (skipped <= 0 || f.runsDone < 2)
         return;
-    for (std::size_t a = 0; a < std::size_t(lists::Axes); ++a)
+    for (std::size_t a = 0; a < m_state.position.size(); ++a)
         if (m_state.lastWritten[a] <= f.lastRunStamp)
             m_state.position[a] += skipped * (m_state.position[a] - f.lastRunStart[a]);
 }
 
 int Pass::loopTail(int row, const ProgramRow &r)
 {
-    if (!inList(r.ObjectID, lists::LoopLevels))
+    if (!kindInfo(EndLoop).object.offers(r.ObjectID))
         return row + 1;
     std::size_t i = m_frames.size();
     while (i > 0 && m_frames[i - 1].level != r.ObjectID)
@@ -271,11 +243,10 @@ int Pass::loopTail(int row, const ProgramRow &r)
 
 void Pass::assignGroup(const ProgramRow &r)
 {
-    Group *g = m_state.group(groupFamilyOf(r.CmdID), r.ObjectID);
+    Group *g = m_state.group(interpFamilyOf(r.CmdID), r.ObjectID);
     if (!g)
         return;
-    const bool usable = inList(r.Value, lists::Axes) && inList(r.Value2, lists::Axes)
-                     && r.Value != r.Value2;
+    const bool usable = isAxis(r.Value) && isAxis(r.Value2) && r.Value != r.Value2;
     g->state = usable ? Group::Usable : Group::Unusable;
     g->axis0 = r.Value;
     g->axis1 = r.Value2;
@@ -283,17 +254,16 @@ void Pass::assignGroup(const ProgramRow &r)
 
 void Pass::groupSetting(int row, const ProgramRow &r)
 {
-    const Group *g = m_state.group(groupFamilyOf(r.CmdID), r.ObjectID);
-    if (r.ObjectID >= 0 && (!g || g->state == Group::Unassigned)
-        && inList(r.ObjectID, objectListSize(r.CmdID)))
+    const Group *g = m_state.group(interpFamilyOf(r.CmdID), r.ObjectID);
+    if ((!g || g->state == Group::Unassigned) && kindInfo(r.CmdID).object.offers(r.ObjectID))
         addOnce(row, ReportedGroup, FindingCode::GroupSettingNotAssigned);
 }
 
 bool Pass::followMove(int row, const ProgramRow &r)
 {
     const int kind = r.CmdID;
-    const GroupFamily family = groupFamilyOf(kind);
-    if (!inList(r.ObjectID, objectListSize(kind)))
+    const InterpFamily family = interpFamilyOf(kind);
+    if (!kindInfo(kind).object.offers(r.ObjectID))
         return true; // found already: outside its list
     const Group *g = m_state.group(family, r.ObjectID);
     if (!g || g->state == Group::Unassigned) {
@@ -366,15 +336,15 @@ PassResult Pass::run()
         switch (r.CmdID) {
         case Task: startTask(row, true); break;
         case Home:
-            if (inList(r.ObjectID, lists::Axes))
+            if (isAxis(r.ObjectID))
                 writeAxis(r.ObjectID, 0);
             break;
         case P_Rel:
-            if (inList(r.ObjectID, lists::Axes))
+            if (isAxis(r.ObjectID))
                 m_state.position[std::size_t(r.ObjectID)] += r.Value;
             break;
         case P_Abs:
-            if (inList(r.ObjectID, lists::Axes))
+            if (isAxis(r.ObjectID))
                 writeAxis(r.ObjectID, r.Value);
             break;
         case Loop: loopHead(row, r); break;

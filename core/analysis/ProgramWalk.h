@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/analysis/ArcGeometry.h"
+#include "core/record/Kinds.h"
 
 #include <limits>
 #include <vector>
@@ -39,15 +40,12 @@ struct Finding
     qint64 y = 0;
 };
 
-// Interpolation groups are numbered separately per family.
-enum class GroupFamily : quint8 { Linear, Circular };
-
 // One interpolated move as the pass follows it.
 struct PathSegment
 {
     int row = 0;
     int task = 0;
-    GroupFamily family = GroupFamily::Linear;
+    InterpFamily family = InterpFamily::Linear;
     int group = 0;
     int axis0 = 0;
     int axis1 = 0;
@@ -90,24 +88,7 @@ struct PassResult
     bool stopped = false; // a limit ended the pass before the last row
 };
 
-// One pass over the program: tasks, the 8 axis positions of each task,
+// One pass over the program: tasks, the axis positions of each task,
 // its interpolation groups, loops repeated by their count, and every
 // finding the rows give on the way. Jumps and waits are not followed.
 PassResult followProgram(const ProgramTable &table, const PassOptions &options = {});
-
-// The lists the dialogs offer. A value outside them can only come from a file.
-namespace lists {
-constexpr int Axes = 8;
-constexpr int LoopLevels = 3;
-constexpr int AssignableGroups = 4; // the axis-group commands' list
-} // namespace lists
-
-// How many entries the object list of a kind's dialog has; 0 where it has none.
-int objectListSize(int kind);
-// Kinds 17 to 20 and 27 name a linear group; 21 to 26 and 28 a circular one.
-bool isLinearGroupKind(int kind);
-// The family of the group a kind from 17 to 28 names.
-inline GroupFamily groupFamilyOf(int kind)
-{
-    return isLinearGroupKind(kind) ? GroupFamily::Linear : GroupFamily::Circular;
-}

@@ -13,7 +13,6 @@ struct JumpVariant
 {
     int kind;
     int clientHeight;
-    int channels;            // input channels of cbb_Motor; 0: no channel list
     const char *valueLabel;  // Label1, over edt_Value
     const char *valuePiece;  // the description's "[...=" before the target text
     QStringList description; // lines of mmo_Description
@@ -26,11 +25,11 @@ QStringList levelJumpDescription(const QString &firstLine)
 }
 
 const JumpVariant Variants[] = {
-    {Jump, 268, 0, "指令序号", "[跳转到指令行=",
+    {Jump, 268, "指令序号", "[跳转到指令行=",
      {QStringLiteral("禁止跳转到其它任务的指令序号，否则会"), QStringLiteral("有不可预料的问题")}},
-    {HighJump, 317, 32, "跳转指令", "[高电平跳转=",
+    {HighJump, 317, "跳转指令", "[高电平跳转=",
      levelJumpDescription(QStringLiteral("如果输入通道是高电平，则跳转到指定的"))},
-    {LowJump, 317, 32, "跳转指令", "[低电平跳转=",
+    {LowJump, 317, "跳转指令", "[低电平跳转=",
      levelJumpDescription(QStringLiteral("如果输入通道是低电平，则跳转到指定的"))},
 };
 
@@ -40,7 +39,7 @@ TJumpTargetFrm::TJumpTargetFrm(int kind, QWidget *parent)
     : TCmdFrm(kind, Frame(variantOf(Variants, kind).clientHeight), parent)
 {
     const JumpVariant &row = variantOf(Variants, kind);
-    if (row.channels > 0)
+    if (facts().object.limits()) // the level jumps' input channel
         cbb_Motor = addObjectList();
     edt_Value = addEdit("Label1", QString::fromUtf8(row.valueLabel), "edt_Value", QStringLiteral("0"));
     setDescription(row.description);
@@ -50,7 +49,7 @@ TJumpTargetFrm::TJumpTargetFrm(int kind, QWidget *parent)
 
 void TJumpTargetFrm::FormCreate()
 {
-    fillList(cbb_Motor, variantOf(Variants, kind()).channels, QStringLiteral("输入通道"), 0);
+    fillList(cbb_Motor, facts().object, QStringLiteral("输入通道"), 0);
 }
 
 void TJumpTargetFrm::SetCmd(const TRunCmd &ACmd)

@@ -9,26 +9,20 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-namespace {
-
-// The count the controller runs a loop: 1 to 1000, whatever the label says.
-constexpr int MinCount = 1;
-constexpr int MaxCount = 1000;
-
-} // namespace
-
 TLoopLevelFrm::TLoopLevelFrm(int kind, QWidget *parent)
     : TCmdFrm(kind, Frame(256).width(310).caption(QStringLiteral("输入选择")).withoutDescription(),
               parent)
 {
     cbb_Object = addList("Label2", QStringLiteral("循环层"), "cbb_Object",
-                         {QStringLiteral("第一层循环"), QStringLiteral("第二层循环"),
-                          QStringLiteral("第三层循环")});
+                         namedEntries(facts().object.holds));
     cbb_Object->setCurrentIndex(0);
 
-    if (kind == Loop) { // the loop start counts; its end only names the level
+    // The loop start counts; its end only names the level. The count is
+    // what the controller runs a loop, whatever the label says; it starts
+    // at the smallest.
+    if (const Offer count = facts().value; count.limits()) {
         QLabel *label = addLabel("Label3", QStringLiteral("循环次数(1-10000)"));
-        edt_Count = new TNumericEdit(MinCount, MaxCount, 1, grp_Input);
+        edt_Count = new TNumericEdit(count.first, count.last, count.first, grp_Input);
         edt_Count->setObjectName(QStringLiteral("edt_Count"));
         label->setBuddy(edt_Count);
         inputLayout()->insertWidget(inputLayout()->indexOf(label) + 1, edt_Count);

@@ -5,9 +5,10 @@
 class QComboBox;
 class TNumericEdit;
 
-// The two ends of a counted loop: the loop level in cbb_Object (three levels,
-// numbered from 0), and for the loop start (kind Loop) the count in
-// edt_Count, which the loop end (EndLoop) lacks.
+// The two ends of a counted loop: the loop level in cbb_Object (numbered
+// from 0), and for the loop start (kind Loop) the count in edt_Count, which
+// the loop end (EndLoop) lacks. The kind table holds the levels and the
+// count's range.
 class TLoopLevelFrm : public TCmdFrm
 {
     Q_OBJECT

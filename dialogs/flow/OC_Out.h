@@ -2,7 +2,7 @@
 
 #include "dialogs/flow/ObjectStatus.h"
 
-// The open-collector output (kind 14): drives one of 16 output channels low or high.
+// The open-collector output (kind 14): drives one output channel low or high.
 class TOC_OutFrm : public TObjectStatusFrm
 {
     Q_OBJECT

@@ -13,18 +13,10 @@ namespace {
 struct ObjectStatusVariant
 {
     int kind;
-    int objects;              // entries of cbb_Motor, filled at creation
     const char *objectSuffix; // "第" + i + this
-    QStringList statuses;     // cbb_Status, by CmdValue
-    QStringList pieces;       // description piece, by CmdValue
+    const char *piecePrefix;  // the description's status piece: "[" + this + the status + "]"
     QStringList description;  // lines of mmo_Description
 };
-
-const QStringList &levels()
-{
-    static const QStringList items{QStringLiteral("低电平"), QStringLiteral("高电平")};
-    return items;
-}
 
 const QStringList &outputDescription()
 {
@@ -37,23 +29,16 @@ const QStringList &outputDescription()
 // The two waits differ in their wording ("再" against "在", the closing
 // "。"); each line stands here exactly as the dialog shows it.
 const ObjectStatusVariant Variants[] = {
-    {Axis_Status, AxisCount, "轴",
-     {QStringLiteral("等待停止"), QStringLiteral("等待负限位"), QStringLiteral("等待正限位"),
-      QStringLiteral("等待零位")},
-     {QStringLiteral("[等待停止]"), QStringLiteral("[等待负限位]"), QStringLiteral("[等待正限位]"),
-      QStringLiteral("[等待零位]")},
+    {Axis_Status, "轴", "",
      {QStringLiteral("等待指定的运动状态产生，再未达到条件"),
       QStringLiteral("时本指令所在任务一直等待")}},
-    {In_Status, 32, "通道", levels(),
-     {QStringLiteral("[等待低电平]"), QStringLiteral("[等待高电平]")},
+    {In_Status, "通道", "等待",
      {QStringLiteral("等待指定的运动状态产生，在未达到条件"),
       QStringLiteral("时本指令所在任务一直等待。"),
       QStringLiteral("外部电路不通的连接决定有效电平高低，"),
       QStringLiteral("请用Dorrifex确认")}},
-    {Optic_Out, 32, "通道", levels(),
-     {QStringLiteral("[输出低电平]"), QStringLiteral("[输出高电平]")}, outputDescription()},
-    {OC_Out, 16, "通道", levels(),
-     {QStringLiteral("[输出低电平]"), QStringLiteral("[输出高电平]")}, outputDescription()},
+    {Optic_Out, "通道", "输出", outputDescription()},
+    {OC_Out, "通道", "输出", outputDescription()},
 };
 
 } // namespace
@@ -68,7 +53,7 @@ TObjectStatusFrm::TObjectStatusFrm(int kind, QWidget *parent)
     cbb_Status = new QComboBox(grp_Input);
     cbb_Status->setObjectName(QStringLiteral("cbb_Status"));
     cbb_Status->setEditable(false);
-    cbb_Status->addItems(row.statuses);
+    cbb_Status->addItems(namedEntries(facts().value.holds)); // the states or the levels
     cbb_Status->setCurrentIndex(0);
     inputLayout()->insertWidget(inputLayout()->indexOf(mmo_Description), cbb_Status);
 
@@ -79,7 +64,7 @@ TObjectStatusFrm::TObjectStatusFrm(int kind, QWidget *parent)
 void TObjectStatusFrm::FormCreate()
 {
     const ObjectStatusVariant &row = variantOf(Variants, kind());
-    fillList(cbb_Motor, row.objects, QString::fromUtf8(row.objectSuffix), 0);
+    fillList(cbb_Motor, facts().object, QString::fromUtf8(row.objectSuffix), 0);
 }
 
 void TObjectStatusFrm::SetCmd(const TRunCmd &ACmd)
@@ -102,5 +87,6 @@ QString TObjectStatusFrm::GetName()
     const int status = cbb_Status->currentIndex();
     if (status < 0)
         return QString();
-    return bracket(selectedText(cbb_Motor)) + variantOf(Variants, kind()).pieces.at(status);
+    const QString prefix = QString::fromUtf8(variantOf(Variants, kind()).piecePrefix);
+    return bracket(selectedText(cbb_Motor)) + bracket(prefix + cbb_Status->itemText(status));
 }

@@ -2,7 +2,7 @@
 
 #include "dialogs/flow/ObjectStatus.h"
 
-// The opto-isolated output (kind 13): drives one of 32 output channels low or high.
+// The opto-isolated output (kind 13): drives one output channel low or high.
 class TOptic_OutFrm : public TObjectStatusFrm
 {
     Q_OBJECT

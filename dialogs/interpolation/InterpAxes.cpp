@@ -7,22 +7,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-namespace {
-
-struct AxesVariant
-{
-    int kind;
-    TInterpFrm::Family family;
-};
-
-constexpr int GroupCount = 4;
-const AxesVariant Variants[] = {
-    {LineID, TInterpFrm::Family::Line},
-    {CircleID, TInterpFrm::Family::Circle},
-};
-
-} // namespace
-
 TInterpAxesFrm::TInterpAxesFrm(int kind, QWidget *parent)
     : TInterpFrm(kind, Frame(317), parent)
 {
@@ -45,9 +29,9 @@ TInterpAxesFrm::TInterpAxesFrm(int kind, QWidget *parent)
 
 void TInterpAxesFrm::FormCreate()
 {
-    fillList(cbb_Ch, GroupCount, groupSuffix(variantOf(Variants, kind()).family), 0);
-    fillList(cbb_Motor, AxisCount, QStringLiteral("轴"), 0);
-    fillList(cbb_Motor2, AxisCount, QStringLiteral("轴"), 1); // a fresh dialog passes the check
+    fillList(cbb_Ch, facts().object, groupItemSuffix(), 0);
+    fillList(cbb_Motor, facts().value, QStringLiteral("轴"), 0);
+    fillList(cbb_Motor2, facts().value2, QStringLiteral("轴"), 1); // a fresh dialog passes the check
 }
 
 void TInterpAxesFrm::Btn_OKClick()

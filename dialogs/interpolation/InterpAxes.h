@@ -6,7 +6,7 @@ class QComboBox;
 
 // Assigns two motor axes to an interpolation group (kinds 18 and 22). The
 // only interpolation dialogs that refuse an OK: the two axes must differ.
-// The twins differ only in the row of their kind in InterpAxes.cpp.
+// The twins differ only in their kind's family.
 class TInterpAxesFrm : public TInterpFrm
 {
     Q_OBJECT

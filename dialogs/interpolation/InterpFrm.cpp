@@ -1,8 +1,10 @@
 #include "dialogs/interpolation/InterpFrm.h"
 
-QString TInterpFrm::groupSuffix(Family family)
+#include "core/record/Kinds.h"
+
+QString TInterpFrm::groupItemSuffix() const
 {
-    return family == Family::Line ? QStringLiteral("组直线插补") : QStringLiteral("组圆弧插补");
+    return groupSuffix(interpFamilyOf(kind()));
 }
 
 QString TInterpFrm::axisLabel(int axis)

@@ -9,15 +9,12 @@ class TInterpFrm : public TCalcEditFrm
 {
     Q_OBJECT
 
-public:
-    enum class Family { Line, Circle };
-
-    // "组直线插补" or "组圆弧插补": the end of every group item and of the
-    // waits' description.
-    static QString groupSuffix(Family family);
-
 protected:
     using TCalcEditFrm::TCalcEditFrm;
+
+    // "组直线插补" or "组圆弧插补" after the family of the dialog's kind: the
+    // end of every group item and of the waits' description.
+    QString groupItemSuffix() const;
 
     // The label of interpolation axis 0 or 1, also the key of the moves'
     // description pieces.

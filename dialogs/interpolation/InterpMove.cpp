@@ -30,8 +30,6 @@ QStringList linesOf(const char *const (&lines)[N])
 struct MoveVariant
 {
     int kind;
-    TInterpFrm::Family family;
-    int groupCount;
     bool hasRadius;   // an arc: radius in CmdValue3; a line leaves CmdValue3 alone
     int clientHeight;
     const char *modePiece;
@@ -39,12 +37,12 @@ struct MoveVariant
 };
 
 const MoveVariant Variants[] = {
-    {LineRel, TInterpFrm::Family::Line, 4, false, 365, "[相对移动]", linesOf(LineRelLines)},
-    {LineAbs, TInterpFrm::Family::Line, 4, false, 365, "[绝对移动]", linesOf(LineAbsLines)},
-    {CircleCWRel, TInterpFrm::Family::Circle, 8, true, 436, "[顺时针相对]", linesOf(ArcRelLines)},
-    {CircleCWAbs, TInterpFrm::Family::Circle, 4, true, 436, "[顺时针绝对]", linesOf(ArcAbsLines)},
-    {CircleCCWRel, TInterpFrm::Family::Circle, 8, true, 436, "[逆时针相对]", linesOf(ArcRelLines)},
-    {CircleCCWAbs, TInterpFrm::Family::Circle, 4, true, 436, "[逆时针绝对]", linesOf(ArcAbsLines)},
+    {LineRel, false, 365, "[相对移动]", linesOf(LineRelLines)},
+    {LineAbs, false, 365, "[绝对移动]", linesOf(LineAbsLines)},
+    {CircleCWRel, true, 436, "[顺时针相对]", linesOf(ArcRelLines)},
+    {CircleCWAbs, true, 436, "[顺时针绝对]", linesOf(ArcAbsLines)},
+    {CircleCCWRel, true, 436, "[逆时针相对]", linesOf(ArcRelLines)},
+    {CircleCCWAbs, true, 436, "[逆时针绝对]", linesOf(ArcAbsLines)},
 };
 
 } // namespace
@@ -65,8 +63,7 @@ TInterpMoveFrm::TInterpMoveFrm(int kind, QWidget *parent)
 
 void TInterpMoveFrm::FormCreate()
 {
-    const MoveVariant &v = variantOf(Variants, kind());
-    fillList(cbb_Motor, v.groupCount, groupSuffix(v.family), 0);
+    fillList(cbb_Motor, facts().object, groupItemSuffix(), 0);
 }
 
 void TInterpMoveFrm::SetCmd(const TRunCmd &ACmd)

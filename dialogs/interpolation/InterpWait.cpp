@@ -6,22 +6,6 @@
 #include <QGroupBox>
 #include <QVBoxLayout>
 
-namespace {
-
-struct WaitVariant
-{
-    int kind;
-    TInterpFrm::Family family;
-};
-
-constexpr int GroupCount = 4;
-const WaitVariant Variants[] = {
-    {LineStatus, TInterpFrm::Family::Line},
-    {CircleStatus, TInterpFrm::Family::Circle},
-};
-
-} // namespace
-
 TInterpWaitFrm::TInterpWaitFrm(int kind, QWidget *parent)
     : TInterpFrm(kind, Frame(256).width(310).withoutDescription(), parent)
 {
@@ -30,15 +14,14 @@ TInterpWaitFrm::TInterpWaitFrm(int kind, QWidget *parent)
     cbb_Object = new QComboBox(grp_Input);
     cbb_Object->setObjectName(QStringLiteral("cbb_Object"));
     cbb_Object->setEditable(false);
-    cbb_Object->addItems({QStringLiteral("第一层循环"), QStringLiteral("第二层循环"),
-                          QStringLiteral("第三层循环")});
+    cbb_Object->addItems(namedEntries(Holds::LoopLevels));
     inputLayout()->insertWidget(inputLayout()->count() - 1, cbb_Object); // above the stretch
     FormCreate();
 }
 
 void TInterpWaitFrm::FormCreate()
 {
-    fillList(cbb_Object, GroupCount, groupSuffix(variantOf(Variants, kind()).family), 0);
+    fillList(cbb_Object, facts().object, groupItemSuffix(), 0);
 }
 
 void TInterpWaitFrm::SetCmd(const TRunCmd &ACmd)
@@ -60,5 +43,5 @@ QString TInterpWaitFrm::GetName()
     // The index, not the item text; a list left without a selection says -1,
     // as the loop dialogs do.
     return QStringLiteral("[等待第") + QString::number(cbb_Object->currentIndex())
-        + groupSuffix(variantOf(Variants, kind()).family) + QStringLiteral("结束]");
+        + groupItemSuffix() + QStringLiteral("结束]");
 }

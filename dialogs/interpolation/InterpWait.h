@@ -5,8 +5,7 @@
 class QComboBox;
 
 // Holds the task until the interpolated motion of one group has stopped
-// (kinds 27 and 28). The twins differ only in the row of their kind in
-// InterpWait.cpp.
+// (kinds 27 and 28). The twins differ only in their kind's family.
 class TInterpWaitFrm : public TInterpFrm
 {
     Q_OBJECT

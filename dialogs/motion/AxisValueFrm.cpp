@@ -45,7 +45,7 @@ TAxisValueFrm::TAxisValueFrm(int kind, QWidget *parent)
 
 void TAxisValueFrm::FormCreate()
 {
-    fillList(cbb_Motor, AxisCount, QStringLiteral("轴"), 0);
+    fillList(cbb_Motor, facts().object, QStringLiteral("轴"), 0);
 }
 
 void TAxisValueFrm::SetCmd(const TRunCmd &ACmd)

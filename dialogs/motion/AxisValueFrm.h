@@ -27,7 +27,7 @@ protected:
     TAxisValueFrm(int kind, QWidget *parent);
 
 private:
-    // The creation handler: the controller's eight axes replace the form's
+    // The creation handler: the controller's axes replace the form's
     // placeholder items, and the first is selected.
     void FormCreate();
 };
