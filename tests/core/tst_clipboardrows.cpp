@@ -3,6 +3,7 @@
 #include "support/TableFixture.h"
 
 #include <QtTest>
+#include <algorithm>
 #include <limits>
 
 using testing::row;
@@ -115,6 +116,61 @@ private slots:
         } catch (const AppError &e) {
             QCOMPARE(e.message(), message);
         }
+    }
+
+    // A paste of many rows is read in runs: a fault far down names its own
+    // line, and one line short after bad rows above still names the first.
+    void faultsFarDownNameTheirLine_data()
+    {
+        QTest::addColumn<QString>("tail");
+        QTest::addColumn<QString>("message");
+        const QString range = QStringLiteral("-2147483648 到 2147483647 之间的整数");
+        QTest::newRow("bad value") << "7\t0\tb\t\tx\t0\t0\n"
+                                   << "第50002行的 Value 应为 " + range + "，剪贴板中是 文本“x”";
+        QTest::newRow("short line") << "7\t0\tb\n" << "第50002行应为以制表符分隔的 7 列，剪贴板中是 3 列";
+        QTest::newRow("bad value above a short line")
+            << "7\t0\tb\t\t1.5\t0\t0\n7\t0\n" << "第50002行的 Value 应为 " + range + "，剪贴板中是 1.5";
+        QTest::newRow("short line above an unended quote")
+            << "7\t0\n7\t0\t\"b" << "第50003行的引号没有结束";
+    }
+    void faultsFarDownNameTheirLine()
+    {
+        QFETCH(QString, tail);
+        QFETCH(QString, message);
+        QString text;
+        for (int i = 0; i < 50000; ++i)
+            text += QStringLiteral("7\t0\ta\t\t%1\t0\t0\n").arg(i);
+        text += QStringLiteral("\n") + tail; // line 50001 is empty
+        try {
+            const QList<ProgramRow> rows = ClipboardRows::fromText(text);
+            QFAIL(qPrintable(QStringLiteral("accepted %1 rows").arg(rows.size())));
+        } catch (const AppError &e) {
+            QCOMPARE(e.message(), message);
+        }
+    }
+
+    void aReadThatIsToldToStopGivesNothing()
+    {
+        const QList<ProgramRow> rows = awkwardRows();
+        QString text;
+        for (int i = 0; i < 10000; ++i)
+            text += ClipboardRows::toText(rows);
+        QList<double> told;
+        const auto all = ClipboardRows::fromText(text, [&told](double done) {
+            told << done;
+            return true;
+        });
+        QVERIFY(all);
+        QCOMPARE(all->size(), 10 * 10000);
+        QCOMPARE(all->mid(50000, 10), rows);
+        QVERIFY(!told.isEmpty());
+        QVERIFY(std::is_sorted(told.begin(), told.end()));
+        QCOMPARE(told.last(), 1.0);
+
+        int asked = 0;
+        const auto stopped = ClipboardRows::fromText(text, [&asked](double) { return ++asked < 3; });
+        QVERIFY(!stopped);
+        QCOMPARE(asked, 3);
     }
 
     void foreignDataUnderOurTypeIsRefused()
