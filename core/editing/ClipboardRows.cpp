@@ -3,10 +3,12 @@
 #include "core/format/JsonText.h"
 #include "core/format/ProjectFile.h"
 #include "core/record/AppError.h"
+#include "core/table/ParallelParts.h"
 
 #include <QStringList>
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -147,54 +149,56 @@ private:
     int m_line = 1;
 };
 
+char *putText(char *p, QStringView text)
+{
+    return jsontext::putString(p, QString::fromRawData(text.data(), text.size()));
+}
+
 // A cell of an integer column as the file would hold it: a number as
 // written when it is one by JSON's rules (the row check then judges it:
 // plain digits within range, or refused and quoted as written), any other
 // text as a text, which the row check names as such.
-void putNumberCell(QByteArray &json, QStringView text)
+char *putNumberCell(char *p, QStringView text)
 {
-    const qsizetype at = json.size();
-    bool ascii = true;
+    char *q = p;
     for (const QChar c : text) {
-        if (c.unicode() >= 0x80) {
-            ascii = false;
-            break;
-        }
-        json.append(char(c.unicode()));
+        if (c.unicode() >= 0x80)
+            return putText(p, text); // no number
+        *q++ = char(c.unicode());
     }
-    if (ascii && jsontext::isNumber(std::string_view(json.constData() + at, std::size_t(json.size() - at))))
-        return;
-    json.truncate(at);
-    json.append(jsontext::encodeString(text.toString()));
+    return jsontext::isNumber(std::string_view(p, std::size_t(q - p))) ? q : putText(p, text);
 }
 
-void putString(QByteArray &json, QStringView text)
+// The row's cells as a row of the file, "[7, 0, "…", null, 1, 0, 0]",
+// appended to JSON.
+void putRowJson(QByteArray &json, const TextRow &row)
 {
+    qsizetype room = 2 + 2 * ColumnCount;
+    for (const QStringView cell : row.cells)
+        room += jsontext::maxEncodedSize(cell.size());
     const qsizetype at = json.size();
-    const qsizetype room = jsontext::maxEncodedSize(text.size());
     if (json.capacity() - at < room)
         json.reserve(std::max(2 * json.capacity(), at + room));
     json.resize(at + room);
-    char *const end = jsontext::putString(json.data() + at, QString::fromRawData(text.data(), text.size()));
-    json.truncate(end - json.constData());
-}
-
-// The row's cells as a row of the file, "[7, 0, "…", null, 1, 0, 0]".
-void putRowJson(QByteArray &json, const TextRow &row)
-{
-    json.append('[');
+    char *p = json.data() + at;
+    *p++ = '[';
     for (int c = 0; c < ColumnCount; ++c) {
-        if (c > 0)
-            json.append(", ");
+        if (c > 0) {
+            *p++ = ',';
+            *p++ = ' ';
+        }
         const QStringView text = row.cells[std::size_t(c)];
-        if (Column(c) == Column::CmdCaption)
-            putString(json, text);
-        else if (Column(c) == Column::CmdColor && text.isEmpty())
-            json.append("null");
-        else
-            putNumberCell(json, text);
+        if (Column(c) == Column::CmdCaption) {
+            p = putText(p, text);
+        } else if (Column(c) == Column::CmdColor && text.isEmpty()) {
+            std::memcpy(p, "null", 4);
+            p += 4;
+        } else {
+            p = putNumberCell(p, text);
+        }
     }
-    json.append(']');
+    *p++ = ']';
+    json.truncate(p - json.constData());
 }
 
 // The text's rows as rows of a file, one after the other, each followed by
@@ -207,8 +211,8 @@ struct RowsJson
     std::optional<AppError> countFault; // the first line without seven cells, after every row above
 };
 
-// Rows per document read at once: a run's file costs a few hundred
-// microseconds, a run also is how often a paste looks whether to stop.
+// Rows per document read at once: each costs a parser of its own, and the
+// runs are what a paste reads side by side.
 constexpr qsizetype RowsPerRun = 20000;
 // The share of a paste's time that splitting the text takes.
 constexpr double SplitShare = 0.6;
@@ -298,14 +302,25 @@ std::optional<QList<ProgramRow>> fromText(const QString &text, const Progress &p
     const qsizetype count = qsizetype(json->ends.size());
     if (count == 0 && !json->countFault)
         throw AppError(QStringLiteral("剪贴板中没有指令"));
-    QList<ProgramRow> rows;
-    rows.reserve(count);
-    for (qsizetype from = 0; from < count; from += RowsPerRun) {
-        const qsizetype to = std::min(count, from + RowsPerRun);
-        rows.append(readRun(*json, from, to));
-        if (progress && !progress(SplitShare + (1 - SplitShare) * double(to) / double(count)))
+    // The runs are read side by side, a batch of them at a time, each batch
+    // being as far as a cancel has to wait.
+    const qsizetype runCount = (count + RowsPerRun - 1) / RowsPerRun;
+    std::vector<QList<ProgramRow>> runs(static_cast<std::size_t>(runCount));
+    const qsizetype batch = processorCount();
+    for (qsizetype first = 0; first < runCount; first += batch) {
+        const qsizetype last = std::min(runCount, first + batch);
+        // The parts take the runs in order, so the first fault in row order is the one raised.
+        inParts(last - first, 1, [&](qsizetype, qsizetype from, qsizetype to) {
+            for (qsizetype r = first + from; r < first + to; ++r)
+                runs[std::size_t(r)] = readRun(*json, r * RowsPerRun, std::min(count, (r + 1) * RowsPerRun));
+        });
+        if (progress && !progress(SplitShare + (1 - SplitShare) * double(last) / double(runCount)))
             return std::nullopt;
     }
+    QList<ProgramRow> rows;
+    rows.reserve(count);
+    for (QList<ProgramRow> &run : runs)
+        rows.append(std::move(run));
     if (json->countFault)
         throw *json->countFault;
     return rows;
