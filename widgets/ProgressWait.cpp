@@ -30,7 +30,7 @@ public:
         auto *cancel = new QPushButton(QStringLiteral("取消"), this);
         cancel->setObjectName(QStringLiteral("btn_NO"));
         setCancelButton(cancel);
-        setRange(0, Steps);
+        setRange(0, 0); // a busy bar until the work tells how far it got
         setAutoClose(false);
         setAutoReset(false);
         setMinimumDuration(0);
@@ -81,13 +81,21 @@ bool runWithProgress(QWidget *owner, const QString &caption, const QString &text
     QEventLoop loop;
     QTimer poll;
     poll.setInterval(30);
+    auto follow = [&] {
+        const int at = reached.load();
+        if (at == 0)
+            return;
+        if (frm.maximum() != Steps)
+            frm.setRange(0, Steps);
+        frm.setValue(at);
+    };
     QObject::connect(&poll, &QTimer::timeout, &frm, [&] {
         if (done.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
             loop.quit();
         else
-            frm.setValue(reached.load());
+            follow();
     });
-    frm.setValue(reached.load());
+    follow();
     frm.show();
     poll.start();
     loop.exec();

@@ -12,9 +12,10 @@ using WorkProgress = std::function<bool(double done)>;
 
 // Runs WORK on a thread of its own while the program waits for it, its
 // windows still painting. Work that outlasts SHOWAFTER shows a modal window
-// `ProgressFrm` over OWNER with TEXT, a bar of how far the work got and a
-// "取消" button `btn_NO` (Esc and the close box cancel too); the window
-// stays until the work has stopped. Returns false when the user cancelled:
+// `ProgressFrm` over OWNER, captioned CAPTION, with TEXT, a bar of how far
+// the work got (busy until the work first tells) and a "取消" button
+// `btn_NO` (Esc and the close box cancel too); the window stays until the
+// work has stopped. Returns false when the user cancelled:
 // whatever the work made is then to be dropped, and so is any error it
 // raised. Otherwise an exception of WORK reaches the caller.
 bool runWithProgress(QWidget *owner, const QString &caption, const QString &text,
