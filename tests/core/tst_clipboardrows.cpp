@@ -26,6 +26,15 @@ QList<ProgramRow> awkwardRows()
             row(9, 3, QString(QChar(1)) + QStringLiteral("\b\f\\/") + QChar(0x1F) + QChar(0x7F), 9)};
 }
 
+// N sound rows as text, their values counting up from 0.
+QString manyRows(int n)
+{
+    QString text;
+    for (int i = 0; i < n; ++i)
+        text += QStringLiteral("7\t0\ta\t\t%1\t0\t0\n").arg(i);
+    return text;
+}
+
 } // namespace
 
 class TestClipboardRows : public QObject
@@ -105,42 +114,22 @@ private slots:
         QTest::newRow("a number beyond a double, second line")
             << "7\t0\ta\t\t1\t0\t0\n7\t0\tb\t\t1e999\t0\t0" << "第2行不是一行指令（数字超出范围）";
         QTest::newRow("quote never closed") << "7\t0\t\"a\t\t1\t0\t0\n7" << "第1行的引号没有结束";
+        // Many rows are read in runs: a fault far down names its own line,
+        // and a short line below a bad row still leaves the first named.
+        const QString many = manyRows(50000) + QLatin1Char('\n'); // line 50001 is empty
+        QTest::newRow("far down: bad value") << many + "7\t0\tb\t\tx\t0\t0\n"
+                                             << "第50002行的 Value 应为 " + range + "，剪贴板中是 文本“x”";
+        QTest::newRow("far down: short line") << many + "7\t0\tb\n"
+                                              << "第50002行应为以制表符分隔的 7 列，剪贴板中是 3 列";
+        QTest::newRow("far down: bad value above a short line")
+            << many + "7\t0\tb\t\t1.5\t0\t0\n7\t0\n" << "第50002行的 Value 应为 " + range + "，剪贴板中是 1.5";
+        QTest::newRow("far down: short line above an unended quote")
+            << many + "7\t0\n7\t0\t\"b" << "第50003行的引号没有结束";
     }
     void anythingButRowsIsRefusedNamingTheLine()
     {
         QFETCH(QString, text);
         QFETCH(QString, message);
-        try {
-            const QList<ProgramRow> rows = ClipboardRows::fromText(text);
-            QFAIL(qPrintable(QStringLiteral("accepted %1 rows").arg(rows.size())));
-        } catch (const AppError &e) {
-            QCOMPARE(e.message(), message);
-        }
-    }
-
-    // A paste of many rows is read in runs: a fault far down names its own
-    // line, and one line short after bad rows above still names the first.
-    void faultsFarDownNameTheirLine_data()
-    {
-        QTest::addColumn<QString>("tail");
-        QTest::addColumn<QString>("message");
-        const QString range = QStringLiteral("-2147483648 到 2147483647 之间的整数");
-        QTest::newRow("bad value") << "7\t0\tb\t\tx\t0\t0\n"
-                                   << "第50002行的 Value 应为 " + range + "，剪贴板中是 文本“x”";
-        QTest::newRow("short line") << "7\t0\tb\n" << "第50002行应为以制表符分隔的 7 列，剪贴板中是 3 列";
-        QTest::newRow("bad value above a short line")
-            << "7\t0\tb\t\t1.5\t0\t0\n7\t0\n" << "第50002行的 Value 应为 " + range + "，剪贴板中是 1.5";
-        QTest::newRow("short line above an unended quote")
-            << "7\t0\n7\t0\t\"b" << "第50003行的引号没有结束";
-    }
-    void faultsFarDownNameTheirLine()
-    {
-        QFETCH(QString, tail);
-        QFETCH(QString, message);
-        QString text;
-        for (int i = 0; i < 50000; ++i)
-            text += QStringLiteral("7\t0\ta\t\t%1\t0\t0\n").arg(i);
-        text += QStringLiteral("\n") + tail; // line 50001 is empty
         try {
             const QList<ProgramRow> rows = ClipboardRows::fromText(text);
             QFAIL(qPrintable(QStringLiteral("accepted %1 rows").arg(rows.size())));
