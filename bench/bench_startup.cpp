@@ -1,7 +1,8 @@
 // Start-up: whole processes, from start to exit, of the editor's start-up
 // (every form created, the main window shown and painted) against a bare
-// Qt Widgets program that shows one empty main window. Runs alternate so
-// that both see the same machine state; medians are compared.
+// Qt Widgets program that shows one empty main window, on Qt's offscreen
+// platform and, when there is a display (DISPLAY is set), on X. Runs
+// alternate so that both see the same machine state; medians are compared.
 #include "BenchSupport.h"
 
 #include <QCoreApplication>
@@ -17,11 +18,11 @@ struct Run
     QByteArray output;
 };
 
-Run runOnce(const QString &program)
+Run runOnce(const QString &program, const QString &platform = QStringLiteral("offscreen"))
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::SeparateChannels);
     QElapsedTimer t;
@@ -36,6 +37,27 @@ Run runOnce(const QString &program)
     r.ms = double(t.nsecsElapsed()) / 1e6;
     r.output = p.readAllStandardOutput();
     return r;
+}
+
+// The editor's start-up against the bare program's on PLATFORM, RUNS of
+// each in turn, against a goal of LIMIT times the bare program.
+bool startUpAgainstBare(const QString &editor, const QString &bare, const QString &platform, int runs, double limit)
+{
+    std::vector<double> editorMs, bareMs;
+    for (int i = 0; i < runs; ++i) {
+        bareMs.push_back(runOnce(bare, platform).ms);
+        editorMs.push_back(runOnce(editor, platform).ms);
+    }
+    const double e = bench::median(editorMs), b = bench::median(bareMs);
+    bench::line(QStringLiteral("  editor, 31 forms created, main window shown: median %1 ms (min %2, max %3)")
+                    .arg(e, 0, 'f', 1)
+                    .arg(*std::min_element(editorMs.begin(), editorMs.end()), 0, 'f', 1)
+                    .arg(*std::max_element(editorMs.begin(), editorMs.end()), 0, 'f', 1));
+    bench::line(QStringLiteral("  bare program, one empty main window shown: median %1 ms (min %2, max %3)")
+                    .arg(b, 0, 'f', 1)
+                    .arg(*std::min_element(bareMs.begin(), bareMs.end()), 0, 'f', 1)
+                    .arg(*std::max_element(bareMs.begin(), bareMs.end()), 0, 'f', 1));
+    return bench::goal(QStringLiteral("start-up (%1)").arg(platform), e, b, limit, QStringLiteral("ms"));
 }
 
 } // namespace
@@ -57,22 +79,7 @@ int main(int argc, char **argv)
         return 2;
     }
 
-    std::vector<double> editorMs, bareMs;
-    for (int i = 0; i < Runs; ++i) {
-        bareMs.push_back(runOnce(bare).ms);
-        editorMs.push_back(runOnce(editor).ms);
-    }
-    const double e = bench::median(editorMs), b = bench::median(bareMs);
-    bench::line(QStringLiteral("  editor, 31 forms created, main window shown: median %1 ms (min %2, max %3)")
-                    .arg(e, 0, 'f', 1)
-                    .arg(*std::min_element(editorMs.begin(), editorMs.end()), 0, 'f', 1)
-                    .arg(*std::max_element(editorMs.begin(), editorMs.end()), 0, 'f', 1));
-    bench::line(QStringLiteral("  bare program, one empty main window shown: median %1 ms (min %2, max %3)")
-                    .arg(b, 0, 'f', 1)
-                    .arg(*std::min_element(bareMs.begin(), bareMs.end()), 0, 'f', 1)
-                    .arg(*std::max_element(bareMs.begin(), bareMs.end()), 0, 'f', 1));
-    const bool met = bench::goal(QStringLiteral("start-up"), e, b, 1.5, QStringLiteral("ms"));
-
+    bool met = startUpAgainstBare(editor, bare, QStringLiteral("offscreen"), Runs, 1.5);
     // Where the editor's time goes, inside its process (median of 5 runs).
     std::vector<std::vector<double>> phases(8);
     QByteArray slowest;
@@ -97,5 +104,13 @@ int main(int argc, char **argv)
                                " pictures once takes %3 ms; slowest forms (ms):%4")
                     .arg(m(5), 0, 'f', 1).arg(m(6), 0, 'f', 0).arg(m(7), 0, 'f', 1)
                     .arg(QString::fromLatin1(slowest)));
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        bench::line(QStringLiteral("  on X: no display (DISPLAY is not set), not measured"));
+    } else {
+        bench::line(QStringLiteral("Start-up on X (display %1, whole process, median of %2 runs each)")
+                        .arg(qEnvironmentVariable("DISPLAY")).arg(Runs));
+        runOnce(bare, QStringLiteral("xcb"));
+        met &= startUpAgainstBare(editor, bare, QStringLiteral("xcb"), Runs, 2.0);
+    }
     return met ? 0 : 1;
 }

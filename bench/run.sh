@@ -13,7 +13,10 @@ export QT_QPA_PLATFORM=offscreen
 echo "Machine: $(nproc) processors, $(grep -m1 'model name' /proc/cpuinfo 2>/dev/null | cut -d: -f2 | sed 's/^ *//'),"\
      "$(awk '/MemTotal/ {printf "%.1f GiB", $2/1048576}' /proc/meminfo 2>/dev/null) memory; Qt $(qtpaths6 --qt-version 2>/dev/null || echo '?')"
 status=0
-for b in bench_startup bench_editing bench_check; do
+# Start-up on X as well: on this display, or on a virtual one where there is none.
+onX=(); [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null && onX=(xvfb-run -a)
+"${onX[@]}" "$build/bench/bench_startup" 2>/dev/null || status=1
+for b in bench_editing bench_check; do
   "$build/bench/$b" 2>/dev/null || status=1
 done
 # The files at today's size and at a million rows, each against its own goals.

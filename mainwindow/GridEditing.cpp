@@ -8,6 +8,7 @@
 #include "mainwindow/GridModel.h"
 #include "widgets/ErrorBox.h"
 #include "widgets/MessageBoxes.h"
+#include "widgets/ProgressWait.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -154,16 +155,28 @@ QString GridEditing::pasteFailedText(const QString &reason)
 void GridEditing::paste()
 {
     const QMimeData *data = QGuiApplication::clipboard()->mimeData();
-    QList<ProgramRow> rows;
+    // The clipboard's contents are taken here: the work reads them on a
+    // thread of its own while the program waits.
+    const bool ours = data && data->hasFormat(ClipboardRows::mimeType());
+    const QByteArray own = ours ? data->data(ClipboardRows::mimeType()) : QByteArray();
+    const QString text = !ours && data ? data->text() : QString();
+    std::optional<QList<ProgramRow>> rows;
     try {
-        if (data && data->hasFormat(ClipboardRows::mimeType()))
-            rows = ClipboardRows::fromData(data->data(ClipboardRows::mimeType()));
-        else
-            rows = ClipboardRows::fromText(data ? data->text() : QString());
+        const bool done = runWithProgress(
+            m_grid.window(), questionCaption(), QStringLiteral("正在粘贴剪贴板中的指令…"),
+            [&](const WorkProgress &progress) {
+                if (ours)
+                    rows = ClipboardRows::fromData(own);
+                else
+                    rows = ClipboardRows::fromText(text, progress);
+            },
+            m_progressAfter);
+        if (!done || !rows)
+            return; // cancelled: nothing pasted
     } catch (const AppError &e) {
         showMessageBox(m_grid.window(), QMessageBox::Warning, questionCaption(),
                        pasteFailedText(e.message()), "PasteBox");
         return;
     }
-    m_flow.PasteRows(std::move(rows), m_insertChecked && m_insertChecked());
+    m_flow.PasteRows(std::move(*rows), m_insertChecked && m_insertChecked());
 }

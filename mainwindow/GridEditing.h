@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <chrono>
 #include <functional>
 
 class EditFlow;
@@ -36,8 +37,12 @@ public:
 
     void copy();
     void cut();
-    // Shows why, and pastes nothing, when the clipboard holds anything but rows.
+    // Shows why, and pastes nothing, when the clipboard holds anything but
+    // rows. A paste that takes longer than half a second shows its progress
+    // and can be cancelled; nothing is pasted then.
     void paste();
+    // For tests: how long a paste runs before it shows its progress.
+    void setProgressAfter(std::chrono::milliseconds after) { m_progressAfter = after; }
 
     // Enabled where each can act, for the rows selected now.
     void updateActions();
@@ -52,4 +57,5 @@ private:
     TProgramGrid &m_grid;
     EditFlow &m_flow;
     std::function<bool()> m_insertChecked;
+    std::chrono::milliseconds m_progressAfter{500};
 };

@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <functional>
+#include <optional>
 
 // Program rows on the clipboard, carried twice: as plain text, one line per
 // row with the seven columns in table order separated by tabs (what a
@@ -22,9 +24,15 @@ QString toText(const QList<ProgramRow> &rows);
 // The rows as the project file holds them.
 QByteArray toData(const QList<ProgramRow> &rows);
 
+// How far a long read has got, from 0 to 1, told now and then by the
+// thread that reads; it returns false when the read is to stop.
+using Progress = std::function<bool(double done)>;
+
 // The rows a text holds, each line checked as a row of a project file is.
 // Empty lines are passed over. Raises AppError naming the line (counted from
-// 1) and why, when anything is not a row; nothing is returned then.
+// 1) and why, when anything is not a row; nothing is returned then. With
+// PROGRESS, nothing is returned either once it asked to stop.
+std::optional<QList<ProgramRow>> fromText(const QString &text, const Progress &progress);
 QList<ProgramRow> fromText(const QString &text);
 // The rows of our own type, checked as a project file is.
 QList<ProgramRow> fromData(const QByteArray &data);

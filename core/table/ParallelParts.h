@@ -10,6 +10,14 @@
 // The most parts inParts cuts a count into.
 constexpr qsizetype MaxParts = 8;
 
+// The processors this machine runs, asked once: on Linux every ask reads
+// a file of the system, which a read of many small pieces would repeat.
+inline qsizetype processorCount()
+{
+    static const qsizetype count = std::clamp(qsizetype(std::thread::hardware_concurrency()), qsizetype(1), MaxParts);
+    return count;
+}
+
 // Runs WORK(part, from, to) over the items 0 … COUNT-1 cut into parts of
 // at least PER_PART items, one part per processor (at most MaxParts) side
 // by side, and returns when every part is done. A part whose thread cannot
@@ -17,8 +25,7 @@ constexpr qsizetype MaxParts = 8;
 // the caller. Returns the number of parts.
 template <class Work> qsizetype inParts(qsizetype count, qsizetype perPart, Work work)
 {
-    const qsizetype processors = std::clamp(qsizetype(std::thread::hardware_concurrency()), qsizetype(1), MaxParts);
-    const qsizetype parts = std::clamp(count / std::max(perPart, qsizetype(1)), qsizetype(1), processors);
+    const qsizetype parts = std::clamp(count / std::max(perPart, qsizetype(1)), qsizetype(1), processorCount());
     auto from = [count, parts](qsizetype p) { return count * p / parts; };
     std::vector<std::future<void>> others;
     others.reserve(size_t(parts));

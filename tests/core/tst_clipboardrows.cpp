@@ -3,6 +3,7 @@
 #include "support/TableFixture.h"
 
 #include <QtTest>
+#include <algorithm>
 #include <limits>
 
 using testing::row;
@@ -23,6 +24,15 @@ QList<ProgramRow> awkwardRows()
             row(6, 3, QStringLiteral("\uFEFF at the start"), 6),
             row(8, 3, QString(QChar(0xD800)) + QStringLiteral(" lone surrogates ") + QChar(0xDC00), 8),
             row(9, 3, QString(QChar(1)) + QStringLiteral("\b\f\\/") + QChar(0x1F) + QChar(0x7F), 9)};
+}
+
+// N sound rows as text, their values counting up from 0.
+QString manyRows(int n)
+{
+    QString text;
+    for (int i = 0; i < n; ++i)
+        text += QStringLiteral("7\t0\ta\t\t%1\t0\t0\n").arg(i);
+    return text;
 }
 
 } // namespace
@@ -104,6 +114,17 @@ private slots:
         QTest::newRow("a number beyond a double, second line")
             << "7\t0\ta\t\t1\t0\t0\n7\t0\tb\t\t1e999\t0\t0" << "第2行不是一行指令（数字超出范围）";
         QTest::newRow("quote never closed") << "7\t0\t\"a\t\t1\t0\t0\n7" << "第1行的引号没有结束";
+        // Many rows are read in runs: a fault far down names its own line,
+        // and a short line below a bad row still leaves the first named.
+        const QString many = manyRows(50000) + QLatin1Char('\n'); // line 50001 is empty
+        QTest::newRow("far down: bad value") << many + "7\t0\tb\t\tx\t0\t0\n"
+                                             << "第50002行的 Value 应为 " + range + "，剪贴板中是 文本“x”";
+        QTest::newRow("far down: short line") << many + "7\t0\tb\n"
+                                              << "第50002行应为以制表符分隔的 7 列，剪贴板中是 3 列";
+        QTest::newRow("far down: bad value above a short line")
+            << many + "7\t0\tb\t\t1.5\t0\t0\n7\t0\n" << "第50002行的 Value 应为 " + range + "，剪贴板中是 1.5";
+        QTest::newRow("far down: short line above an unended quote")
+            << many + "7\t0\n7\t0\t\"b" << "第50003行的引号没有结束";
     }
     void anythingButRowsIsRefusedNamingTheLine()
     {
@@ -115,6 +136,30 @@ private slots:
         } catch (const AppError &e) {
             QCOMPARE(e.message(), message);
         }
+    }
+
+    void aReadThatIsToldToStopGivesNothing()
+    {
+        const QList<ProgramRow> rows = awkwardRows();
+        QString text;
+        for (int i = 0; i < 10000; ++i)
+            text += ClipboardRows::toText(rows);
+        QList<double> told;
+        const auto all = ClipboardRows::fromText(text, [&told](double done) {
+            told << done;
+            return true;
+        });
+        QVERIFY(all);
+        QCOMPARE(all->size(), 10 * 10000);
+        QCOMPARE(all->mid(50000, 10), rows);
+        QVERIFY(!told.isEmpty());
+        QVERIFY(std::is_sorted(told.begin(), told.end()));
+        QCOMPARE(told.last(), 1.0);
+
+        int asked = 0;
+        const auto stopped = ClipboardRows::fromText(text, [&asked](double) { return ++asked < 3; });
+        QVERIFY(!stopped);
+        QCOMPARE(asked, 3);
     }
 
     void foreignDataUnderOurTypeIsRefused()

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QUrl>
@@ -542,6 +543,46 @@ private slots:
         QCOMPARE(box.text, QString("无法粘贴剪贴板中的内容：\n第2行应为以制表符分隔的 7 列，剪贴板中是 1 列。"));
         QCOMPARE(e.values(), QString("1,2"));
         QVERIFY(!e.editing.act_Undo->isEnabled());
+    }
+
+    // A long paste shows its progress: cancelled, it leaves the table and
+    // the history as they were; left to run, it pastes every row.
+    void longPasteShowsProgressAndCanBeCancelled_data()
+    {
+        QTest::addColumn<bool>("cancel");
+        QTest::newRow("cancelled") << true;
+        QTest::newRow("left to run") << false;
+    }
+    void longPasteShowsProgressAndCanBeCancelled()
+    {
+        QFETCH(bool, cancel);
+        Editor e(3);
+        e.click(1);
+        const QList<ProgramRow> before = e.table.rows();
+        constexpr int Pasted = 200000;
+        QString text;
+        for (int i = 0; i < Pasted; ++i)
+            text += QStringLiteral("7\t0\t[延时=%1ms]\t\t%1\t0\t0\n").arg(i);
+        QGuiApplication::clipboard()->setText(text);
+        e.editing.setProgressAfter(std::chrono::milliseconds(0));
+        QString shown;
+        testing::onNextModal([&](QWidget *modal) {
+            shown = modal->objectName() + QLatin1Char('/') + modal->windowTitle();
+            if (cancel)
+                QTest::mouseClick(modal->findChild<QPushButton *>(QStringLiteral("btn_NO")), Qt::LeftButton);
+        });
+        e.key(QKeySequence::Paste);
+        QCOMPARE(shown, QString("ProgressFrm/提示"));
+        QVERIFY(!QApplication::activeModalWidget());
+        if (cancel) {
+            QCOMPARE(e.table.rows(), before);
+            QCOMPARE(e.selected(), QString("1"));
+            QVERIFY(!e.editing.act_Undo->isEnabled());
+        } else {
+            QCOMPARE(e.table.RecordCount(), 3 + Pasted);
+            QCOMPARE(e.table.row(3 + Pasted - 1).Value, Pasted - 1);
+            QVERIFY(e.editing.act_Undo->isEnabled());
+        }
     }
 };
 

@@ -3,6 +3,7 @@
 #include "dialogs/flow/Task.h"
 #include "support/ModalDriver.h"
 
+#include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
@@ -10,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest>
+#include <algorithm>
 
 using testing::onNextModal;
 
@@ -26,7 +28,18 @@ private slots:
         QCOMPARE(d.size(), QSize(306, 268));
         QCOMPARE(d.minimumSize(), d.maximumSize()); // fixed border
         QVERIFY(!(d.windowFlags() & Qt::WindowMinMaxButtonsHint));
-        QCOMPARE(d.font().family(), QString("Tahoma"));
+        // Tahoma where it is installed, and only faces that are, one of them writing Chinese.
+        const QStringList asked = d.font().families();
+        const QStringList installed = QFontDatabase::families();
+        QVERIFY(!asked.isEmpty());
+        for (const QString &family : asked)
+            QVERIFY2(installed.contains(family, Qt::CaseInsensitive), qPrintable(family));
+        if (installed.contains(QStringLiteral("Tahoma"), Qt::CaseInsensitive))
+            QCOMPARE(asked.first(), QString("Tahoma"));
+        if (!QFontDatabase::families(QFontDatabase::SimplifiedChinese).isEmpty())
+            QVERIFY(std::any_of(asked.cbegin(), asked.cend(), [](const QString &family) {
+                return QFontDatabase::writingSystems(family).contains(QFontDatabase::SimplifiedChinese);
+            }));
         QCOMPARE(d.font().pointSize(), 8);
         QCOMPARE(d.grp_Var->layout()->itemAt(0)->widget(), d.Btn_OK); // OK on the left
         QCOMPARE(d.grp_Var->layout()->itemAt(1)->widget(), d.btn_NO);
