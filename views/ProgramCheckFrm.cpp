@@ -7,8 +7,17 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QTableView>
+#include <QTextDocument>
 #include <QVBoxLayout>
 #include <algorithm>
+
+namespace {
+
+// A tooltip shows markup when its text looks like some; a row's description
+// comes from the file and is shown as written.
+QString plainToolTip(const QString &text) { return Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal); }
+
+} // namespace
 
 void FindingModel::setFindings(std::vector<Finding> findings)
 {
@@ -68,8 +77,8 @@ QVariant FindingModel::data(const QModelIndex &index, int role) const
         return {};
     case Qt::ToolTipRole: // the whole sentence, which a narrow column cuts; else the row's description
         if (index.column() == TextCol)
-            return findingText(f, row);
-        return row.CmdCaption.isEmpty() ? QVariant() : QVariant(row.CmdCaption);
+            return plainToolTip(findingText(f, row));
+        return row.CmdCaption.isEmpty() ? QVariant() : QVariant(plainToolTip(row.CmdCaption));
     case Qt::TextAlignmentRole:
         if (index.column() == RowCol)
             return int(Qt::AlignRight | Qt::AlignVCenter);

@@ -20,6 +20,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QWheelEvent>
+#include <QTextDocument>
 #include <QtTest>
 #include <cmath>
 
@@ -329,6 +330,15 @@ void TestProgramViews::checkListsFindingsAndActivatingOneMovesTheGrid()
     QVERIFY(model->index(0, FindingModel::TextCol).data().toString().startsWith(
         QStringLiteral("半径100短于")));
     QCOMPARE(check.lbl_Summary->text(), QStringLiteral("共1处：错误1处，提示0处。双击一处，主窗口的表格就转到它的行。"));
+
+    // A tooltip shows the row's description as the file has it, markup and all.
+    e.table.setCurrent(5);
+    e.table.Edit();
+    e.table.setCaption(QStringLiteral("<b>圆弧</b> & <img src=/dev/null>"));
+    e.table.Post();
+    QTextDocument tip;
+    tip.setHtml(model->index(0, FindingModel::CommandCol).data(Qt::ToolTipRole).toString());
+    QCOMPARE(tip.toPlainText(), QStringLiteral("<b>圆弧</b> & <img src=/dev/null>"));
 
     check.grd_Findings->setFocus();
     check.grd_Findings->setCurrentIndex(model->index(0, FindingModel::TextCol));
