@@ -39,14 +39,9 @@ const QString &intRange()
 
 QString quoted(const QString &s) { return QStringLiteral("\u201C%1\u201D").arg(s); }
 
-QString shortened(const QString &s, int length)
-{
-    return s.size() > length ? s.left(length) + QStringLiteral("…") : s;
-}
-
 QString numberShown(std::string_view text)
 {
-    return shortened(QString::fromLatin1(text.data(), qsizetype(text.size())), 40);
+    return quotedPart(QString::fromLatin1(text.data(), qsizetype(text.size())), 40);
 }
 
 // A fault of the JSON, found at AT (or at the end when null).
@@ -185,7 +180,7 @@ private:
         }
         case od::json_type::string:
             if (described)
-                described->text = QStringLiteral("文本") + quoted(shortened(string(v), 20));
+                described->text = QStringLiteral("文本") + quoted(quotedPart(string(v), 20));
             else if (!jsontext::isValidString(stringToken(v)))
                 fault(location(), QStringLiteral("无效的转义序列"));
             return;
@@ -291,7 +286,7 @@ private:
         m_format = readHeader(v, od::json_type::string, [this](od::value s, Checked &checked) {
             const QString text = string(s);
             checked.sound = text == QLatin1String(Format);
-            checked.shown = QStringLiteral("文本") + quoted(shortened(text, 20));
+            checked.shown = QStringLiteral("文本") + quoted(quotedPart(text, 20));
         });
     }
 
