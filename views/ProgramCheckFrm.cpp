@@ -3,21 +3,13 @@
 #include "core/record/Kinds.h"
 #include "views/TableFollower.h"
 #include "views/ViewStyle.h"
+#include "widgets/WindowParts.h"
 
 #include <QHeaderView>
 #include <QLabel>
 #include <QTableView>
-#include <QTextDocument>
 #include <QVBoxLayout>
 #include <algorithm>
-
-namespace {
-
-// A tooltip shows markup when its text looks like some; a row's description
-// comes from the file and is shown as written.
-QString plainToolTip(const QString &text) { return Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal); }
-
-} // namespace
 
 void FindingModel::setFindings(std::vector<Finding> findings)
 {

@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QWheelEvent>
 #include <QTextDocument>
+#include <QToolTip>
 #include <QtTest>
 #include <cmath>
 
@@ -198,6 +199,11 @@ void TestProgramViews::wheelZoomsDragPansAndTheKeyFits()
     ProgramTable t;
     appendCommands(t, {record(LineID, 0, 0, 1), record(CircleID, 0, 0, 1), record(LineRel, 0, 5000, 0),
                        record(CircleCCWAbs, 0, 8000, 4000, -2700)});
+    const QString markup = QStringLiteral("<b>直线</b> & <img src=/dev/null>");
+    t.setCurrent(2);
+    t.Edit();
+    t.setCaption(markup);
+    t.Post();
     TPathPreviewFrm preview(t, nullptr);
     preview.show();
     QVERIFY(QTest::qWaitForWindowExposed(&preview));
@@ -219,6 +225,16 @@ void TestProgramViews::wheelZoomsDragPansAndTheKeyFits()
     QVERIFY(canvas->segments()[1].isArc);
     QVERIFY(allInside());
     const double fitted = canvas->scale();
+
+    // The pointer on a segment names its row, the description as written.
+    const PathSegment &line = canvas->segments()[0];
+    QCOMPARE(line.row, 2);
+    QTest::mouseMove(canvas, canvas->toScreen((line.start.x + line.end.x) / 2.0, line.start.y).toPoint());
+    QTRY_VERIFY(!QToolTip::text().isEmpty());
+    QTextDocument tip;
+    tip.setHtml(QToolTip::text());
+    QCOMPARE(tip.toPlainText(), QStringLiteral("第3行 ") + markup);
+    QToolTip::hideText();
 
     // The wheel zooms about the pointer: the point under it stays put.
     const QPoint at(canvas->width() / 3, canvas->height() / 2);
