@@ -62,10 +62,11 @@ QString storedName(const QString &path)
     return QFileInfo(path).absolutePath() + QLatin1Char('/') + QString::fromWCharArray(found.cFileName);
 }
 
-// Any open handle marks the file: the clean-up opens it sharing nothing.
-// This one lets the file be renamed, read and written by its save.
+// A handle open for reading marks the file: the clean-up opens it sharing
+// nothing, which fails while one is open (one for attributes only would not
+// count). This one lets its save write, rename and read the file.
 SaveMark::SaveMark(const QString &path)
-    : m_handle(qintptr(CreateFileW(native(path).c_str(), FILE_READ_ATTRIBUTES,
+    : m_handle(qintptr(CreateFileW(native(path).c_str(), GENERIC_READ,
                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                    OPEN_EXISTING, 0, nullptr)))
 {
