@@ -132,10 +132,15 @@ SaveMark::~SaveMark()
         ::close(int(m_handle));
 }
 
+// Open for writing where it may be: on NFS, flock() is a byte-range lock,
+// and an exclusive one needs a descriptor that may write.
 bool removeUnheld(const QString &path)
 {
     const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+    const int flags = O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW;
+    int fd = ::open(name.constData(), O_RDWR | flags);
+    if (fd < 0)
+        fd = ::open(name.constData(), O_RDONLY | flags);
     if (fd < 0)
         return false;
     const bool unheld = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
