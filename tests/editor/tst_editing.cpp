@@ -9,6 +9,7 @@
 #include "mainwindow/GridEditing.h"
 #include "mainwindow/main.h"
 #include "support/DropDriver.h"
+#include "support/MemoryLimit.h"
 #include "support/ModalDriver.h"
 #include "support/TableFixture.h"
 #include "widgets/CmdFrm.h"
@@ -583,6 +584,33 @@ private slots:
             QCOMPARE(e.table.row(3 + Pasted - 1).Value, Pasted - 1);
             QVERIFY(e.editing.act_Undo->isEnabled());
         }
+    }
+
+    // A paste that memory cannot hold says so in the editor's own words
+    // and leaves the table and its history as they were.
+    void pasteBeyondMemorySaysSoAndPastesNothing()
+    {
+        Editor e(2);
+        {
+            ProgramRow wide = delayRow(1);
+            wide.CmdCaption = QString(60, QChar(0x5EF6)); // about 200 bytes a row in the file, far more as rows
+            auto *data = new QMimeData;
+            data->setData(ClipboardRows::mimeType(), ClipboardRows::toData(QList<ProgramRow>(200000, wide)));
+            QGuiApplication::clipboard()->setMimeData(data);
+        }
+        SeenBox box;
+        const testing::MemoryLimit limit = testing::runWithMemoryLimit(32 * 1024 * 1024, [&] {
+            answerNextBox(QMessageBox::Ok, &box);
+            e.key(QKeySequence::Paste);
+        });
+        if (!limit.unavailable.isEmpty())
+            QSKIP(qPrintable(limit.unavailable));
+        QVERIFY(limit.ranWithin);
+        QVERIFY(box.shown);
+        QCOMPARE(box.icon, QMessageBox::Critical);
+        QCOMPARE(box.text, QString("内存不足，操作没有完成，程序表和文件都没有改动."));
+        QCOMPARE(e.values(), QString("1,2"));
+        QVERIFY(!e.editing.act_Undo->isEnabled());
     }
 };
 
