@@ -1,5 +1,7 @@
 #include "core/analysis/ProgramWalk.h"
 
+#include "core/analysis/Positions.h"
+
 #include "core/record/Kinds.h"
 #include "core/table/ProgramTable.h"
 
@@ -50,19 +52,45 @@ struct TaskState
     }
 };
 
-struct Frame
+constexpr std::size_t Levels = std::size_t(offers::LoopLevels.size());
+using Positions = std::array<qint64, offers::Axes.size()>;
+
+// A loop head still open. Its level is the list it lies in; the open loops
+// of all levels began in the order of their head rows.
+struct OpenLoop
 {
     int headRow;
-    int level;
-    qint64 runsWanted; // the head's count (1 for a loop whose structure is wrong)
-    qint64 runsToRun;  // no more than the pass's cap
-    qint64 runsDone = 1; // including the one running now
-    bool broken = false; // a finding on its structure: its body runs once
+    bool broken; // a finding on its structure: its body runs once
     bool repeating = false; // running its body again: its rows were seen before
+};
+
+// An absolute arc whose start, in a loop's second run, came from where
+// that run began: from the third run on it starts as far on as the axes
+// then stand further (see Pass::checkLaterRuns).
+struct LaterStart
+{
+    int row;
+    int axis0;
+    int axis1;
+    bool shiftX;
+    bool shiftY;
+    PlanePoint start;
+};
+
+// The runs of the open loop of a level whose structure is sound. There is
+// at most one per level: a second head of the level breaks both loops.
+struct LoopRuns
+{
+    qint64 wanted = 1; // the head's count
+    qint64 toRun = 1;  // no more than the pass's cap
+    qint64 done = 1;   // including the one running now
     // Where the axes stood when the last run began, and the count of
     // absolute writes to an axis then (see Pass::writeAxis).
-    std::array<qint64, offers::Axes.size()> lastRunStart{};
+    Positions lastRunStart{};
     qint64 lastRunStamp = 0;
+    qint64 assignmentsAtStart = 0; // Pass::m_assignments when the first run began
+    bool collectLater = false; // the second run of a capped loop whose first run reassigned a group
+    std::vector<LaterStart> later;
 };
 
 // Bits of `reported`: which findings of a row that depend on the state
@@ -93,6 +121,11 @@ private:
         seen |= bit;
         addFinding(row, code, -1, x, y);
     }
+    void stop(int row)
+    {
+        m_result.stopped = true;
+        m_result.stoppedRow = row;
+    }
 
     void startTask(int row, bool fromStartCommand);
     void closeTask();
@@ -105,16 +138,19 @@ private:
     void loopHead(int row, const ProgramRow &r);
     // The row to go on with after a loop tail.
     int loopTail(int row, const ProgramRow &r);
+    void closeLoop(std::size_t level)
+    {
+        if (m_open[level].back().repeating)
+            --m_repeating;
+        m_open[level].pop_back();
+    }
     void assignGroup(const ProgramRow &r);
     void groupSetting(int row, const ProgramRow &r);
     // False when the segment limit stops the pass.
     bool followMove(int row, const ProgramRow &r);
-    void dropFrame(std::size_t i)
-    {
-        if (m_frames[i].repeating)
-            --m_repeating;
-        m_frames.erase(m_frames.begin() + std::ptrdiff_t(i));
-    }
+    void reportArc(int row, ArcFault fault, PlanePoint start, qint64 radius);
+    void noteLaterStart(int row, const Group &g, PlanePoint start);
+    void checkLaterRuns(const LoopRuns &runs);
 
     // An axis put at a position (not moved by an amount).
     void writeAxis(int axis, qint64 value)
@@ -122,14 +158,16 @@ private:
         m_state.position[std::size_t(axis)] = value;
         m_state.lastWritten[std::size_t(axis)] = ++m_stamp;
     }
-    void finishLoop(const Frame &f);
+    void finishLoop(const LoopRuns &runs);
 
     const ProgramTable &m_table;
     const PassOptions &m_options;
     qint64 m_stamp = 0;
+    qint64 m_assignments = 0; // group assignments that changed a group, so far
     PassResult m_result;
     std::vector<quint8> m_reported;
-    std::vector<Frame> m_frames;
+    std::array<std::vector<OpenLoop>, Levels> m_open;
+    std::array<LoopRuns, Levels> m_runs; // of the open loop of each level, if it is sound
     int m_repeating = 0;
     int m_task = -1;
     TaskState m_state;
@@ -146,10 +184,14 @@ void Pass::startTask(int row, bool fromStartCommand)
 void Pass::closeTask()
 {
     // A start command is never inside a loop that repeats (its tail would
-    // be in the next task), so every frame left here is seen once.
-    for (const Frame &f : m_frames)
-        addFinding(f.headRow, FindingCode::LoopHeadNotClosed);
-    m_frames.clear();
+    // be in the next task), so every loop left open here is seen once.
+    for (std::vector<OpenLoop> &open : m_open) {
+        for (const OpenLoop &loop : open)
+            addFinding(loop.headRow, FindingCode::LoopHeadNotClosed);
+        open.clear();
+    }
+    for (LoopRuns &runs : m_runs)
+        runs.collectLater = false;
     m_repeating = 0;
 }
 
@@ -176,69 +218,123 @@ void Pass::loopHead(int row, const ProgramRow &r)
     const KindInfo &info = kindInfo(Loop);
     if (!info.object.offers(r.ObjectID))
         return; // no level: not a loop
+    const std::size_t level = std::size_t(r.ObjectID);
+    std::vector<OpenLoop> &open = m_open[level];
     bool broken = !info.value.offers(r.Value);
-    for (Frame &f : m_frames) {
-        if (f.level != r.ObjectID)
-            continue;
+    if (!open.empty()) {
+        // The level is open: one finding, naming the head that opened it
+        // last. Any earlier open head of the level broke when that one came.
         if (firstVisit())
-            addFinding(row, FindingCode::LoopLevelReopened, f.headRow);
-        f.broken = true;
+            addFinding(row, FindingCode::LoopLevelReopened, open.back().headRow);
+        if (!open.back().broken)
+            m_runs[level].collectLater = false;
+        open.back().broken = true;
         broken = true;
     }
-    Frame f{row, r.ObjectID, broken ? 1 : qint64(r.Value), 1};
-    f.runsToRun = std::max<qint64>(1, std::min(f.runsWanted, m_options.repeatCap));
-    f.broken = broken;
-    m_frames.push_back(f);
+    open.push_back({row, broken});
+    if (broken)
+        return;
+    LoopRuns &runs = m_runs[level];
+    runs.wanted = r.Value;
+    runs.toRun = std::max<qint64>(1, std::min(runs.wanted, m_options.repeatCap));
+    runs.done = 1;
+    runs.assignmentsAtStart = m_assignments;
+    runs.collectLater = false;
+    runs.later.clear();
 }
 
-void Pass::finishLoop(const Frame &f)
+void Pass::finishLoop(const LoopRuns &runs)
 {
     // Runs left out by the cap: from the second run on every run does the
     // same, so an axis the last run only moved by amounts moves by as much
     // again in each run left out, and one it put at a position stays there.
-    const qint64 skipped = f.runsWanted - f.runsDone;
-    if (skipped <= 0 || f.runsDone < 2)
+    const qint64 skipped = runs.wanted - runs.done;
+    if (skipped <= 0 || runs.done < 2)
         return;
-    for (std::size_t a = 0; a < m_state.position.size(); ++a)
-        if (m_state.lastWritten[a] <= f.lastRunStamp)
-            m_state.position[a] += skipped * (m_state.position[a] - f.lastRunStart[a]);
+    for (std::size_t a = 0; a < m_state.position.size(); ++a) {
+        qint64 &p = m_state.position[a];
+        if (m_state.lastWritten[a] <= runs.lastRunStamp)
+            p = positions::movedBy(p, positions::repeated(positions::offset(runs.lastRunStart[a], p), skipped));
+    }
 }
 
 int Pass::loopTail(int row, const ProgramRow &r)
 {
     if (!kindInfo(EndLoop).object.offers(r.ObjectID))
         return row + 1;
-    std::size_t i = m_frames.size();
-    while (i > 0 && m_frames[i - 1].level != r.ObjectID)
-        --i;
-    if (i == 0) {
+    const std::size_t level = std::size_t(r.ObjectID);
+    std::vector<OpenLoop> &open = m_open[level];
+    if (open.empty()) {
         if (firstVisit())
             addFinding(row, FindingCode::LoopTailWithoutHead);
         return row + 1;
     }
-    --i;
-    if (i + 1 != m_frames.size()) {
-        // Closes a loop that a later, still open loop began inside: they cross.
+    // It closes the innermost open head of its level. Loops of other levels
+    // that began after that head and are still open cross it.
+    const int head = open.back().headRow;
+    int lastCrossing = -1;
+    for (std::vector<OpenLoop> &other : m_open) {
+        if (&other == &open || other.empty() || other.back().headRow < head)
+            continue;
+        other.back().broken = true; // any earlier one in its list is broken already
+        lastCrossing = std::max(lastCrossing, other.back().headRow);
+    }
+    if (lastCrossing >= 0) {
         if (firstVisit())
-            addFinding(row, FindingCode::LoopsCross, m_frames.back().headRow);
-        m_frames.back().broken = true;
-        dropFrame(i);
+            addFinding(row, FindingCode::LoopsCross, lastCrossing);
+        closeLoop(level);
         return row + 1;
     }
-    Frame &f = m_frames.back();
-    if (f.broken || f.runsDone >= f.runsToRun) {
-        finishLoop(f);
-        dropFrame(i);
+    if (open.back().broken) {
+        closeLoop(level);
         return row + 1;
     }
-    ++f.runsDone;
-    f.lastRunStart = m_state.position;
-    f.lastRunStamp = m_stamp;
-    if (!f.repeating) {
-        f.repeating = true;
+    LoopRuns &runs = m_runs[level];
+    if (runs.collectLater) {
+        checkLaterRuns(runs);
+        runs.collectLater = false;
+        runs.later.clear();
+    }
+    if (runs.done >= runs.toRun) {
+        finishLoop(runs);
+        closeLoop(level);
+        return row + 1;
+    }
+    // A capped loop whose first run changed a group may start its second
+    // run with other axes in its groups than every later run: what differs
+    // in those is collected in the second run.
+    runs.collectLater = runs.done == 1 && runs.toRun == 2 && runs.wanted > 2
+                        && m_assignments != runs.assignmentsAtStart;
+    ++runs.done;
+    runs.lastRunStart = m_state.position;
+    runs.lastRunStamp = m_stamp;
+    if (!open.back().repeating) {
+        open.back().repeating = true;
         ++m_repeating;
     }
-    return f.headRow + 1;
+    return head + 1;
+}
+
+void Pass::checkLaterRuns(const LoopRuns &runs)
+{
+    // From the third run on every run starts with the groups the second
+    // started with, and does the same: each axis the second run put at a
+    // position stands there again, one it only moved by amounts moves on.
+    // So an absolute arc whose start came from where the second run began
+    // starts, in each later run, as far on as the third run begins further;
+    // every other finding of the later runs the second run gave already.
+    Positions shift{};
+    for (std::size_t a = 0; a < shift.size(); ++a)
+        shift[a] = positions::offset(runs.lastRunStart[a], m_state.position[a]);
+    for (const LaterStart &s : runs.later) {
+        const ProgramRow &r = m_table.row(s.row);
+        PlanePoint start = s.start;
+        if (s.shiftX)
+            start.x = positions::movedBy(start.x, shift[std::size_t(s.axis0)]);
+        if (s.shiftY)
+            start.y = positions::movedBy(start.y, shift[std::size_t(s.axis1)]);
+        reportArc(s.row, arcFault(start, {r.Value, r.Value2}, r.Value3), start, r.Value3);
+    }
 }
 
 void Pass::assignGroup(const ProgramRow &r)
@@ -247,9 +343,10 @@ void Pass::assignGroup(const ProgramRow &r)
     if (!g)
         return;
     const bool usable = isAxis(r.Value) && isAxis(r.Value2) && r.Value != r.Value2;
-    g->state = usable ? Group::Usable : Group::Unusable;
-    g->axis0 = r.Value;
-    g->axis1 = r.Value2;
+    const Group assigned{usable ? Group::Usable : Group::Unusable, r.Value, r.Value2};
+    if (assigned.state != g->state || assigned.axis0 != g->axis0 || assigned.axis1 != g->axis1)
+        ++m_assignments;
+    *g = assigned;
 }
 
 void Pass::groupSetting(int row, const ProgramRow &r)
@@ -277,8 +374,9 @@ bool Pass::followMove(int row, const ProgramRow &r)
     qint64 &py = m_state.position[std::size_t(g->axis1)];
     const PlanePoint start{px, py};
     const bool relative = kind == LineRel || kind == CircleCWRel || kind == CircleCCWRel;
-    const PlanePoint end = relative ? PlanePoint{px + r.Value, py + r.Value2}
-                                    : PlanePoint{r.Value, r.Value2};
+    const PlanePoint end = relative
+                               ? PlanePoint{positions::movedBy(px, r.Value), positions::movedBy(py, r.Value2)}
+                               : PlanePoint{r.Value, r.Value2};
     const bool isArc = kind != LineRel && kind != LineAbs;
     // The check needs only to know whether an arc exists; its centre and
     // angles (a square root and two arc tangents) are for drawing.
@@ -287,17 +385,10 @@ bool Pass::followMove(int row, const ProgramRow &r)
         arc = arcThrough(start, end, r.Value3, kind == CircleCWRel || kind == CircleCWAbs);
     else if (isArc)
         arc.fault = arcFault(start, end, r.Value3);
-    switch (arc.fault) {
-    case ArcFault::None: break;
-    case ArcFault::EndIsStart:
-        addOnce(row, ReportedArcEnd, FindingCode::ArcEndIsStart, px, py);
-        if (r.Value3 == 0) // a fresh dialog's arc: both are wrong
-            addOnce(row, ReportedArcZero, FindingCode::ArcRadiusZero);
-        break;
-    case ArcFault::RadiusZero: addOnce(row, ReportedArcZero, FindingCode::ArcRadiusZero); break;
-    case ArcFault::RadiusTooShort:
-        addOnce(row, ReportedArcShort, FindingCode::ArcRadiusTooShort, px, py);
-        break;
+    if (isArc) {
+        reportArc(row, arc.fault, start, r.Value3);
+        if (!relative) // a relative arc's chord is the same from every start
+            noteLaterStart(row, *g, start);
     }
     // The controller is given the end point: later moves start there even
     // when no arc leads to it.
@@ -317,6 +408,34 @@ bool Pass::followMove(int row, const ProgramRow &r)
     return true;
 }
 
+void Pass::reportArc(int row, ArcFault fault, PlanePoint start, qint64 radius)
+{
+    switch (fault) {
+    case ArcFault::None: break;
+    case ArcFault::EndIsStart:
+        addOnce(row, ReportedArcEnd, FindingCode::ArcEndIsStart, start.x, start.y);
+        if (radius == 0) // a fresh dialog's arc: both are wrong
+            addOnce(row, ReportedArcZero, FindingCode::ArcRadiusZero);
+        break;
+    case ArcFault::RadiusZero: addOnce(row, ReportedArcZero, FindingCode::ArcRadiusZero); break;
+    case ArcFault::RadiusTooShort:
+        addOnce(row, ReportedArcShort, FindingCode::ArcRadiusTooShort, start.x, start.y);
+        break;
+    }
+}
+
+void Pass::noteLaterStart(int row, const Group &g, PlanePoint start)
+{
+    for (LoopRuns &runs : m_runs) {
+        if (!runs.collectLater)
+            continue;
+        const bool shiftX = m_state.lastWritten[std::size_t(g.axis0)] <= runs.lastRunStamp;
+        const bool shiftY = m_state.lastWritten[std::size_t(g.axis1)] <= runs.lastRunStamp;
+        if (shiftX || shiftY)
+            runs.later.push_back({row, g.axis0, g.axis1, shiftX, shiftY, start});
+    }
+}
+
 PassResult Pass::run()
 {
     const int n = m_table.RecordCount();
@@ -325,11 +444,12 @@ PassResult Pass::run()
     qint64 steps = 0;
     int row = 0;
     while (row < n) {
-        if (++steps > m_options.stepLimit) {
-            m_result.stopped = true;
+        const ProgramRow &r = m_table.row(row);
+        // A task start never repeats: the pass stops inside the task it counts in.
+        if (r.CmdID != Task && ++steps > m_options.stepLimit) {
+            stop(row);
             break;
         }
-        const ProgramRow &r = m_table.row(row);
         if (firstVisit())
             checkLists(row, r);
         int next = row + 1;
@@ -340,8 +460,10 @@ PassResult Pass::run()
                 writeAxis(r.ObjectID, 0);
             break;
         case P_Rel:
-            if (isAxis(r.ObjectID))
-                m_state.position[std::size_t(r.ObjectID)] += r.Value;
+            if (isAxis(r.ObjectID)) {
+                qint64 &p = m_state.position[std::size_t(r.ObjectID)];
+                p = positions::movedBy(p, r.Value);
+            }
             break;
         case P_Abs:
             if (isAxis(r.ObjectID))
@@ -356,7 +478,7 @@ PassResult Pass::run()
         case LineRel: case LineAbs: case CircleCWRel: case CircleCWAbs: case CircleCCWRel:
         case CircleCCWAbs:
             if (!followMove(row, r)) {
-                m_result.stopped = true;
+                stop(row);
                 next = n;
             }
             break;
