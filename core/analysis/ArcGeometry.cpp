@@ -79,8 +79,12 @@ ArcFault arcFault(PlanePoint start, PlanePoint end, qint64 signedRadius)
         return ArcFault::EndIsStart;
     if (signedRadius == 0)
         return ArcFault::RadiusZero;
+    const quint64 r = distance(signedRadius, 0);
+    constexpr quint64 Narrow = quint64(1) << 31;
+    if (dx < Narrow && dy < Narrow && r < Narrow) // the squares fit in 64 bits
+        return 4 * r * r < dx * dx + dy * dy ? ArcFault::RadiusTooShort : ArcFault::None;
     const Wide chord2 = plus(square(dx), square(dy));
-    if (timesFour(square(distance(signedRadius, 0))) < chord2)
+    if (timesFour(square(r)) < chord2)
         return ArcFault::RadiusTooShort;
     return ArcFault::None;
 }

@@ -29,6 +29,22 @@ FindingCode outsideFinding(Holds holds)
 
 bool isAxis(qint64 value) { return offers::Axes.offers(value); }
 
+// Both lists in row order: `later` merged into `into`, after its findings
+// of the same row. From the back, in place, so the cost is what moves.
+void mergeInOrder(std::vector<Finding> &into, const std::vector<Finding> &later)
+{
+    std::size_t i = into.size();
+    std::size_t j = later.size();
+    into.resize(i + j);
+    std::size_t k = into.size();
+    while (j > 0) {
+        if (i > 0 && into[i - 1].row > later[j - 1].row)
+            into[--k] = into[--i];
+        else
+            into[--k] = later[--j];
+    }
+}
+
 struct Group
 {
     enum State : quint8 { Unassigned, Usable, Unusable } state = Unassigned;
@@ -109,9 +125,13 @@ public:
 
 private:
     bool firstVisit() const { return m_repeating == 0; }
+    // Rows are first seen in order, so most findings come in row order; the
+    // few that a loop's later run or a task's end gives for an earlier row
+    // wait aside and are merged in once (no sort of the whole list).
     void addFinding(int row, FindingCode code, int other = -1, qint64 x = 0, qint64 y = 0)
     {
-        m_result.findings.push_back({row, code, other, x, y});
+        std::vector<Finding> &all = m_result.findings;
+        (all.empty() || all.back().row <= row ? all : m_aside).push_back({row, code, other, x, y});
     }
     void addOnce(int row, quint8 bit, FindingCode code, qint64 x = 0, qint64 y = 0)
     {
@@ -162,6 +182,7 @@ private:
 
     const ProgramTable &m_table;
     const PassOptions &m_options;
+    std::vector<Finding> m_aside; // findings for rows before the last one found, in the order found
     qint64 m_stamp = 0;
     qint64 m_assignments = 0; // group assignments that changed a group, so far
     PassResult m_result;
@@ -185,11 +206,23 @@ void Pass::closeTask()
 {
     // A start command is never inside a loop that repeats (its tail would
     // be in the next task), so every loop left open here is seen once.
-    for (std::vector<OpenLoop> &open : m_open) {
-        for (const OpenLoop &loop : open)
-            addFinding(loop.headRow, FindingCode::LoopHeadNotClosed);
-        open.clear();
+    // The heads still open, in row order: each level's list is in order.
+    std::vector<Finding> notClosed;
+    notClosed.reserve(m_open[0].size() + m_open[1].size() + m_open[2].size());
+    std::array<std::size_t, Levels> next{};
+    for (;;) {
+        std::size_t first = Levels;
+        for (std::size_t l = 0; l < Levels; ++l)
+            if (next[l] < m_open[l].size()
+                && (first == Levels || m_open[l][next[l]].headRow < m_open[first][next[first]].headRow))
+                first = l;
+        if (first == Levels)
+            break;
+        notClosed.push_back({m_open[first][next[first]++].headRow, FindingCode::LoopHeadNotClosed});
     }
+    mergeInOrder(m_result.findings, notClosed);
+    for (std::vector<OpenLoop> &open : m_open)
+        open.clear();
     for (LoopRuns &runs : m_runs)
         runs.collectLater = false;
     m_repeating = 0;
@@ -439,6 +472,9 @@ void Pass::noteLaterStart(int row, const Group &g, PlanePoint start)
 PassResult Pass::run()
 {
     const int n = m_table.RecordCount();
+    // Room for a finding a row, which the system gives only as it is
+    // written: a long list grows without copying itself over and over.
+    m_result.findings.reserve(std::size_t(n));
     if (n > 0 && m_table.row(0).CmdID != Task)
         startTask(0, false);
     qint64 steps = 0;
@@ -488,11 +524,13 @@ PassResult Pass::run()
     }
     if (!m_result.stopped)
         closeTask();
-    // Heads left open are found at their task's end, and a loop's later
-    // runs may add arc findings: put everything in row order.
-    const auto byRow = [](const Finding &a, const Finding &b) { return a.row < b.row; };
-    if (!std::is_sorted(m_result.findings.begin(), m_result.findings.end(), byRow))
-        std::stable_sort(m_result.findings.begin(), m_result.findings.end(), byRow);
+    // A loop's later runs may add findings for its earlier rows.
+    std::stable_sort(m_aside.begin(), m_aside.end(),
+                     [](const Finding &a, const Finding &b) { return a.row < b.row; });
+    mergeInOrder(m_result.findings, m_aside);
+    if (m_result.findings.size() < m_result.findings.capacity() / 2)
+        m_result.findings.shrink_to_fit(); // the window keeps the list
+
     return std::move(m_result);
 }
 
