@@ -206,21 +206,25 @@ void Pass::closeTask()
 {
     // A start command is never inside a loop that repeats (its tail would
     // be in the next task), so every loop left open here is seen once.
-    // The heads still open, in row order: each level's list is in order.
-    std::vector<Finding> notClosed;
-    notClosed.reserve(m_open[0].size() + m_open[1].size() + m_open[2].size());
-    std::array<std::size_t, Levels> next{};
-    for (;;) {
-        std::size_t first = Levels;
+    // The heads still open, merged in from the back: each level's list is
+    // in row order, and so is every finding of the task but those aside.
+    std::vector<Finding> &all = m_result.findings;
+    std::size_t from = all.size();
+    std::array<std::size_t, Levels> left{};
+    std::size_t count = 0;
+    for (std::size_t l = 0; l < Levels; ++l)
+        count += left[l] = m_open[l].size();
+    all.resize(from + count);
+    for (std::size_t to = all.size(); count > 0; --count) {
+        std::size_t last = Levels;
         for (std::size_t l = 0; l < Levels; ++l)
-            if (next[l] < m_open[l].size()
-                && (first == Levels || m_open[l][next[l]].headRow < m_open[first][next[first]].headRow))
-                first = l;
-        if (first == Levels)
-            break;
-        notClosed.push_back({m_open[first][next[first]++].headRow, FindingCode::LoopHeadNotClosed});
+            if (left[l] > 0 && (last == Levels || m_open[l][left[l] - 1].headRow > m_open[last][left[last] - 1].headRow))
+                last = l;
+        const int head = m_open[last][--left[last]].headRow;
+        while (from > 0 && all[from - 1].row > head)
+            all[--to] = all[--from];
+        all[--to] = {head, FindingCode::LoopHeadNotClosed};
     }
-    mergeInOrder(m_result.findings, notClosed);
     for (std::vector<OpenLoop> &open : m_open)
         open.clear();
     for (LoopRuns &runs : m_runs)
