@@ -80,9 +80,10 @@ struct OpenLoop
     bool repeating = false; // running its body again: its rows were seen before
 };
 
-// An absolute arc whose start, in a loop's second run, came from where
-// that run began: from the third run on it starts as far on as the axes
-// then stand further (see Pass::checkLaterRuns).
+// An absolute arc of a loop's second run whose start came from where that
+// run began (an axis not yet put at a position in the run): from the third
+// run on it starts as much further on as that run begins further than the
+// second (see Pass::checkLaterRuns).
 struct LaterStart
 {
     int row;
@@ -215,12 +216,14 @@ void Pass::closeTask()
     for (std::size_t l = 0; l < Levels; ++l)
         count += left[l] = m_open[l].size();
     all.resize(from + count);
+    const auto lastLeft = [&](std::size_t l) { return m_open[l][left[l] - 1].headRow; };
     for (std::size_t to = all.size(); count > 0; --count) {
         std::size_t last = Levels;
         for (std::size_t l = 0; l < Levels; ++l)
-            if (left[l] > 0 && (last == Levels || m_open[l][left[l] - 1].headRow > m_open[last][left[last] - 1].headRow))
+            if (left[l] > 0 && (last == Levels || lastLeft(l) > lastLeft(last)))
                 last = l;
-        const int head = m_open[last][--left[last]].headRow;
+        const int head = lastLeft(last);
+        --left[last];
         while (from > 0 && all[from - 1].row > head)
             all[--to] = all[--from];
         all[--to] = {head, FindingCode::LoopHeadNotClosed};
