@@ -1,9 +1,11 @@
 // The program check at 1,000,000 rows against a plain pass over the same
 // rows (reading each row's five numbers), for a sound program and for the
-// editor's mixed sample rows (a finding on many rows); what the check and
-// preview windows take to catch up after a change; and what an edit costs
-// with both windows open against none, which their short wait after each
-// change keeps equal.
+// editor's mixed sample rows (a finding on many rows); F7 on programs made
+// to make a check slow (loops that never close, cross or reopen their
+// level; nested loops whose bodies move their groups) against a budget;
+// what the check and preview windows take to catch up after a change; and
+// what an edit costs with both windows open against none, which their
+// short wait after each change keeps equal.
 #include "BenchSupport.h"
 #include "core/analysis/CheckFindings.h"
 #include "SampleRows.h"
@@ -14,6 +16,7 @@
 #include "views/TableFollower.h"
 #include "views/ViewWindows.h"
 
+#include <QAction>
 #include <QApplication>
 
 namespace {
@@ -42,6 +45,78 @@ QList<ProgramRow> soundProgram(int n)
     while (rows.size() < n)
         rows.append(task.at(rows.size() % task.size()));
     return rows;
+}
+
+// n rows: `head`, then `block` over and over (cut short at the end), then `tail`.
+QList<ProgramRow> repeated(int n, const QList<ProgramRow> &head, const QList<ProgramRow> &block,
+                           const QList<ProgramRow> &tail = {})
+{
+    QList<ProgramRow> rows = head;
+    rows.reserve(n);
+    const int body = n - int(tail.size());
+    for (int i = 0; rows.size() < body; ++i)
+        rows.append(block.at(i % block.size()));
+    rows.append(tail);
+    return rows;
+}
+
+// Programs that once made the check slow or its list huge: every head of a
+// run of one level used to add a finding per earlier head still open, and
+// each tail looked through every open head.
+struct Adversary
+{
+    const char *name;
+    QList<ProgramRow> rows;
+};
+
+std::vector<Adversary> adversaries(int n)
+{
+    const ProgramRow task = fileRow(Task, 0);
+    const ProgramRow arc = fileRow(CircleCCWRel, 0, 100, 0, 50);
+    const ProgramRow absArc = fileRow(CircleCCWAbs, 0, 100, 0, 50);
+    const QList<ProgramRow> circles = {task, fileRow(CircleID, 0, 0, 1)};
+    std::vector<Adversary> out;
+    out.push_back({"loop heads of one level never closed", repeated(n, {task}, {fileRow(Loop, 0, 5)})});
+    out.push_back({"loop tails without heads", repeated(n, {task}, {fileRow(EndLoop, 1)})});
+    QList<ProgramRow> open = {task};
+    while (open.size() < n / 2)
+        open.append(fileRow(Loop, 1, 5));
+    out.push_back({"heads of one level, then tails of another", repeated(n, open, {fileRow(EndLoop, 2)})});
+    out.push_back({"three levels crossing, over and over",
+                   repeated(n, circles,
+                            {fileRow(Loop, 0, 2), fileRow(Loop, 1, 3), fileRow(Loop, 2, 2), arc,
+                             fileRow(EndLoop, 0), fileRow(EndLoop, 2), fileRow(EndLoop, 1)})});
+    // Every row run 8 times, and every absolute arc judged again for the
+    // later runs of all three loops.
+    out.push_back({"three nested loops of 1000 around bodies that move their groups",
+                   repeated(n, circles + QList<ProgramRow>{fileRow(Loop, 0, 1000), fileRow(Loop, 1, 1000),
+                                                           fileRow(Loop, 2, 1000)},
+                            {absArc, fileRow(CircleID, 0, 2, 3), absArc, arc, fileRow(CircleID, 0, 0, 1)},
+                            {fileRow(EndLoop, 2), fileRow(EndLoop, 1), fileRow(EndLoop, 0)})});
+    return out;
+}
+
+// F7 with the check window closed and the table changed since it last
+// looked: the window shown, the check run and its list painted.
+double pressF7Ms(TMainFrm &main, ProgramTable &table, const QList<ProgramRow> &rows, std::size_t *findings)
+{
+    QAction *f7 = main.findChild<QAction *>(QStringLiteral("act_ProgramCheck"));
+    require(f7 && f7->shortcut() == QKeySequence(Qt::Key_F7), "the F7 action");
+    std::vector<double> ms;
+    for (int i = 0; i < 5; ++i) {
+        table.replaceAll(rows);
+        settle();
+        ms.push_back(bench::timeMs([&] {
+            f7->trigger();
+            settle();
+        }));
+        TProgramCheckFrm *check = main.views()->checkWindow();
+        require(check && check->isVisible() && !check->follower()->isStale(), "the check shown");
+        *findings = check->findingModel()->findings().size();
+        check->close();
+        settle();
+    }
+    return bench::median(ms);
 }
 
 // The floor: one read of every row's numbers, as any pass must do.
@@ -155,6 +230,20 @@ int main(int argc, char **argv)
 
     check->close();
     preview->close();
+
+    // F7 on each adversary: within a tenth of a second a user waits for no
+    // window.
+    bench::line(QStringLiteral("F7 at %1 rows, programs made to be slow to check (median of 5, milliseconds)").arg(Rows));
+    constexpr double F7BudgetMs = 100;
+    for (const Adversary &a : adversaries(Rows)) {
+        std::size_t findings = 0;
+        const double ms = pressF7Ms(main, table, a.rows, &findings);
+        allMet &= bench::goal(QStringLiteral("F7, %1 (%2 findings), against a budget of")
+                                  .arg(QLatin1String(a.name))
+                                  .arg(findings),
+                              ms, F7BudgetMs, 1.0, QStringLiteral("ms"));
+    }
+
     table.replaceAll({});
     settle();
     return allMet ? 0 : 1;

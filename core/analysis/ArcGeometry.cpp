@@ -13,23 +13,78 @@ double positiveTurn(double a, double b)
     return t;
 }
 
+// |a - b|, exact for any two 64-bit integers.
+quint64 distance(qint64 a, qint64 b)
+{
+    return a >= b ? quint64(a) - quint64(b) : quint64(b) - quint64(a);
+}
+
+// A whole number below 2^192 in three 64-bit limbs, most significant first:
+// the squares of two 64-bit distances and their sum, without rounding.
+struct Wide
+{
+    quint64 top = 0;
+    quint64 hi = 0;
+    quint64 lo = 0;
+};
+
+Wide square(quint64 v)
+{
+    // v = h·2^32 + l, so v² = h²·2^64 + hl·2^33 + l².
+    const quint64 l = v & 0xffffffffu;
+    const quint64 h = v >> 32;
+    const quint64 hl = h * l;
+    Wide w;
+    w.lo = l * l + (hl << 33);
+    w.hi = h * h + (hl >> 31) + (w.lo < (hl << 33) ? 1 : 0);
+    return w;
+}
+
+Wide plus(Wide a, Wide b)
+{
+    Wide w;
+    w.lo = a.lo + b.lo;
+    const quint64 carry = w.lo < a.lo ? 1 : 0;
+    w.hi = a.hi + b.hi;
+    const quint64 carry2 = (w.hi < a.hi ? 1 : 0) + (w.hi + carry < w.hi ? 1 : 0);
+    w.hi += carry;
+    w.top = a.top + b.top + carry2;
+    return w;
+}
+
+Wide timesFour(Wide a)
+{
+    return {(a.top << 2) | (a.hi >> 62), (a.hi << 2) | (a.lo >> 62), a.lo << 2};
+}
+
+bool operator<(Wide a, Wide b)
+{
+    if (a.top != b.top)
+        return a.top < b.top;
+    if (a.hi != b.hi)
+        return a.hi < b.hi;
+    return a.lo < b.lo;
+}
+
 } // namespace
 
 ArcFault arcFault(PlanePoint start, PlanePoint end, qint64 signedRadius)
 {
-    // Decided on exact squares: long double holds the squares of
-    // coordinates up to 2^32 pulses without rounding where the compiler
-    // gives it 64 mantissa bits (GCC and MinGW on x86), so a radius of
-    // exactly half the chord is a half circle, not a fault.
-    const long double dx = static_cast<long double>(end.x - start.x);
-    const long double dy = static_cast<long double>(end.y - start.y);
-    const long double chord2 = dx * dx + dy * dy;
-    const long double r = static_cast<long double>(signedRadius);
-    if (chord2 == 0)
+    // Decided on exact integers: a chord's square can need 65 bits and more
+    // (positions are 64-bit), and a radius of exactly half the chord is a
+    // half circle while one a pulse's fraction shorter is no arc at all.
+    const quint64 dx = distance(end.x, start.x);
+    const quint64 dy = distance(end.y, start.y);
+    if (dx == 0 && dy == 0)
         return ArcFault::EndIsStart;
-    if (r == 0)
+    if (signedRadius == 0)
         return ArcFault::RadiusZero;
-    if (4 * r * r < chord2)
+    const quint64 r = distance(signedRadius, 0);
+    constexpr quint64 Narrow = quint64(1) << 31;
+    if (dx < Narrow && dy < Narrow && r < Narrow) // the squares fit in 64 bits
+        return 4 * r * r < dx * dx + dy * dy ? ArcFault::RadiusTooShort : ArcFault::None;
+    const Wide chord2 = plus(square(dx), square(dy));
+    if (timesFour(square(r)) < chord2)
         return ArcFault::RadiusTooShort;
     return ArcFault::None;
 }
@@ -42,8 +97,9 @@ Arc arcThrough(PlanePoint start, PlanePoint end, qint64 signedRadius, bool clock
     arc.fault = arcFault(start, end, signedRadius);
     if (arc.fault != ArcFault::None)
         return arc;
-    const long double dx = static_cast<long double>(end.x - start.x);
-    const long double dy = static_cast<long double>(end.y - start.y);
+    // For drawing, long double is near enough (the fault is decided above).
+    const long double dx = static_cast<long double>(end.x) - static_cast<long double>(start.x);
+    const long double dy = static_cast<long double>(end.y) - static_cast<long double>(start.y);
     const long double chord2 = dx * dx + dy * dy;
 
     // The centre lies on the chord's perpendicular bisector, at distance h

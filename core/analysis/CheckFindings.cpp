@@ -1,5 +1,7 @@
 #include "core/analysis/CheckFindings.h"
 
+#include "core/analysis/Positions.h"
+
 #include "core/record/Kinds.h"
 #include "core/table/ProgramTable.h"
 
@@ -64,9 +66,9 @@ QString stateList(const Offer &offer)
 QString arcTooShort(const Finding &f, const ProgramRow &r)
 {
     const bool relative = r.CmdID == CircleCWRel || r.CmdID == CircleCCWRel;
-    const qint64 ex = relative ? f.x + r.Value : r.Value;
-    const qint64 ey = relative ? f.y + r.Value2 : r.Value2;
-    const double half = std::hypot(double(ex - f.x), double(ey - f.y)) / 2;
+    const qint64 ex = relative ? positions::movedBy(f.x, r.Value) : r.Value;
+    const qint64 ey = relative ? positions::movedBy(f.y, r.Value2) : r.Value2;
+    const double half = std::hypot(double(ex) - double(f.x), double(ey) - double(f.y)) / 2;
     return QStringLiteral("半径%1短于起点%2到终点%3距离的一半(%4)，这样的圆弧不存在")
         .arg(num(r.Value3), point(f.x, f.y), point(ex, ey), QString::number(half, 'f', 1));
 }
@@ -99,6 +101,25 @@ QString notFollowedNotice()
 {
     return QStringLiteral("跳转（跳转到、高电平跳转、低电平跳转）与等待的结果取决于机器，"
                           "这里不跟随跳转，按行的顺序往下走；每个任务的各轴位置从0开始。");
+}
+
+QString taskName(const std::vector<TaskSpan> &tasks, int task)
+{
+    const TaskSpan &span = tasks[std::size_t(task)];
+    if (!span.fromStartCommand)
+        return QStringLiteral("第一个任务开始之前");
+    const int number = task + (tasks.front().fromStartCommand ? 1 : 0);
+    return QStringLiteral("任务%1（第%2行起）").arg(number).arg(span.firstRow + 1);
+}
+
+QString stoppedNotice(const PassResult &result, const PassOptions &options)
+{
+    const bool bySegments = result.segments.size() >= options.segmentLimit;
+    const QString limit = bySegments ? QStringLiteral("%1段").arg(options.segmentLimit)
+                                     : QStringLiteral("%1行").arg(options.stepLimit);
+    return QStringLiteral("循环展开到%1为止，停在%2的第%3行，之后的移动没有画出。")
+        .arg(limit, taskName(result.tasks, int(result.tasks.size()) - 1))
+        .arg(result.stoppedRow + 1);
 }
 
 QString findingText(const Finding &f, const ProgramRow &r)

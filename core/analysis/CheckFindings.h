@@ -23,3 +23,11 @@ QString groupName(InterpFamily family, qint64 number);
 
 // What the check and the preview cannot know, as both windows say it.
 QString notFollowedNotice();
+
+// A task as the windows name it: "任务2（第5行起）", or "第一个任务开始之前"
+// for the rows before the first task start.
+QString taskName(const std::vector<TaskSpan> &tasks, int task);
+
+// Where a pass cut short by one of `options`' limits stopped, for the
+// preview: "循环展开到100000段为止，停在任务2（第5行起）的第37行，之后的移动没有画出。"
+QString stoppedNotice(const PassResult &result, const PassOptions &options);

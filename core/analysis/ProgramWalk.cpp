@@ -1,5 +1,7 @@
 #include "core/analysis/ProgramWalk.h"
 
+#include "core/analysis/Positions.h"
+
 #include "core/record/Kinds.h"
 #include "core/table/ProgramTable.h"
 
@@ -27,6 +29,22 @@ FindingCode outsideFinding(Holds holds)
 
 bool isAxis(qint64 value) { return offers::Axes.offers(value); }
 
+// Both lists in row order: `later` merged into `into`, after its findings
+// of the same row. From the back, in place, so the cost is what moves.
+void mergeInOrder(std::vector<Finding> &into, const std::vector<Finding> &later)
+{
+    std::size_t i = into.size();
+    std::size_t j = later.size();
+    into.resize(i + j);
+    std::size_t k = into.size();
+    while (j > 0) {
+        if (i > 0 && into[i - 1].row > later[j - 1].row)
+            into[--k] = into[--i];
+        else
+            into[--k] = later[--j];
+    }
+}
+
 struct Group
 {
     enum State : quint8 { Unassigned, Usable, Unusable } state = Unassigned;
@@ -50,19 +68,46 @@ struct TaskState
     }
 };
 
-struct Frame
+constexpr std::size_t Levels = std::size_t(offers::LoopLevels.size());
+using Positions = std::array<qint64, offers::Axes.size()>;
+
+// A loop head still open. Its level is the list it lies in; the open loops
+// of all levels began in the order of their head rows.
+struct OpenLoop
 {
     int headRow;
-    int level;
-    qint64 runsWanted; // the head's count (1 for a loop whose structure is wrong)
-    qint64 runsToRun;  // no more than the pass's cap
-    qint64 runsDone = 1; // including the one running now
-    bool broken = false; // a finding on its structure: its body runs once
+    bool broken; // a finding on its structure: its body runs once
     bool repeating = false; // running its body again: its rows were seen before
+};
+
+// An absolute arc of a loop's second run whose start came from where that
+// run began (an axis not yet put at a position in the run): from the third
+// run on it starts as much further on as that run begins further than the
+// second (see Pass::checkLaterRuns).
+struct LaterStart
+{
+    int row;
+    int axis0;
+    int axis1;
+    bool shiftX;
+    bool shiftY;
+    PlanePoint start;
+};
+
+// The runs of the open loop of a level whose structure is sound. There is
+// at most one per level: a second head of the level breaks both loops.
+struct LoopRuns
+{
+    qint64 wanted = 1; // the head's count
+    qint64 toRun = 1;  // no more than the pass's cap
+    qint64 done = 1;   // including the one running now
     // Where the axes stood when the last run began, and the count of
     // absolute writes to an axis then (see Pass::writeAxis).
-    std::array<qint64, offers::Axes.size()> lastRunStart{};
+    Positions lastRunStart{};
     qint64 lastRunStamp = 0;
+    qint64 assignmentsAtStart = 0; // Pass::m_assignments when the first run began
+    bool collectLater = false; // the second run of a capped loop whose first run reassigned a group
+    std::vector<LaterStart> later;
 };
 
 // Bits of `reported`: which findings of a row that depend on the state
@@ -81,9 +126,13 @@ public:
 
 private:
     bool firstVisit() const { return m_repeating == 0; }
+    // Rows are first seen in order, so most findings come in row order; the
+    // few that a loop's later run or a task's end gives for an earlier row
+    // wait aside and are merged in once (no sort of the whole list).
     void addFinding(int row, FindingCode code, int other = -1, qint64 x = 0, qint64 y = 0)
     {
-        m_result.findings.push_back({row, code, other, x, y});
+        std::vector<Finding> &all = m_result.findings;
+        (all.empty() || all.back().row <= row ? all : m_aside).push_back({row, code, other, x, y});
     }
     void addOnce(int row, quint8 bit, FindingCode code, qint64 x = 0, qint64 y = 0)
     {
@@ -92,6 +141,11 @@ private:
             return;
         seen |= bit;
         addFinding(row, code, -1, x, y);
+    }
+    void stop(int row)
+    {
+        m_result.stopped = true;
+        m_result.stoppedRow = row;
     }
 
     void startTask(int row, bool fromStartCommand);
@@ -105,16 +159,19 @@ private:
     void loopHead(int row, const ProgramRow &r);
     // The row to go on with after a loop tail.
     int loopTail(int row, const ProgramRow &r);
+    void closeLoop(std::size_t level)
+    {
+        if (m_open[level].back().repeating)
+            --m_repeating;
+        m_open[level].pop_back();
+    }
     void assignGroup(const ProgramRow &r);
     void groupSetting(int row, const ProgramRow &r);
     // False when the segment limit stops the pass.
     bool followMove(int row, const ProgramRow &r);
-    void dropFrame(std::size_t i)
-    {
-        if (m_frames[i].repeating)
-            --m_repeating;
-        m_frames.erase(m_frames.begin() + std::ptrdiff_t(i));
-    }
+    void reportArc(int row, ArcFault fault, PlanePoint start, qint64 radius);
+    void noteLaterStart(int row, const Group &g, PlanePoint start);
+    void checkLaterRuns(const LoopRuns &runs);
 
     // An axis put at a position (not moved by an amount).
     void writeAxis(int axis, qint64 value)
@@ -122,14 +179,17 @@ private:
         m_state.position[std::size_t(axis)] = value;
         m_state.lastWritten[std::size_t(axis)] = ++m_stamp;
     }
-    void finishLoop(const Frame &f);
+    void finishLoop(const LoopRuns &runs);
 
     const ProgramTable &m_table;
     const PassOptions &m_options;
+    std::vector<Finding> m_aside; // findings for rows before the last one found, in the order found
     qint64 m_stamp = 0;
+    qint64 m_assignments = 0; // group assignments that changed a group, so far
     PassResult m_result;
     std::vector<quint8> m_reported;
-    std::vector<Frame> m_frames;
+    std::array<std::vector<OpenLoop>, Levels> m_open;
+    std::array<LoopRuns, Levels> m_runs; // of the open loop of each level, if it is sound
     int m_repeating = 0;
     int m_task = -1;
     TaskState m_state;
@@ -146,10 +206,32 @@ void Pass::startTask(int row, bool fromStartCommand)
 void Pass::closeTask()
 {
     // A start command is never inside a loop that repeats (its tail would
-    // be in the next task), so every frame left here is seen once.
-    for (const Frame &f : m_frames)
-        addFinding(f.headRow, FindingCode::LoopHeadNotClosed);
-    m_frames.clear();
+    // be in the next task), so every loop left open here is seen once.
+    // The heads still open, merged in from the back: each level's list is
+    // in row order, and so is every finding of the task but those aside.
+    std::vector<Finding> &all = m_result.findings;
+    std::size_t from = all.size();
+    std::array<std::size_t, Levels> left{};
+    std::size_t count = 0;
+    for (std::size_t l = 0; l < Levels; ++l)
+        count += left[l] = m_open[l].size();
+    all.resize(from + count);
+    const auto lastLeft = [&](std::size_t l) { return m_open[l][left[l] - 1].headRow; };
+    for (std::size_t to = all.size(); count > 0; --count) {
+        std::size_t last = Levels;
+        for (std::size_t l = 0; l < Levels; ++l)
+            if (left[l] > 0 && (last == Levels || lastLeft(l) > lastLeft(last)))
+                last = l;
+        const int head = lastLeft(last);
+        --left[last];
+        while (from > 0 && all[from - 1].row > head)
+            all[--to] = all[--from];
+        all[--to] = {head, FindingCode::LoopHeadNotClosed};
+    }
+    for (std::vector<OpenLoop> &open : m_open)
+        open.clear();
+    for (LoopRuns &runs : m_runs)
+        runs.collectLater = false;
     m_repeating = 0;
 }
 
@@ -176,69 +258,123 @@ void Pass::loopHead(int row, const ProgramRow &r)
     const KindInfo &info = kindInfo(Loop);
     if (!info.object.offers(r.ObjectID))
         return; // no level: not a loop
+    const std::size_t level = std::size_t(r.ObjectID);
+    std::vector<OpenLoop> &open = m_open[level];
     bool broken = !info.value.offers(r.Value);
-    for (Frame &f : m_frames) {
-        if (f.level != r.ObjectID)
-            continue;
+    if (!open.empty()) {
+        // The level is open: one finding, naming the head that opened it
+        // last. Any earlier open head of the level broke when that one came.
         if (firstVisit())
-            addFinding(row, FindingCode::LoopLevelReopened, f.headRow);
-        f.broken = true;
+            addFinding(row, FindingCode::LoopLevelReopened, open.back().headRow);
+        if (!open.back().broken)
+            m_runs[level].collectLater = false;
+        open.back().broken = true;
         broken = true;
     }
-    Frame f{row, r.ObjectID, broken ? 1 : qint64(r.Value), 1};
-    f.runsToRun = std::max<qint64>(1, std::min(f.runsWanted, m_options.repeatCap));
-    f.broken = broken;
-    m_frames.push_back(f);
+    open.push_back({row, broken});
+    if (broken)
+        return;
+    LoopRuns &runs = m_runs[level];
+    runs.wanted = r.Value;
+    runs.toRun = std::max<qint64>(1, std::min(runs.wanted, m_options.repeatCap));
+    runs.done = 1;
+    runs.assignmentsAtStart = m_assignments;
+    runs.collectLater = false;
+    runs.later.clear();
 }
 
-void Pass::finishLoop(const Frame &f)
+void Pass::finishLoop(const LoopRuns &runs)
 {
     // Runs left out by the cap: from the second run on every run does the
     // same, so an axis the last run only moved by amounts moves by as much
     // again in each run left out, and one it put at a position stays there.
-    const qint64 skipped = f.runsWanted - f.runsDone;
-    if (skipped <= 0 || f.runsDone < 2)
+    const qint64 skipped = runs.wanted - runs.done;
+    if (skipped <= 0 || runs.done < 2)
         return;
-    for (std::size_t a = 0; a < m_state.position.size(); ++a)
-        if (m_state.lastWritten[a] <= f.lastRunStamp)
-            m_state.position[a] += skipped * (m_state.position[a] - f.lastRunStart[a]);
+    for (std::size_t a = 0; a < m_state.position.size(); ++a) {
+        qint64 &p = m_state.position[a];
+        if (m_state.lastWritten[a] <= runs.lastRunStamp)
+            p = positions::movedBy(p, positions::repeated(positions::offset(runs.lastRunStart[a], p), skipped));
+    }
 }
 
 int Pass::loopTail(int row, const ProgramRow &r)
 {
     if (!kindInfo(EndLoop).object.offers(r.ObjectID))
         return row + 1;
-    std::size_t i = m_frames.size();
-    while (i > 0 && m_frames[i - 1].level != r.ObjectID)
-        --i;
-    if (i == 0) {
+    const std::size_t level = std::size_t(r.ObjectID);
+    std::vector<OpenLoop> &open = m_open[level];
+    if (open.empty()) {
         if (firstVisit())
             addFinding(row, FindingCode::LoopTailWithoutHead);
         return row + 1;
     }
-    --i;
-    if (i + 1 != m_frames.size()) {
-        // Closes a loop that a later, still open loop began inside: they cross.
+    // It closes the innermost open head of its level. Loops of other levels
+    // that began after that head and are still open cross it.
+    const int head = open.back().headRow;
+    int lastCrossing = -1;
+    for (std::vector<OpenLoop> &other : m_open) {
+        if (&other == &open || other.empty() || other.back().headRow < head)
+            continue;
+        other.back().broken = true; // any earlier one in its list is broken already
+        lastCrossing = std::max(lastCrossing, other.back().headRow);
+    }
+    if (lastCrossing >= 0) {
         if (firstVisit())
-            addFinding(row, FindingCode::LoopsCross, m_frames.back().headRow);
-        m_frames.back().broken = true;
-        dropFrame(i);
+            addFinding(row, FindingCode::LoopsCross, lastCrossing);
+        closeLoop(level);
         return row + 1;
     }
-    Frame &f = m_frames.back();
-    if (f.broken || f.runsDone >= f.runsToRun) {
-        finishLoop(f);
-        dropFrame(i);
+    if (open.back().broken) {
+        closeLoop(level);
         return row + 1;
     }
-    ++f.runsDone;
-    f.lastRunStart = m_state.position;
-    f.lastRunStamp = m_stamp;
-    if (!f.repeating) {
-        f.repeating = true;
+    LoopRuns &runs = m_runs[level];
+    if (runs.collectLater) {
+        checkLaterRuns(runs);
+        runs.collectLater = false;
+        runs.later.clear();
+    }
+    if (runs.done >= runs.toRun) {
+        finishLoop(runs);
+        closeLoop(level);
+        return row + 1;
+    }
+    // A capped loop whose first run changed a group may start its second
+    // run with other axes in its groups than every later run: what differs
+    // in those is collected in the second run.
+    runs.collectLater = runs.done == 1 && runs.toRun == 2 && runs.wanted > 2
+                        && m_assignments != runs.assignmentsAtStart;
+    ++runs.done;
+    runs.lastRunStart = m_state.position;
+    runs.lastRunStamp = m_stamp;
+    if (!open.back().repeating) {
+        open.back().repeating = true;
         ++m_repeating;
     }
-    return f.headRow + 1;
+    return head + 1;
+}
+
+void Pass::checkLaterRuns(const LoopRuns &runs)
+{
+    // From the third run on every run starts with the groups the second
+    // started with, and does the same: each axis the second run put at a
+    // position stands there again, one it only moved by amounts moves on.
+    // So an absolute arc whose start came from where the second run began
+    // starts, in each later run, as far on as the third run begins further;
+    // every other finding of the later runs the second run gave already.
+    Positions shift{};
+    for (std::size_t a = 0; a < shift.size(); ++a)
+        shift[a] = positions::offset(runs.lastRunStart[a], m_state.position[a]);
+    for (const LaterStart &s : runs.later) {
+        const ProgramRow &r = m_table.row(s.row);
+        PlanePoint start = s.start;
+        if (s.shiftX)
+            start.x = positions::movedBy(start.x, shift[std::size_t(s.axis0)]);
+        if (s.shiftY)
+            start.y = positions::movedBy(start.y, shift[std::size_t(s.axis1)]);
+        reportArc(s.row, arcFault(start, {r.Value, r.Value2}, r.Value3), start, r.Value3);
+    }
 }
 
 void Pass::assignGroup(const ProgramRow &r)
@@ -247,9 +383,10 @@ void Pass::assignGroup(const ProgramRow &r)
     if (!g)
         return;
     const bool usable = isAxis(r.Value) && isAxis(r.Value2) && r.Value != r.Value2;
-    g->state = usable ? Group::Usable : Group::Unusable;
-    g->axis0 = r.Value;
-    g->axis1 = r.Value2;
+    const Group assigned{usable ? Group::Usable : Group::Unusable, r.Value, r.Value2};
+    if (assigned.state != g->state || assigned.axis0 != g->axis0 || assigned.axis1 != g->axis1)
+        ++m_assignments;
+    *g = assigned;
 }
 
 void Pass::groupSetting(int row, const ProgramRow &r)
@@ -277,8 +414,9 @@ bool Pass::followMove(int row, const ProgramRow &r)
     qint64 &py = m_state.position[std::size_t(g->axis1)];
     const PlanePoint start{px, py};
     const bool relative = kind == LineRel || kind == CircleCWRel || kind == CircleCCWRel;
-    const PlanePoint end = relative ? PlanePoint{px + r.Value, py + r.Value2}
-                                    : PlanePoint{r.Value, r.Value2};
+    const PlanePoint end = relative
+                               ? PlanePoint{positions::movedBy(px, r.Value), positions::movedBy(py, r.Value2)}
+                               : PlanePoint{r.Value, r.Value2};
     const bool isArc = kind != LineRel && kind != LineAbs;
     // The check needs only to know whether an arc exists; its centre and
     // angles (a square root and two arc tangents) are for drawing.
@@ -287,17 +425,10 @@ bool Pass::followMove(int row, const ProgramRow &r)
         arc = arcThrough(start, end, r.Value3, kind == CircleCWRel || kind == CircleCWAbs);
     else if (isArc)
         arc.fault = arcFault(start, end, r.Value3);
-    switch (arc.fault) {
-    case ArcFault::None: break;
-    case ArcFault::EndIsStart:
-        addOnce(row, ReportedArcEnd, FindingCode::ArcEndIsStart, px, py);
-        if (r.Value3 == 0) // a fresh dialog's arc: both are wrong
-            addOnce(row, ReportedArcZero, FindingCode::ArcRadiusZero);
-        break;
-    case ArcFault::RadiusZero: addOnce(row, ReportedArcZero, FindingCode::ArcRadiusZero); break;
-    case ArcFault::RadiusTooShort:
-        addOnce(row, ReportedArcShort, FindingCode::ArcRadiusTooShort, px, py);
-        break;
+    if (isArc) {
+        reportArc(row, arc.fault, start, r.Value3);
+        if (!relative) // a relative arc's chord is the same from every start
+            noteLaterStart(row, *g, start);
     }
     // The controller is given the end point: later moves start there even
     // when no arc leads to it.
@@ -317,19 +448,51 @@ bool Pass::followMove(int row, const ProgramRow &r)
     return true;
 }
 
+void Pass::reportArc(int row, ArcFault fault, PlanePoint start, qint64 radius)
+{
+    switch (fault) {
+    case ArcFault::None: break;
+    case ArcFault::EndIsStart:
+        addOnce(row, ReportedArcEnd, FindingCode::ArcEndIsStart, start.x, start.y);
+        if (radius == 0) // a fresh dialog's arc: both are wrong
+            addOnce(row, ReportedArcZero, FindingCode::ArcRadiusZero);
+        break;
+    case ArcFault::RadiusZero: addOnce(row, ReportedArcZero, FindingCode::ArcRadiusZero); break;
+    case ArcFault::RadiusTooShort:
+        addOnce(row, ReportedArcShort, FindingCode::ArcRadiusTooShort, start.x, start.y);
+        break;
+    }
+}
+
+void Pass::noteLaterStart(int row, const Group &g, PlanePoint start)
+{
+    for (LoopRuns &runs : m_runs) {
+        if (!runs.collectLater)
+            continue;
+        const bool shiftX = m_state.lastWritten[std::size_t(g.axis0)] <= runs.lastRunStamp;
+        const bool shiftY = m_state.lastWritten[std::size_t(g.axis1)] <= runs.lastRunStamp;
+        if (shiftX || shiftY)
+            runs.later.push_back({row, g.axis0, g.axis1, shiftX, shiftY, start});
+    }
+}
+
 PassResult Pass::run()
 {
     const int n = m_table.RecordCount();
+    // Room for a finding a row, which the system gives only as it is
+    // written: a long list grows without copying itself over and over.
+    m_result.findings.reserve(std::size_t(n));
     if (n > 0 && m_table.row(0).CmdID != Task)
         startTask(0, false);
     qint64 steps = 0;
     int row = 0;
     while (row < n) {
-        if (++steps > m_options.stepLimit) {
-            m_result.stopped = true;
+        const ProgramRow &r = m_table.row(row);
+        // A task start never repeats: the pass stops inside the task it counts in.
+        if (r.CmdID != Task && ++steps > m_options.stepLimit) {
+            stop(row);
             break;
         }
-        const ProgramRow &r = m_table.row(row);
         if (firstVisit())
             checkLists(row, r);
         int next = row + 1;
@@ -340,8 +503,10 @@ PassResult Pass::run()
                 writeAxis(r.ObjectID, 0);
             break;
         case P_Rel:
-            if (isAxis(r.ObjectID))
-                m_state.position[std::size_t(r.ObjectID)] += r.Value;
+            if (isAxis(r.ObjectID)) {
+                qint64 &p = m_state.position[std::size_t(r.ObjectID)];
+                p = positions::movedBy(p, r.Value);
+            }
             break;
         case P_Abs:
             if (isAxis(r.ObjectID))
@@ -356,7 +521,7 @@ PassResult Pass::run()
         case LineRel: case LineAbs: case CircleCWRel: case CircleCWAbs: case CircleCCWRel:
         case CircleCCWAbs:
             if (!followMove(row, r)) {
-                m_result.stopped = true;
+                stop(row);
                 next = n;
             }
             break;
@@ -366,11 +531,13 @@ PassResult Pass::run()
     }
     if (!m_result.stopped)
         closeTask();
-    // Heads left open are found at their task's end, and a loop's later
-    // runs may add arc findings: put everything in row order.
-    const auto byRow = [](const Finding &a, const Finding &b) { return a.row < b.row; };
-    if (!std::is_sorted(m_result.findings.begin(), m_result.findings.end(), byRow))
-        std::stable_sort(m_result.findings.begin(), m_result.findings.end(), byRow);
+    // A loop's later runs may add findings for its earlier rows.
+    std::stable_sort(m_aside.begin(), m_aside.end(),
+                     [](const Finding &a, const Finding &b) { return a.row < b.row; });
+    mergeInOrder(m_result.findings, m_aside);
+    if (m_result.findings.size() < m_result.findings.capacity() / 2)
+        m_result.findings.shrink_to_fit(); // the window keeps the list
+
     return std::move(m_result);
 }
 

@@ -71,9 +71,10 @@ struct TaskSpan
 struct PassOptions
 {
     // How often a loop body runs at most: the head's count, or fewer. The
-    // check runs each body twice at most (enough to meet every state a
-    // loop's later runs start from, see docs/program-check.md); after the
-    // last run the axes stand where all the head's runs would leave them.
+    // check runs each body twice at most (with what the second run shows of
+    // the later ones, enough to meet every state they start from, see
+    // docs/program-check.md); after the last run the axes stand where all
+    // the head's runs would leave them.
     qint64 repeatCap = std::numeric_limits<qint64>::max();
     bool collectSegments = false;
     std::size_t segmentLimit = std::numeric_limits<std::size_t>::max();
@@ -86,6 +87,7 @@ struct PassResult
     std::vector<PathSegment> segments; // in the order they run
     std::vector<TaskSpan> tasks;
     bool stopped = false; // a limit ended the pass before the last row
+    int stoppedRow = -1;  // then: the row it did not run (in the last of `tasks`)
 };
 
 // One pass over the program: tasks, the axis positions of each task,

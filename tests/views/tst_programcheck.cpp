@@ -106,6 +106,16 @@ void TestProgramCheck::findings_data()
         << Program{rowOf(record(Loop, 0, 2)), rowOf(record(Loop, 0, 3)), rowOf(record(EndLoop, 0)),
                    rowOf(record(EndLoop, 0))}
         << L({"2 LoopLevelReopened ~1"});
+    QTest::newRow("level opened three times: one finding on each later head")
+        << Program{rowOf(record(Task)), rowOf(record(Loop, 0, 2)), rowOf(record(Loop, 0, 2)),
+                   rowOf(record(Loop, 0, 2))}
+        << L({"2 LoopHeadNotClosed", "3 LoopLevelReopened ~2", "3 LoopHeadNotClosed",
+              "4 LoopLevelReopened ~3", "4 LoopHeadNotClosed"});
+    QTest::newRow("three levels crossing: the tail names the last open head")
+        << Program{rowOf(record(Task)), circle0(), rowOf(record(Loop, 0, 2)), rowOf(record(Loop, 1, 3)),
+                   rowOf(record(Loop, 2, 2)), rowOf(record(CircleCCWRel, 0, 100, 0, 50)),
+                   rowOf(record(EndLoop, 0)), rowOf(record(EndLoop, 2)), rowOf(record(EndLoop, 1))}
+        << L({"7 LoopsCross ~5"});
     QTest::newRow("counts 0, 1001 and -1 from a file")
         << Program{fileRow(Loop, 0, 0), rowOf(record(EndLoop, 0)), fileRow(Loop, 1, 1001),
                    rowOf(record(EndLoop, 1)), fileRow(Loop, 2, -1), rowOf(record(EndLoop, 2))}
@@ -162,6 +172,32 @@ void TestProgramCheck::findings_data()
         << Program{circle0(), rowOf(record(Loop, 0, 2)), rowOf(record(CircleCCWAbs, 0, 100, 0, 50)),
                    rowOf(record(P_Rel, 0, 5000)), rowOf(record(EndLoop, 0))}
         << L({"3 ArcRadiusTooShort"});
+    // Run 1 on axes 0 and 1, run 2 on axes 2 and 3 from (0, 0), run 3 from
+    // where run 2 ended: the end itself.
+    QTest::newRow("absolute arc before its group's assignment in the body, third run")
+        << Program{circle0(), rowOf(record(Loop, 0, 3)), rowOf(record(CircleCCWAbs, 0, 100, 0, 50)),
+                   rowOf(record(CircleID, 0, 2, 3)), rowOf(record(EndLoop, 0))}
+        << L({"3 ArcEndIsStart"});
+    QTest::newRow("the same body run twice")
+        << Program{circle0(), rowOf(record(Loop, 0, 2)), rowOf(record(CircleCCWAbs, 0, 100, 0, 50)),
+                   rowOf(record(CircleID, 0, 2, 3)), rowOf(record(EndLoop, 0))}
+        << L({});
+    QTest::newRow("the same inside a loop that starts it over")
+        << Program{circle0(), rowOf(record(Loop, 1, 3)), rowOf(record(P_Abs, 2, 40)),
+                   rowOf(record(P_Abs, 0, 0)), circle0(),
+                   rowOf(record(Loop, 0, 4)), rowOf(record(P_Rel, 2, -40)),
+                   rowOf(record(CircleCCWAbs, 0, 100, 0, 50)), rowOf(record(CircleID, 0, 2, 3)),
+                   rowOf(record(P_Rel, 2, 40)), rowOf(record(EndLoop, 0)), rowOf(record(EndLoop, 1))}
+        << L({"8 ArcEndIsStart"});
+    // Exact squares: (2^32)² + 1² needs 65 bits, and 4 × (2^31)² is 2^64.
+    QTest::newRow("chord a fraction of a pulse longer than twice the radius")
+        << Program{circle0(), fileRow(P_Abs, 0, -2147483647 - 1), rowOf(record(P_Rel, 0, -1)),
+                   fileRow(CircleCWAbs, 0, 2147483647, 1, -2147483647 - 1)}
+        << L({"4 ArcRadiusTooShort"});
+    QTest::newRow("chord of 2^32 pulses, radius 2^31: a half circle")
+        << Program{circle0(), fileRow(P_Abs, 0, -2147483647 - 1), rowOf(record(P_Rel, 0, -1)),
+                   fileRow(CircleCWAbs, 0, 2147483647, 0, -2147483647 - 1)}
+        << L({});
     // The check runs a body twice; after it the axes stand where all runs leave them.
     QTest::newRow("after a loop: moved by amounts in every run")
         << Program{circle0(), rowOf(record(Loop, 0, 3)), rowOf(record(P_Rel, 1, 900)),
@@ -218,6 +254,17 @@ void TestProgramCheck::sentencesNameTheValues_data()
     QTest::newRow("short radius")
         << Program{circle0(), rowOf(record(P_Abs, 1, 100)), rowOf(record(CircleCWRel, 0, 2000, 0, 500))}
         << QStringLiteral("半径500短于起点(0, 100)到终点(2000, 100)距离的一半(1000.0)，这样的圆弧不存在");
+    // 10^9 runs of five moves of 2^31 - 1 pulses: past the largest 64-bit
+    // position, where the axis stays.
+    QTest::newRow("position beyond 64 bits")
+        << Program{circle0(), rowOf(record(Loop, 0, 1000)), rowOf(record(Loop, 1, 1000)),
+                   rowOf(record(Loop, 2, 1000)), rowOf(record(P_Rel, 0, 2147483647)),
+                   rowOf(record(P_Rel, 0, 2147483647)), rowOf(record(P_Rel, 0, 2147483647)),
+                   rowOf(record(P_Rel, 0, 2147483647)), rowOf(record(P_Rel, 0, 2147483647)),
+                   rowOf(record(EndLoop, 2)), rowOf(record(EndLoop, 1)), rowOf(record(EndLoop, 0)),
+                   rowOf(record(CircleCWAbs, 0, 0, 0, 1))}
+        << QStringLiteral("半径1短于起点(9223372036854775807, 0)到终点(0, 0)距离的一半"
+                          "(4611686018427387904.0)，这样的圆弧不存在");
     QTest::newRow("group 5 never assignable")
         << Program{rowOf(record(CircleCCWRel, 5, 1, 1, 1))}
         << QStringLiteral("第5组圆弧插补在本任务中此前没有圆弧插补轴指令分配插补轴，"
@@ -252,9 +299,11 @@ void TestProgramCheck::sentencesNameTheValues()
     QTEST(findingText(found.back(), t.row(found.back().row)), "sentence");
 }
 
-// Random well-nested programs of moves and loops on two groups assigned
-// up front: the check (each body run twice) must find exactly what a pass
-// that runs every repetition finds.
+// Random programs of moves, nested loops and group assignments on two
+// groups of each family, with a stray loop head or tail now and then: the
+// check (each body run twice) must find exactly what a pass that runs every
+// repetition finds. A body that moves a group to other axes starts its
+// second run differently from its later ones.
 void TestProgramCheck::twoRunsFindWhatEveryRunFinds()
 {
     QRandomGenerator random(20261231);
@@ -264,27 +313,32 @@ void TestProgramCheck::twoRunsFindWhatEveryRunFinds()
     std::function<void(Program &, int)> body = [&](Program &p, int depth) {
         const int n = 1 + random.bounded(5);
         for (int i = 0; i < n; ++i) {
-            const int what = random.bounded(depth < 3 ? 9 : 8);
+            const int what = random.bounded(depth < 3 ? 11 : 10);
             const int a = pick({-200, -100, 0, 100, 200}), b = pick({-200, -100, 0, 100, 200});
             const int radius = pick({-200, -100, -50, 50, 100, 200, 150, -150});
+            const int group = random.bounded(2);
             switch (what) {
-            case 0: p << rowOf(record(LineRel, 0, a, b)); break;
-            case 1: p << rowOf(record(LineAbs, 0, a, b)); break;
-            case 2: p << rowOf(record(pick({CircleCWRel, CircleCCWRel}), 0, a, b, radius)); break;
-            case 3: p << rowOf(record(pick({CircleCWAbs, CircleCCWAbs}), 0, a, b, radius)); break;
-            case 4: p << rowOf(record(P_Rel, random.bounded(3), a)); break;
-            case 5: p << rowOf(record(P_Abs, random.bounded(3), a)); break;
-            case 6: p << rowOf(record(Home, random.bounded(3), 1)); break;
+            case 0: p << rowOf(record(LineRel, group, a, b)); break;
+            case 1: p << rowOf(record(LineAbs, group, a, b)); break;
+            case 2: p << rowOf(record(pick({CircleCWRel, CircleCCWRel}), group, a, b, radius)); break;
+            case 3: p << rowOf(record(pick({CircleCWAbs, CircleCCWAbs}), group, a, b, radius)); break;
+            case 4: p << rowOf(record(P_Rel, random.bounded(4), a)); break;
+            case 5: p << rowOf(record(P_Abs, random.bounded(4), a)); break;
+            case 6: p << rowOf(record(Home, random.bounded(4), 1)); break;
             case 7: p << rowOf(record(Delay, 0, 5)); break;
+            case 8: // to other axes (now and then equal ones: unusable)
+                p << rowOf(record(pick({LineID, CircleID}), group, random.bounded(4), random.bounded(4)));
+                break;
+            case 9: p << rowOf(record(pick({Loop, EndLoop}), random.bounded(3), 1 + random.bounded(3))); break;
             default:
-                p << rowOf(record(Loop, depth, 1 + random.bounded(4)));
+                p << rowOf(record(Loop, depth, 1 + random.bounded(6)));
                 body(p, depth + 1);
                 p << rowOf(record(EndLoop, depth));
             }
         }
     };
-    for (int round = 0; round < 3000; ++round) {
-        Program program{circle0(), line0()};
+    for (int round = 0; round < 20000; ++round) {
+        Program program{circle0(), line0(), rowOf(record(CircleID, 1, 2, 3)), rowOf(record(LineID, 1, 1, 2))};
         body(program, 0);
         ProgramTable t;
         t.replaceAll(program);

@@ -1,5 +1,6 @@
 // The moves the pass follows: end points, arc centres and turns, positions
 // per task, groups mapping values to axes, loops unrolled by their count.
+#include "core/analysis/CheckFindings.h"
 #include "core/analysis/ProgramWalk.h"
 #include "core/record/Kinds.h"
 #include "core/table/ProgramTable.h"
@@ -230,10 +231,29 @@ void TestProgramWalk::loopsUnrollByCount()
     capped.repeatCap = 2;
     QCOMPARE(follow(program, capped).segments.size(), std::size_t(2 * 3 + 1));
 
-    // A loop whose structure is wrong runs once: here its count.
+    // Loops whose structure is wrong run once: here a count outside its
+    // range, and three levels where the tail of level 0 crosses both others.
+
     const PassResult once = follow({rowOf(record(LineID, 0, 0, 1)), rowOf(record(Loop, 0, 1001)),
                                     rowOf(record(LineRel, 0, 1, 0)), rowOf(record(EndLoop, 0))});
     QCOMPARE(once.segments.size(), std::size_t(1));
+    const PassResult crossing = follow({rowOf(record(Task)), rowOf(record(CircleID, 0, 0, 1)),
+                                        rowOf(record(Loop, 0, 2)), rowOf(record(Loop, 1, 3)),
+                                        rowOf(record(Loop, 2, 2)), rowOf(record(CircleCCWRel, 0, 100, 0, 50)),
+                                        rowOf(record(EndLoop, 0)), rowOf(record(EndLoop, 2)),
+                                        rowOf(record(EndLoop, 1))});
+    QCOMPARE(crossing.segments.size(), std::size_t(1));
+
+    // An absolute arc before its group's assignment in the body: run 1 on
+    // axes 0 and 1, run 2 on axes 2 and 3 from (0, 0), run 3 where it ends.
+    const PassResult reassigned = follow({rowOf(record(CircleID, 0, 0, 1)), rowOf(record(Loop, 0, 3)),
+                                          rowOf(record(CircleCCWAbs, 0, 100, 0, 50)),
+                                          rowOf(record(CircleID, 0, 2, 3)), rowOf(record(EndLoop, 0))});
+    QList<ArcFault> faults;
+    for (const PathSegment &s : reassigned.segments)
+        faults << s.arc.fault;
+    QCOMPARE(faults, (QList<ArcFault>{ArcFault::None, ArcFault::None, ArcFault::EndIsStart}));
+    QCOMPARE(reassigned.segments.back().axis0, 2);
 }
 
 void TestProgramWalk::limitsStopThePass()
@@ -255,6 +275,18 @@ void TestProgramWalk::limitsStopThePass()
     QVERIFY(bySteps.segments.size() < 50);
 
     QVERIFY(!follow({rowOf(record(LineID, 0, 0, 1)), rowOf(record(LineRel, 0, 1, 1))}, segments).stopped);
+
+    // The notice says where: the row not run and its task.
+    const Program second{rowOf(record(Task)), rowOf(record(Delay, 0, 5)), rowOf(record(Task)),
+                         rowOf(record(LineID, 0, 0, 1)), rowOf(record(Loop, 0, 1000)),
+                         rowOf(record(Loop, 1, 1000)), rowOf(record(LineRel, 0, 1, 1)),
+                         rowOf(record(EndLoop, 1)), rowOf(record(EndLoop, 0))};
+    const PassResult cut = follow(second, segments);
+    QCOMPARE(cut.stoppedRow, 6);
+    QCOMPARE(stoppedNotice(cut, segments),
+             QStringLiteral("循环展开到100000段为止，停在任务2（第3行起）的第7行，之后的移动没有画出。"));
+    QCOMPARE(stoppedNotice(bySteps, steps), // rows 1 to 3, then 4 and 5 in turn: the 51st is 5
+             QStringLiteral("循环展开到50行为止，停在第一个任务开始之前的第5行，之后的移动没有画出。"));
 }
 
 QTEST_APPLESS_MAIN(TestProgramWalk)
