@@ -203,13 +203,17 @@ bool TPathPreviewFrm::exportPicture(const QString &path, QString *error) const
 {
     // Drawn in memory, then put in place by the same safe replacement as a
     // project's save: a full disk or a failed sync leaves the old file whole.
+    // At the window's size and resolution, so that the picture and its text
+    // measure what they do on screen.
     const QSize size = pbx_Path->size();
+    const int dpi = pbx_Path->logicalDpiX();
     QBuffer picture;
     picture.open(QIODevice::WriteOnly);
     bool drawn;
     if (path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)) {
         QSvgGenerator svg;
         svg.setOutputDevice(&picture);
+        svg.setResolution(dpi);
         svg.setSize(size);
         svg.setViewBox(QRect(QPoint(0, 0), size));
         svg.setTitle(windowTitle());
@@ -218,7 +222,12 @@ bool TPathPreviewFrm::exportPicture(const QString &path, QString *error) const
         pbx_Path->paintScene(p, size);
         drawn = p.end();
     } else {
-        QImage image(size, QImage::Format_RGB32);
+        const qreal ratio = pbx_Path->devicePixelRatioF();
+        QImage image(size * ratio, QImage::Format_RGB32);
+        image.setDevicePixelRatio(ratio);
+        const int dotsPerMetre = qRound(dpi / 0.0254); // the text's size in pixels
+        image.setDotsPerMeterX(dotsPerMetre);
+        image.setDotsPerMeterY(dotsPerMetre);
         QPainter p(&image);
         pbx_Path->paintScene(p, size);
         p.end();
