@@ -42,7 +42,12 @@ TPathCanvas::~TPathCanvas() = default;
 
 void TPathCanvas::setSegments(std::vector<PathSegment> segments, int axisX, int axisY, bool keepView)
 {
-    m_scene = std::make_shared<const PathScene>(std::move(segments));
+    setScene(std::make_shared<const PathScene>(std::move(segments)), axisX, axisY, keepView);
+}
+
+void TPathCanvas::setScene(std::shared_ptr<const PathScene> scene, int axisX, int axisY, bool keepView)
+{
+    m_scene = std::move(scene);
     m_axisX = axisX;
     m_axisY = axisY;
     if (!keepView)

@@ -25,6 +25,7 @@ public:
     // `keepView`: the same plane again after a change; the view stays where
     // the user put it (until then it keeps fitting the window).
     void setSegments(std::vector<PathSegment> segments, int axisX, int axisY, bool keepView);
+    void setScene(std::shared_ptr<const PathScene> scene, int axisX, int axisY, bool keepView);
     const std::vector<PathSegment> &segments() const { return m_scene->segments(); }
 
     // The row whose segments stand out (the grid's current row), or -1.

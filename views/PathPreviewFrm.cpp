@@ -4,6 +4,7 @@
 #include "core/files/SafeSave.h"
 #include "core/table/ProgramTable.h"
 #include "views/PathCanvas.h"
+#include "views/PathScene.h"
 #include "views/ProgramCheckFrm.h"
 #include "views/TableFollower.h"
 #include "widgets/ErrorBox.h"
@@ -141,7 +142,7 @@ void TPathPreviewFrm::refresh()
         auto it = byKey.find(planeKey(s));
         if (it == byKey.end()) {
             it = byKey.insert(planeKey(s), int(m_planes.size()));
-            m_planes.push_back({s.task, s.axis0, s.axis1, {}, {}});
+            m_planes.push_back({s.task, s.axis0, s.axis1, {}, {}, {}});
         }
         Plane &plane = m_planes[std::size_t(*it)];
         const std::pair<GroupFamily, int> group(s.family, s.group);
@@ -179,9 +180,11 @@ void TPathPreviewFrm::showPlane(int index, bool keepView)
     if (index < 0) {
         pbx_Path->setSegments({}, 0, 1, false);
     } else {
-        const Plane &p = m_planes[std::size_t(index)];
-        m_shownKey = planeKey(p.segments.front());
-        pbx_Path->setSegments(p.segments, p.axisX, p.axisY, keepView);
+        Plane &p = m_planes[std::size_t(index)];
+        if (!p.scene) // drawn from now on; shown again, the same picture
+            p.scene = std::make_shared<const PathScene>(std::move(p.segments));
+        m_shownKey = planeKey(p.scene->segments().front());
+        pbx_Path->setScene(p.scene, p.axisX, p.axisY, keepView);
     }
     pbx_Path->setHighlightRow(m_table.RecNo());
 }

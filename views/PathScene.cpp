@@ -6,8 +6,6 @@
 #include <QPainterPath>
 #include <algorithm>
 #include <cmath>
-#include <functional>
-#include <unordered_set>
 
 namespace {
 
@@ -69,11 +67,13 @@ QRectF boundsOf(const PathSegment &s)
     QRectF r = lineBounds(s.start, s.end);
     if (!s.isArc || s.arc.fault != ArcFault::None)
         return r;
+    // The points of the circle furthest right, up, left and down.
+    constexpr double Across[4] = {1, 0, -1, 0};
+    constexpr double Up[4] = {0, 1, 0, -1};
     for (int quarter = 0; quarter < 4; ++quarter) {
-        const double angle = quarter * Pi / 2;
-        if (arcCovers(s.arc, angle)) {
-            const QPointF p(s.arc.centreX + s.arc.radius * std::cos(angle),
-                            s.arc.centreY + s.arc.radius * std::sin(angle));
+        if (arcCovers(s.arc, quarter * Pi / 2)) {
+            const QPointF p(s.arc.centreX + s.arc.radius * Across[quarter],
+                            s.arc.centreY + s.arc.radius * Up[quarter]);
             r = spanning(r, QRectF(p, p));
         }
     }
@@ -136,35 +136,61 @@ double dashPeriodPx(const QPen &pen)
 // Identical moves draw the same picture: only the first is drawn, so that a
 // loop over the same moves costs one run, and the edges of its lines are not
 // blended over themselves a thousand times.
-struct Shape
+bool sameShape(const PathSegment &a, const PathSegment &b)
 {
-    int row;
-    PathSegment s;
-    bool operator==(const Shape &o) const
-    {
-        const PathSegment &a = s, &b = o.s;
-        return row == o.row && a.start == b.start && a.end == b.end && a.isArc == b.isArc
-            && (!a.isArc
-                || (a.arc.fault == b.arc.fault && a.arc.centreX == b.arc.centreX
-                    && a.arc.centreY == b.arc.centreY && a.arc.radius == b.arc.radius
-                    && a.arc.startAngle == b.arc.startAngle && a.arc.sweep == b.arc.sweep));
-    }
-};
+    return a.start == b.start && a.end == b.end && a.isArc == b.isArc
+        && (!a.isArc
+            || (a.arc.fault == b.arc.fault && a.arc.centreX == b.arc.centreX && a.arc.centreY == b.arc.centreY
+                && a.arc.radius == b.arc.radius && a.arc.startAngle == b.arc.startAngle
+                && a.arc.sweep == b.arc.sweep));
+}
 
-struct ShapeHash
+quint64 shapeHash(const PathSegment &s, int row)
 {
-    std::size_t operator()(const Shape &k) const
-    {
-        std::size_t h = std::hash<qint64>()(k.s.start.x);
-        const auto mix = [&h](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
-        mix(std::hash<qint64>()(k.s.start.y));
-        mix(std::hash<qint64>()(k.s.end.x));
-        mix(std::hash<qint64>()(k.s.end.y));
-        mix(std::hash<int>()(k.row));
-        if (k.s.isArc)
-            mix(std::hash<double>()(k.s.arc.radius));
-        return h;
+    quint64 h = 0x9e3779b97f4a7c15ULL;
+    for (quint64 v : {quint64(s.start.x), quint64(s.start.y), quint64(s.end.x), quint64(s.end.y),
+                      quint64(s.isArc), quint64(qint64(row))}) {
+        h ^= v;
+        h *= 0xff51afd7ed558ccdULL;
+        h ^= h >> 33;
     }
+    return h;
+}
+
+// The moves met so far, by shape (and row, for the rows' highlights): an
+// open-addressing table, as a set of nodes would cost more than the drawing.
+class ShapesSeen
+{
+public:
+    ShapesSeen(const std::vector<PathSegment> &all, std::size_t expected, bool byRow)
+        : m_all(all), m_byRow(byRow)
+    {
+        std::size_t n = 16;
+        while (n < 2 * expected)
+            n *= 2;
+        m_slots.assign(n, -1);
+    }
+    // True the first time a shape is met.
+    bool firstOf(int index)
+    {
+        const PathSegment &s = m_all[std::size_t(index)];
+        const std::size_t mask = m_slots.size() - 1;
+        for (std::size_t i = std::size_t(shapeHash(s, m_byRow ? s.row : 0)) & mask;; i = (i + 1) & mask) {
+            const int other = m_slots[i];
+            if (other < 0) {
+                m_slots[i] = index;
+                return true;
+            }
+            const PathSegment &o = m_all[std::size_t(other)];
+            if (sameShape(s, o) && (!m_byRow || s.row == o.row))
+                return false;
+        }
+    }
+
+private:
+    const std::vector<PathSegment> &m_all;
+    bool m_byRow;
+    std::vector<int> m_slots;
 };
 
 // Adds one move to a path of its own, in pixels of `m`.
@@ -237,29 +263,37 @@ QRectF PathMapping::planeRect(const QRectF &px, double marginPx) const
 
 PathScene::PathScene(std::vector<PathSegment> segments) : m_segments(std::move(segments))
 {
-    m_bounds.reserve(m_segments.size());
-    std::unordered_set<Shape, ShapeHash> drawn, drawnOfRow;
-    std::unordered_set<Shape, ShapeHash> jumps;
-    for (std::size_t i = 0; i < m_segments.size(); ++i) {
-        const PathSegment &s = m_segments[i];
-        m_bounds.push_back(boundsOf(s));
-        m_extent = i == 0 ? m_bounds.back() : spanning(m_extent, m_bounds.back());
-        if (drawn.insert({-1, s}).second)
-            m_drawn.push_back(int(i));
-        if (drawnOfRow.insert({s.row, s}).second)
-            m_rowOrder.push_back(int(i));
-        // A jump from where the last move of this group ended: a move of
-        // one of its axes by a single-axis command or by another group.
-        if (i > 0 && m_segments[i - 1].end != s.start) {
+    const std::size_t n = m_segments.size();
+    m_bounds.reserve(n);
+    ShapesSeen drawn(m_segments, n, false), drawnOfRow(m_segments, n, true);
+    // A jump from where the last move of this group ended: a move of one of
+    // its axes by a single-axis command or by another group.
+    std::vector<PathSegment> jumps;
+    for (std::size_t i = 1; i < n; ++i)
+        if (m_segments[i - 1].end != m_segments[i].start) {
             PathSegment jump;
             jump.start = m_segments[i - 1].end;
-            jump.end = s.start;
-            if (jumps.insert({-1, jump}).second)
-                m_jumps.push_back({jump.start, jump.end, lineBounds(jump.start, jump.end)});
+            jump.end = m_segments[i].start;
+            jumps.push_back(jump);
         }
+    ShapesSeen jumpsSeen(jumps, jumps.size(), false);
+    for (std::size_t i = 0; i < jumps.size(); ++i)
+        if (jumpsSeen.firstOf(int(i)))
+            m_jumps.push_back({jumps[i].start, jumps[i].end, lineBounds(jumps[i].start, jumps[i].end)});
+
+    std::vector<std::pair<int, int>> byRow;
+    for (std::size_t i = 0; i < n; ++i) {
+        m_bounds.push_back(boundsOf(m_segments[i]));
+        m_extent = i == 0 ? m_bounds.back() : spanning(m_extent, m_bounds.back());
+        if (drawn.firstOf(int(i)))
+            m_drawn.push_back(int(i));
+        if (drawnOfRow.firstOf(int(i)))
+            byRow.emplace_back(m_segments[i].row, int(i));
     }
-    std::stable_sort(m_rowOrder.begin(), m_rowOrder.end(),
-                     [this](int a, int b) { return m_segments[std::size_t(a)].row < m_segments[std::size_t(b)].row; });
+    std::sort(byRow.begin(), byRow.end());
+    m_rowOrder.reserve(byRow.size());
+    for (const auto &r : byRow)
+        m_rowOrder.push_back(r.second);
 }
 
 std::pair<const int *, const int *> PathScene::segmentsOfRow(int row) const
@@ -271,6 +305,15 @@ std::pair<const int *, const int *> PathScene::segmentsOfRow(int row) const
     const int *hi = std::upper_bound(lo, end, row,
                                      [this](int r, int i) { return r < m_segments[std::size_t(i)].row; });
     return {lo, hi};
+}
+
+std::size_t PathScene::countAll(Layer layer, int row) const
+{
+    if (layer == Layer::Highlight) {
+        const auto [lo, hi] = segmentsOfRow(row);
+        return std::size_t(hi - lo);
+    }
+    return m_drawn.size() + m_jumps.size();
 }
 
 std::size_t PathScene::countIn(const PathMapping &m, const QRectF &area, Layer layer, int row) const

@@ -56,7 +56,9 @@ public:
     // `row`, thick, to go over it. False when `cancelled` stopped it.
     bool draw(QPainter &p, const PathMapping &m, const QRectF &area, Layer layer, int row,
               const std::atomic<bool> *cancelled = nullptr) const;
-    // How many things draw() would draw there: what drawing it costs.
+    // How many things draw() draws at most, wherever; and how many it would
+    // draw there: what drawing it costs.
+    std::size_t countAll(Layer layer, int row) const;
     std::size_t countIn(const PathMapping &m, const QRectF &area, Layer layer, int row) const;
 
     // The segment drawn nearest to `pos` (pixels of `m`), within `reachPx`, or -1.

@@ -127,9 +127,16 @@ const QImage *PathTiles::tile(Layer layer, QPoint index, std::size_t &budget)
     const QRectF area = areaOf(index);
     // A tile readied in the background for a pan may be cheap enough to
     // draw now rather than show blank for a moment.
+    // Counting what falls in a tile means a look at every move: for a large
+    // path that is left to the background too.
     std::size_t cost = it != m_tiles.end() ? it->cost : Unknown;
-    if (cost == Unknown)
-        cost = m_scene->countIn(m_level, area, layer, m_row);
+    if (cost == Unknown) {
+        const std::size_t all = m_scene->countAll(layer, m_row);
+        if (all <= budget)
+            cost = all;
+        else if (layer == Layer::Highlight)
+            cost = m_scene->countIn(m_level, area, layer, m_row);
+    }
     if (cost == 0 && layer == Layer::Highlight) {
         m_tiles.insert(k, Entry{true, QImage(), 0});
         return nullptr;

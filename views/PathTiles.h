@@ -19,7 +19,7 @@ class PathTiles : public QObject
     Q_OBJECT
 
 public:
-    static constexpr int Size = 256; // pixels on each side
+    static constexpr int Size = 128; // pixels on each side
     using Layer = PathScene::Layer;
 
     explicit PathTiles(QObject *parent);
