@@ -143,6 +143,8 @@ void TPathPreviewFrm::refresh()
         if (it == byKey.end()) {
             it = byKey.insert(planeKey(s), int(m_planes.size()));
             m_planes.push_back({s.task, s.axis0, s.axis1, {}, {}, {}});
+            if (m_planes.size() == 1) // most programs draw in one plane
+                m_planes.back().segments.reserve(result.segments.size());
         }
         Plane &plane = m_planes[std::size_t(*it)];
         const std::pair<GroupFamily, int> group(s.family, s.group);

@@ -168,29 +168,38 @@ public:
         std::size_t n = 16;
         while (n < 2 * expected)
             n *= 2;
-        m_slots.assign(n, -1);
+        m_slots.assign(n, Slot{0, -1});
     }
     // True the first time a shape is met.
     bool firstOf(int index)
     {
         const PathSegment &s = m_all[std::size_t(index)];
+        const quint64 h = shapeHash(s, m_byRow ? s.row : 0);
         const std::size_t mask = m_slots.size() - 1;
-        for (std::size_t i = std::size_t(shapeHash(s, m_byRow ? s.row : 0)) & mask;; i = (i + 1) & mask) {
-            const int other = m_slots[i];
-            if (other < 0) {
-                m_slots[i] = index;
+        for (std::size_t i = std::size_t(h) & mask;; i = (i + 1) & mask) {
+            Slot &slot = m_slots[i];
+            if (slot.index < 0) {
+                slot = Slot{h, index};
                 return true;
             }
-            const PathSegment &o = m_all[std::size_t(other)];
+            // The hash first: most moves meet none of their shape.
+            if (slot.hash != h)
+                continue;
+            const PathSegment &o = m_all[std::size_t(slot.index)];
             if (sameShape(s, o) && (!m_byRow || s.row == o.row))
                 return false;
         }
     }
 
 private:
+    struct Slot
+    {
+        quint64 hash;
+        int index;
+    };
     const std::vector<PathSegment> &m_all;
     bool m_byRow;
-    std::vector<int> m_slots;
+    std::vector<Slot> m_slots;
 };
 
 // Adds one move to a path of its own, in pixels of `m`.
@@ -290,10 +299,24 @@ PathScene::PathScene(std::vector<PathSegment> segments) : m_segments(std::move(s
         if (drawnOfRow.firstOf(int(i)))
             byRow.emplace_back(m_segments[i].row, int(i));
     }
-    std::sort(byRow.begin(), byRow.end());
-    m_rowOrder.reserve(byRow.size());
-    for (const auto &r : byRow)
-        m_rowOrder.push_back(r.second);
+    // By row, each row's moves in the order they run: counted out by row
+    // when the rows are few beside the moves, as they are in a loop.
+    const int lastRow = byRow.empty() ? 0 : std::max_element(byRow.begin(), byRow.end())->first;
+    if (lastRow >= 0 && std::size_t(lastRow) <= 4 * byRow.size()) {
+        std::vector<int> start(std::size_t(lastRow) + 2, 0);
+        for (const auto &r : byRow)
+            ++start[std::size_t(r.first) + 1];
+        for (std::size_t i = 1; i < start.size(); ++i)
+            start[i] += start[i - 1];
+        m_rowOrder.resize(byRow.size());
+        for (const auto &r : byRow)
+            m_rowOrder[std::size_t(start[std::size_t(r.first)]++)] = r.second;
+    } else {
+        std::sort(byRow.begin(), byRow.end());
+        m_rowOrder.reserve(byRow.size());
+        for (const auto &r : byRow)
+            m_rowOrder.push_back(r.second);
+    }
 }
 
 std::pair<const int *, const int *> PathScene::segmentsOfRow(int row) const
