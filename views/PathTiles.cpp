@@ -9,7 +9,7 @@ namespace {
 
 // Tiles kept per layer before those far from the screen are forgotten:
 // about 24 MB at one device pixel per pixel.
-constexpr int KeptTiles = 96;
+constexpr int KeptTiles = 384;
 
 std::shared_ptr<std::atomic<bool>> freshFlag() { return std::make_shared<std::atomic<bool>>(false); }
 

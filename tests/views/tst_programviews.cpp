@@ -498,7 +498,9 @@ void TestProgramViews::largePictureArrivesWholeAndCurrent()
                       Qt::NoScrollPhase, false);
     QApplication::sendEvent(canvas, &wheel);
     QTRY_VERIFY(canvas->isDrawn());
-    QCOMPARE(differingPixels(shown(canvas), drawnAfresh(canvas)), 0);
+    const QImage zoomed = shown(canvas);
+    QVERIFY(differingPixels(zoomed, lit) > 100);
+    QCOMPARE(differingPixels(zoomed, drawnAfresh(canvas)), 0);
 
     // An edit of the ring: the new path, not the old one.
     t.setCurrent(10);
@@ -508,6 +510,7 @@ void TestProgramViews::largePictureArrivesWholeAndCurrent()
     QTRY_VERIFY(!preview.follower()->isStale());
     QTRY_VERIFY(canvas->isDrawn());
     const QImage edited = shown(canvas);
+    QVERIFY(differingPixels(edited, zoomed) > 100);
     QCOMPARE(differingPixels(edited, drawnAfresh(canvas)), 0);
 }
 
