@@ -1,11 +1,12 @@
 #include "views/PathCanvas.h"
 
+#include "views/PathTiles.h"
 #include "views/ViewStyle.h"
 #include "widgets/WindowParts.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QToolTip>
 #include <QWheelEvent>
 #include <algorithm>
@@ -15,94 +16,14 @@ namespace {
 
 constexpr double PickPx = 6;   // how near a click must be to a segment
 constexpr double FitMarginPx = 24;
-// Qt turns an arc into a few Bézier curves, which stay close to the circle
-// only while it is of a screen's size; larger arcs are drawn as short chords.
-constexpr double BezierArcLimitPx = 20000;
+// What a paint may draw itself before leaving the rest to the background:
+// moves drawn, some 5 µs each, so that a frame stays within some 8 ms.
+constexpr std::size_t DrawNowBudget = 1500;
+// How far the view may move from where its zoom level started before the
+// tiles start over, so that their pixel numbers stay small.
+constexpr double LevelReachPx = 1e6;
 
-const QColor kPathColour(20, 40, 120);
-const QColor kJoinColour(150, 150, 150);
-const QColor kAxisColour(205, 205, 205);
 const QColor kStartColour(0, 150, 60);
-
-double degrees(double radians) { return radians * 180 / Pi; }
-
-// The turn from `from` to `to` in the direction of `sweep`, in [0, 2π).
-double turnAlong(double from, double to, double sweep)
-{
-    double t = std::fmod(sweep >= 0 ? to - from : from - to, 2 * Pi);
-    if (t < 0)
-        t += 2 * Pi;
-    return t;
-}
-
-bool arcCovers(const Arc &a, double angle)
-{
-    return turnAlong(a.startAngle, angle, a.sweep) <= std::fabs(a.sweep);
-}
-
-// The smallest rectangle holding both. QRectF::united() would drop a rect
-// of no width or height, such as that of a horizontal line or a point.
-QRectF spanning(const QRectF &a, const QRectF &b)
-{
-    return QRectF(QPointF(std::min(a.left(), b.left()), std::min(a.top(), b.top())),
-                  QPointF(std::max(a.right(), b.right()), std::max(a.bottom(), b.bottom())));
-}
-
-QRectF boundsOf(const PathSegment &s)
-{
-    QRectF r = QRectF(QPointF(double(s.start.x), double(s.start.y)),
-                      QPointF(double(s.end.x), double(s.end.y)))
-                   .normalized();
-    if (!s.isArc || s.arc.fault != ArcFault::None)
-        return r;
-    for (int quarter = 0; quarter < 4; ++quarter) {
-        const double angle = quarter * Pi / 2;
-        if (arcCovers(s.arc, angle)) {
-            const QPointF p(s.arc.centreX + s.arc.radius * std::cos(angle),
-                            s.arc.centreY + s.arc.radius * std::sin(angle));
-            r = spanning(r, QRectF(p, p));
-        }
-    }
-    return r;
-}
-
-double distanceToLine(const QPointF &p, const QPointF &a, const QPointF &b)
-{
-    const QPointF ab = b - a;
-    const double len2 = QPointF::dotProduct(ab, ab);
-    const double t = len2 > 0 ? std::clamp(QPointF::dotProduct(p - a, ab) / len2, 0.0, 1.0) : 0.0;
-    const QPointF d = p - (a + t * ab);
-    return std::hypot(d.x(), d.y());
-}
-
-// The part of a line inside `clip`, so that far-off ends never reach the
-// raster engine; false when none is.
-bool clipLine(QPointF &a, QPointF &b, const QRectF &clip)
-{
-    double t0 = 0, t1 = 1;
-    const double dx = b.x() - a.x(), dy = b.y() - a.y();
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {a.x() - clip.left(), clip.right() - a.x(), a.y() - clip.top(),
-                         clip.bottom() - a.y()};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0) {
-            if (q[i] < 0)
-                return false;
-            continue;
-        }
-        const double t = q[i] / p[i];
-        if (p[i] < 0)
-            t0 = std::max(t0, t);
-        else
-            t1 = std::min(t1, t);
-        if (t0 > t1)
-            return false;
-    }
-    const QPointF start = a;
-    a = start + t0 * QPointF(dx, dy);
-    b = start + t1 * QPointF(dx, dy);
-    return true;
-}
 
 } // namespace
 
@@ -113,20 +34,24 @@ TPathCanvas::TPathCanvas(QWidget *parent) : QWidget(parent)
     setMinimumSize(240, 180);
     setAutoFillBackground(false);
     setFocusPolicy(Qt::ClickFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    m_scene = std::make_shared<const PathScene>(std::vector<PathSegment>{});
+    m_tiles = new PathTiles(this);
+    connect(m_tiles, &PathTiles::arrived, this, [this](const QRect &) { update(); });
 }
+
+TPathCanvas::~TPathCanvas() = default;
 
 void TPathCanvas::setSegments(std::vector<PathSegment> segments, int axisX, int axisY, bool keepView)
 {
-    m_segments = std::move(segments);
+    setScene(std::make_shared<const PathScene>(std::move(segments)), axisX, axisY, keepView);
+}
+
+void TPathCanvas::setScene(std::shared_ptr<const PathScene> scene, int axisX, int axisY, bool keepView)
+{
+    m_scene = std::move(scene);
     m_axisX = axisX;
     m_axisY = axisY;
-    m_bounds.clear();
-    m_bounds.reserve(m_segments.size());
-    m_extent = QRectF();
-    for (const PathSegment &s : m_segments) {
-        m_bounds.push_back(boundsOf(s));
-        m_extent = m_bounds.size() == 1 ? m_bounds.back() : spanning(m_extent, m_bounds.back());
-    }
     if (!keepView)
         m_userMoved = false;
     if (!m_userMoved)
@@ -139,14 +64,16 @@ void TPathCanvas::setHighlightRow(int row)
     if (row == m_highlightRow)
         return;
     m_highlightRow = row;
+    m_tiles->setHighlightRow(row);
     update();
 }
 
 std::vector<int> TPathCanvas::highlightedSegments() const
 {
     std::vector<int> out;
-    for (std::size_t i = 0; i < m_segments.size(); ++i)
-        if (m_segments[i].row == m_highlightRow)
+    const std::vector<PathSegment> &all = m_scene->segments();
+    for (std::size_t i = 0; i < all.size(); ++i)
+        if (all[i].row == m_highlightRow)
             out.push_back(int(i));
     return out;
 }
@@ -156,192 +83,142 @@ void TPathCanvas::fitToWindow()
     m_userMoved = false;
     const double w = std::max(1.0, width() - 2 * FitMarginPx);
     const double h = std::max(1.0, height() - 2 * FitMarginPx);
-    if (m_segments.empty()) {
+    const QRectF &extent = m_scene->extent();
+    if (m_scene->segments().empty()) {
         m_scale = 1;
         m_centreX = m_centreY = 0;
     } else {
-        const double bw = m_extent.width(), bh = m_extent.height();
+        const double bw = extent.width(), bh = extent.height();
         if (bw <= 0 && bh <= 0)
             m_scale = 1;
         else
             m_scale = std::min(bw > 0 ? w / bw : HUGE_VAL, bh > 0 ? h / bh : HUGE_VAL);
-        m_centreX = m_extent.center().x();
-        m_centreY = m_extent.center().y();
+        m_centreX = extent.center().x();
+        m_centreY = extent.center().y();
     }
     update();
 }
 
-QPointF TPathCanvas::toScreen(double x, double y, QSize size) const
+PathMapping TPathCanvas::mapping(QSize size) const
 {
-    return QPointF(size.width() / 2.0 + (x - m_centreX) * m_scale,
-                   size.height() / 2.0 - (y - m_centreY) * m_scale);
+    return PathMapping{m_scale, m_centreX, m_centreY, QPointF(size.width() / 2.0, size.height() / 2.0)};
 }
 
-QPointF TPathCanvas::toScreen(double x, double y) const { return toScreen(x, y, size()); }
+QPointF TPathCanvas::toScreen(double x, double y) const { return mapping(size()).toPixel(x, y); }
 
-QPointF TPathCanvas::toWorld(const QPointF &pos) const
-{
-    return QPointF(m_centreX + (pos.x() - width() / 2.0) / m_scale,
-                   m_centreY - (pos.y() - height() / 2.0) / m_scale);
-}
+QPointF TPathCanvas::toWorld(const QPointF &pos) const { return mapping(size()).toPlane(pos); }
 
-QRectF TPathCanvas::visibleWorld(QSize size, double marginPx) const
-{
-    const double halfW = (size.width() / 2.0 + marginPx) / m_scale;
-    const double halfH = (size.height() / 2.0 + marginPx) / m_scale;
-    return QRectF(m_centreX - halfW, m_centreY - halfH, 2 * halfW, 2 * halfH);
-}
+int TPathCanvas::segmentAt(const QPointF &pos) const { return m_scene->segmentAt(mapping(size()), pos, PickPx); }
 
-int TPathCanvas::segmentAt(const QPointF &pos) const
+QPoint TPathCanvas::levelOffset()
 {
-    const QPointF w = toWorld(pos);
-    const double reach = PickPx / m_scale;
-    int best = -1;
-    double bestPx = PickPx;
-    for (std::size_t i = 0; i < m_segments.size(); ++i) {
-        if (!m_bounds[i].adjusted(-reach, -reach, reach, reach).contains(w))
-            continue;
-        const PathSegment &s = m_segments[i];
-        const QPointF a = toScreen(double(s.start.x), double(s.start.y));
-        const QPointF b = toScreen(double(s.end.x), double(s.end.y));
-        double px;
-        if (s.isArc && s.arc.fault == ArcFault::None) {
-            const double angle = std::atan2(w.y() - s.arc.centreY, w.x() - s.arc.centreX);
-            if (arcCovers(s.arc, angle))
-                px = std::fabs(std::hypot(w.x() - s.arc.centreX, w.y() - s.arc.centreY) - s.arc.radius)
-                   * m_scale;
-            else
-                px = std::min(std::hypot(pos.x() - a.x(), pos.y() - a.y()),
-                              std::hypot(pos.x() - b.x(), pos.y() - b.y()));
-        } else {
-            px = distanceToLine(pos, a, b);
-        }
-        if (px <= bestPx) { // later segments are drawn on top
-            bestPx = px;
-            best = int(i);
-        }
+    // Where the level's pixel (0, 0) is on screen: a whole number of pixels
+    // as long as the view only moved by pans of whole pixels.
+    const qreal ratio = devicePixelRatioF();
+    const auto offsetFrom = [this](const PathMapping &level) {
+        return mapping(size()).toPixel(level.anchorX, level.anchorY) - level.anchorPx;
+    };
+    if (m_tiles->sameLevel(m_scene.get(), m_scale, ratio)) {
+        const QPointF offset = offsetFrom(m_tiles->level());
+        const QPoint whole = offset.toPoint();
+        if (std::fabs(offset.x() - whole.x()) < 1e-3 && std::fabs(offset.y() - whole.y()) < 1e-3
+            && std::fabs(offset.x()) < LevelReachPx && std::fabs(offset.y()) < LevelReachPx)
+            return whole;
     }
-    return best;
+    // The level starts as the screen is now, its tiles from the screen's corner.
+    m_tiles->restart(m_scene, mapping(size()), ratio);
+    m_tiles->setHighlightRow(m_highlightRow);
+    return offsetFrom(m_tiles->level()).toPoint();
 }
 
-void TPathCanvas::paintEvent(QPaintEvent *)
+QRect TPathCanvas::tilesOn(const QRect &screen, QPoint offset) const
+{
+    const QRect level = screen.translated(-offset);
+    const auto first = [](int px) { return int(std::floor(px / double(PathTiles::Size))); };
+    return QRect(QPoint(first(level.left()), first(level.top())),
+                 QPoint(first(level.right()), first(level.bottom())));
+}
+
+void TPathCanvas::paintEvent(QPaintEvent *event)
 {
     QPainter p(this);
-    paintScene(p, size());
+    if (m_scene->segments().empty()) {
+        paintScene(p, size());
+        return;
+    }
+    const QPoint offset = levelOffset();
+    const QRect shown = tilesOn(event->rect(), offset);
+    const PathMapping screen = mapping(size());
+    std::size_t budget = DrawNowBudget;
+    bool whole = true;
+    for (PathTiles::Layer layer : {PathTiles::Layer::Path, PathTiles::Layer::Highlight})
+        for (int j = shown.top(); j <= shown.bottom(); ++j)
+            for (int i = shown.left(); i <= shown.right(); ++i) {
+                const QPoint at = QPoint(i, j) * PathTiles::Size + offset;
+                const QImage *image = m_tiles->tile(layer, QPoint(i, j), budget);
+                if (image)
+                    p.drawImage(at, *image);
+                else if (layer == PathTiles::Layer::Path)
+                    m_tiles->drawStandIn(p, screen, QRectF(at, QSizeF(PathTiles::Size, PathTiles::Size)));
+                whole &= m_tiles->has(layer, QPoint(i, j));
+            }
+    p.setRenderHint(QPainter::Antialiasing, true);
+    drawDecorations(p, size());
+
+    const QRect all = tilesOn(rect(), offset);
+    if (whole && shown.contains(all)) {
+        // All of it is on screen: ready the tiles around it for a pan.
+        m_tiles->dropStandIn();
+        const QRect around = all.adjusted(-1, -1, 1, 1);
+        for (PathTiles::Layer layer : {PathTiles::Layer::Path, PathTiles::Layer::Highlight})
+            for (int j = around.top(); j <= around.bottom(); ++j)
+                for (int i = around.left(); i <= around.right(); ++i)
+                    m_tiles->prefetch(layer, QPoint(i, j));
+    }
+    m_tiles->trim(all.adjusted(-2, -2, 2, 2));
+}
+
+bool TPathCanvas::isDrawn() const
+{
+    if (m_scene->segments().empty())
+        return true;
+    if (!m_tiles->sameLevel(m_scene.get(), m_scale, devicePixelRatioF()))
+        return false;
+    const QPoint offset =
+        (mapping(size()).toPixel(m_tiles->level().anchorX, m_tiles->level().anchorY) - m_tiles->level().anchorPx)
+            .toPoint();
+    const QRect all = tilesOn(rect(), offset);
+    for (PathTiles::Layer layer : {PathTiles::Layer::Path, PathTiles::Layer::Highlight})
+        for (int j = all.top(); j <= all.bottom(); ++j)
+            for (int i = all.left(); i <= all.right(); ++i)
+                if (!m_tiles->has(layer, QPoint(i, j)))
+                    return false;
+    return true;
 }
 
 void TPathCanvas::paintScene(QPainter &p, QSize size) const
 {
     p.fillRect(QRect(QPoint(0, 0), size), Qt::white);
     p.setRenderHint(QPainter::Antialiasing, true);
-    if (m_segments.empty()) {
+    p.setFont(font());
+    if (m_scene->segments().empty()) {
         p.setPen(Qt::darkGray);
         p.drawText(QRect(QPoint(0, 0), size), Qt::AlignCenter,
                    QStringLiteral("这里没有可以画出的插补移动。"));
         return;
     }
-    // The axes through the origin.
-    p.setPen(QPen(kAxisColour, 1));
-    const QPointF origin = toScreen(0, 0, size);
-    if (origin.y() >= 0 && origin.y() <= size.height())
-        p.drawLine(QPointF(0, origin.y()), QPointF(size.width(), origin.y()));
-    if (origin.x() >= 0 && origin.x() <= size.width())
-        p.drawLine(QPointF(origin.x(), 0), QPointF(origin.x(), size.height()));
-
-    drawSegments(p, size);
+    const PathMapping m = mapping(size);
+    const QRectF area(QPointF(0, 0), QSizeF(size));
+    m_scene->draw(p, m, area, PathScene::Layer::Path, m_highlightRow);
+    m_scene->draw(p, m, area, PathScene::Layer::Highlight, m_highlightRow);
     drawDecorations(p, size);
-}
-
-void TPathCanvas::drawSegments(QPainter &p, QSize size) const
-{
-    const QRectF view = visibleWorld(size, 8);
-    const QRectF clip(-1000, -1000, size.width() + 2000, size.height() + 2000);
-    QPainterPath moves, impossible, joins, highlighted, highlightedImpossible;
-    auto line = [&](QPainterPath &path, const PathSegment &s) {
-        QPointF a = toScreen(double(s.start.x), double(s.start.y), size);
-        QPointF b = toScreen(double(s.end.x), double(s.end.y), size);
-        if (a == b) { // an arc ending where it starts: a small cross
-            path.moveTo(a + QPointF(-4, -4));
-            path.lineTo(a + QPointF(4, 4));
-            path.moveTo(a + QPointF(-4, 4));
-            path.lineTo(a + QPointF(4, -4));
-            return;
-        }
-        if (clipLine(a, b, clip)) {
-            path.moveTo(a);
-            path.lineTo(b);
-        }
-    };
-    auto arc = [&](QPainterPath &path, const PathSegment &s) {
-        const Arc &c = s.arc;
-        const double rPx = c.radius * m_scale;
-        if (rPx < BezierArcLimitPx) {
-            const QPointF centre = toScreen(c.centreX, c.centreY, size);
-            const QRectF box(centre.x() - rPx, centre.y() - rPx, 2 * rPx, 2 * rPx);
-            path.arcMoveTo(box, degrees(c.startAngle));
-            path.arcTo(box, degrees(c.startAngle), degrees(c.sweep));
-            return;
-        }
-        // Chords short enough to stay within half a pixel of the circle.
-        const double step = std::sqrt(4 / rPx);
-        const int n = int(std::min(20000.0, std::ceil(std::fabs(c.sweep) / step)));
-        for (int i = 0; i <= n; ++i) {
-            const double angle = c.startAngle + c.sweep * i / n;
-            const QPointF q = toScreen(c.centreX + c.radius * std::cos(angle),
-                                       c.centreY + c.radius * std::sin(angle), size);
-            if (i == 0)
-                path.moveTo(q);
-            else
-                path.lineTo(q);
-        }
-    };
-
-    const PathSegment *before = nullptr;
-    for (std::size_t i = 0; i < m_segments.size(); ++i) {
-        const PathSegment &s = m_segments[i];
-        // A jump from where the last move of this group ended: a move of
-        // one of its axes by a single-axis command or by another group.
-        if (before && before->end != s.start) {
-            PathSegment join;
-            join.start = before->end;
-            join.end = s.start;
-            const QRectF r = QRectF(QPointF(double(join.start.x), double(join.start.y)),
-                                    QPointF(double(join.end.x), double(join.end.y)))
-                                 .normalized();
-            if (view.intersects(r.adjusted(-1, -1, 1, 1)))
-                line(joins, join);
-        }
-        before = &s;
-        if (!view.intersects(m_bounds[i].adjusted(-1, -1, 1, 1)))
-            continue;
-        const bool possible = !s.isArc || s.arc.fault == ArcFault::None;
-        const bool lit = s.row == m_highlightRow;
-        QPainterPath &path = possible ? (lit ? highlighted : moves)
-                                      : (lit ? highlightedImpossible : impossible);
-        if (possible && s.isArc)
-            arc(path, s);
-        else
-            line(path, s);
-    }
-
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(kJoinColour, 1, Qt::DotLine));
-    p.drawPath(joins);
-    p.setPen(QPen(kPathColour, 1.5));
-    p.drawPath(moves);
-    p.setPen(QPen(errorColour(), 1.5, Qt::DashLine));
-    p.drawPath(impossible);
-    p.setPen(QPen(highlightColour(), 4, Qt::SolidLine, Qt::RoundCap));
-    p.drawPath(highlighted);
-    p.setPen(QPen(highlightColour(), 4, Qt::DashLine, Qt::FlatCap));
-    p.drawPath(highlightedImpossible);
 }
 
 void TPathCanvas::drawDecorations(QPainter &p, QSize size) const
 {
     // The start of the group's first move.
-    const PathSegment &first = m_segments.front();
-    const QPointF start = toScreen(double(first.start.x), double(first.start.y), size);
+    const PathSegment &first = m_scene->segments().front();
+    const QPointF start = mapping(size).toPixel(double(first.start.x), double(first.start.y));
     p.setPen(QPen(kStartColour, 1.5));
     p.setBrush(kStartColour);
     p.drawEllipse(start, 4.5, 4.5);
@@ -429,7 +306,7 @@ void TPathCanvas::mouseMoveEvent(QMouseEvent *event)
     const int hit = segmentAt(pos);
     if (hit >= 0 && m_describe)
         QToolTip::showText(event->globalPosition().toPoint(),
-                           plainToolTip(m_describe(m_segments[std::size_t(hit)].row)), this);
+                           plainToolTip(m_describe(segments()[std::size_t(hit)].row)), this);
     else
         QToolTip::hideText();
 }
@@ -446,7 +323,7 @@ void TPathCanvas::mouseReleaseEvent(QMouseEvent *event)
     }
     const int hit = segmentAt(event->position());
     if (hit >= 0)
-        emit segmentClicked(m_segments[std::size_t(hit)].row);
+        emit segmentClicked(segments()[std::size_t(hit)].row);
 }
 
 void TPathCanvas::resizeEvent(QResizeEvent *event)

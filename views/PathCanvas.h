@@ -1,25 +1,32 @@
 #pragma once
 
-#include "core/analysis/ProgramWalk.h"
+#include "views/PathScene.h"
 
 #include <QRectF>
 #include <QWidget>
 #include <functional>
+#include <memory>
+
+class PathTiles;
 
 // Draws the moves of one interpolation group in the plane of its two axes,
 // in pulses, axis 0 to the right and axis 1 upward. The wheel zooms about
-// the pointer, dragging pans, and a click on a segment names its row.
+// the pointer, dragging pans, and a click on a segment names its row. The
+// path is drawn once per zoom level and program into tiles (see PathTiles),
+// the current row's highlight over it.
 class TPathCanvas : public QWidget
 {
     Q_OBJECT
 
 public:
     explicit TPathCanvas(QWidget *parent);
+    ~TPathCanvas() override;
 
     // `keepView`: the same plane again after a change; the view stays where
     // the user put it (until then it keeps fitting the window).
     void setSegments(std::vector<PathSegment> segments, int axisX, int axisY, bool keepView);
-    const std::vector<PathSegment> &segments() const { return m_segments; }
+    void setScene(std::shared_ptr<const PathScene> scene, int axisX, int axisY, bool keepView);
+    const std::vector<PathSegment> &segments() const { return m_scene->segments(); }
 
     // The row whose segments stand out (the grid's current row), or -1.
     void setHighlightRow(int row);
@@ -35,8 +42,12 @@ public:
     void fitToWindow();
     double scale() const { return m_scale; } // pixels per pulse
 
-    // The picture as shown, drawn at `size` (for export).
+    // The picture as shown, drawn afresh at `size` (for export).
     void paintScene(QPainter &p, QSize size) const;
+
+    // Whether what the screen shows is the whole picture: false while some
+    // of it is still being drawn in the background.
+    bool isDrawn() const;
 
     // The text shown on hover for a row (its number and description).
     void setRowDescriber(std::function<QString(int row)> describe) { m_describe = std::move(describe); }
@@ -54,15 +65,16 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    QPointF toScreen(double x, double y, QSize size) const;
+    PathMapping mapping(QSize size) const;
     QPointF toWorld(const QPointF &pos) const;
-    QRectF visibleWorld(QSize size, double marginPx) const;
-    void drawSegments(QPainter &p, QSize size) const;
     void drawDecorations(QPainter &p, QSize size) const;
+    // The tiles' level for the view as it is: a new one after a zoom, a new
+    // program or a move by part of a pixel.
+    QPoint levelOffset();
+    QRect tilesOn(const QRect &screen, QPoint offset) const;
 
-    std::vector<PathSegment> m_segments;
-    std::vector<QRectF> m_bounds; // each segment's extent in the plane
-    QRectF m_extent;
+    std::shared_ptr<const PathScene> m_scene;
+    PathTiles *m_tiles = nullptr;
     int m_axisX = 0;
     int m_axisY = 1;
     int m_highlightRow = -1;

@@ -4,6 +4,7 @@
 #include "core/files/SafeSave.h"
 #include "core/table/ProgramTable.h"
 #include "views/PathCanvas.h"
+#include "views/PathScene.h"
 #include "views/ProgramCheckFrm.h"
 #include "views/TableFollower.h"
 #include "widgets/ErrorBox.h"
@@ -99,11 +100,7 @@ TPathPreviewFrm::TPathPreviewFrm(ProgramTable &table, QWidget *parent)
 
 QString TPathPreviewFrm::planeTitle(const Plane &plane, const std::vector<TaskSpan> &tasks) const
 {
-    const TaskSpan &task = tasks[std::size_t(plane.task)];
-    const int number = plane.task + (tasks.front().fromStartCommand ? 1 : 0);
-    const QString where = task.fromStartCommand
-                              ? QStringLiteral("任务%1（第%2行起）").arg(number).arg(task.firstRow + 1)
-                              : QStringLiteral("第一个任务开始之前");
+    const QString where = taskName(tasks, plane.task);
     QStringList groups;
     for (const auto &g : plane.groups)
         groups << groupName(g.first, g.second);
@@ -141,7 +138,9 @@ void TPathPreviewFrm::refresh()
         auto it = byKey.find(planeKey(s));
         if (it == byKey.end()) {
             it = byKey.insert(planeKey(s), int(m_planes.size()));
-            m_planes.push_back({s.task, s.axis0, s.axis1, {}, {}});
+            m_planes.push_back({s.task, s.axis0, s.axis1, {}, {}, {}});
+            if (m_planes.size() == 1) // most programs draw in one plane
+                m_planes.back().segments.reserve(result.segments.size());
         }
         Plane &plane = m_planes[std::size_t(*it)];
         const std::pair<InterpFamily, int> group(s.family, s.group);
@@ -162,9 +161,7 @@ void TPathPreviewFrm::refresh()
 
     QStringList notice;
     if (result.stopped)
-        notice << (result.segments.size() >= SegmentLimit
-                       ? QStringLiteral("循环展开到%1段为止，之后的移动没有画出。").arg(SegmentLimit)
-                       : QStringLiteral("循环展开到%1行为止，之后的移动没有画出。").arg(StepLimit));
+        notice << stoppedNotice(result, options);
     notice << notFollowedNotice()
            << QStringLiteral("红色虚线：不存在的圆弧（见%1），按直线画出；灰色点线：单轴移动"
                              "或别的组移动了本组的轴；没有分配插补轴的移动不画。")
@@ -179,9 +176,11 @@ void TPathPreviewFrm::showPlane(int index, bool keepView)
     if (index < 0) {
         pbx_Path->setSegments({}, 0, 1, false);
     } else {
-        const Plane &p = m_planes[std::size_t(index)];
-        m_shownKey = planeKey(p.segments.front());
-        pbx_Path->setSegments(p.segments, p.axisX, p.axisY, keepView);
+        Plane &p = m_planes[std::size_t(index)];
+        if (!p.scene) // drawn from now on; shown again, the same picture
+            p.scene = std::make_shared<const PathScene>(std::move(p.segments));
+        m_shownKey = planeKey(p.scene->segments().front());
+        pbx_Path->setScene(p.scene, p.axisX, p.axisY, keepView);
     }
     pbx_Path->setHighlightRow(m_table.RecNo());
 }
@@ -203,13 +202,17 @@ bool TPathPreviewFrm::exportPicture(const QString &path, QString *error) const
 {
     // Drawn in memory, then put in place by the same safe replacement as a
     // project's save: a full disk or a failed sync leaves the old file whole.
+    // At the window's size and resolution, so that the picture and its text
+    // measure what they do on screen.
     const QSize size = pbx_Path->size();
+    const int dpi = pbx_Path->logicalDpiX();
     QBuffer picture;
     picture.open(QIODevice::WriteOnly);
     bool drawn;
     if (path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)) {
         QSvgGenerator svg;
         svg.setOutputDevice(&picture);
+        svg.setResolution(dpi);
         svg.setSize(size);
         svg.setViewBox(QRect(QPoint(0, 0), size));
         svg.setTitle(windowTitle());
@@ -218,7 +221,12 @@ bool TPathPreviewFrm::exportPicture(const QString &path, QString *error) const
         pbx_Path->paintScene(p, size);
         drawn = p.end();
     } else {
-        QImage image(size, QImage::Format_RGB32);
+        const qreal ratio = pbx_Path->devicePixelRatioF();
+        QImage image(size * ratio, QImage::Format_RGB32);
+        image.setDevicePixelRatio(ratio);
+        const int dotsPerMetre = qRound(dpi / 0.0254); // the text's size in pixels
+        image.setDotsPerMeterX(dotsPerMetre);
+        image.setDotsPerMeterY(dotsPerMetre);
         QPainter p(&image);
         pbx_Path->paintScene(p, size);
         p.end();

@@ -4,6 +4,9 @@
 #include "views/ViewWindowFrm.h"
 
 #include <QHash>
+#include <memory>
+
+class PathScene;
 
 class QComboBox;
 class QLabel;
@@ -54,6 +57,7 @@ private:
         int axisY;
         std::vector<std::pair<InterpFamily, int>> groups; // in the order they first move
         std::vector<PathSegment> segments;               // oriented by withAxesInOrder
+        std::shared_ptr<const PathScene> scene;          // made of them when first shown
     };
 
     void refresh() override;

@@ -18,6 +18,7 @@
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QWheelEvent>
@@ -61,6 +62,55 @@ int pixelsOf(const QImage &image, Hue hue)
     return n;
 }
 
+// Pixels that differ by more than rounding between two pictures of a size.
+int differingPixels(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size())
+        return -1;
+    const QImage x = a.convertToFormat(QImage::Format_RGB32), y = b.convertToFormat(QImage::Format_RGB32);
+    int n = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        const QRgb *p = reinterpret_cast<const QRgb *>(x.constScanLine(row));
+        const QRgb *q = reinterpret_cast<const QRgb *>(y.constScanLine(row));
+        for (int col = 0; col < x.width(); ++col)
+            n += std::max({std::abs(qRed(p[col]) - qRed(q[col])), std::abs(qGreen(p[col]) - qGreen(q[col])),
+                           std::abs(qBlue(p[col]) - qBlue(q[col]))})
+                   > 6;
+    }
+    return n;
+}
+
+// The canvas as the screen shows it, and the same picture drawn afresh
+// with nothing kept from before.
+QImage shown(TPathCanvas *canvas) { return canvas->grab().toImage(); }
+QImage drawnAfresh(TPathCanvas *canvas)
+{
+    QImage image(canvas->size(), QImage::Format_RGB32);
+    QPainter p(&image);
+    canvas->paintScene(p, canvas->size());
+    return image;
+}
+
+bool isOrange(QColor c) { return c.red() > 200 && c.green() > 100 && c.green() < 180 && c.blue() < 80; }
+
+// Rings of 100 arcs, each run of the loop a little to the right: too many
+// moves to draw within one frame, so the picture comes in the background.
+void manyRings(ProgramTable &t, int runs)
+{
+    appendCommands(t, {record(CircleID, 0, 0, 1), record(Loop, 0, runs)});
+    constexpr int Arcs = 100;
+    auto point = [](int k) {
+        const double a = 2 * Pi * k / Arcs;
+        return PlanePoint{qint64(std::lround(3000 * std::cos(a))) + (k == Arcs ? 40 : 0),
+                          qint64(std::lround(3000 * std::sin(a)))};
+    };
+    for (int k = 0; k < Arcs; ++k) {
+        const PlanePoint a = point(k), b = point(k + 1);
+        appendCommands(t, {record(CircleCCWRel, 0, qint32(b.x - a.x), qint32(b.y - a.y), 150)});
+    }
+    appendCommands(t, {record(EndLoop, 0)});
+}
+
 struct Editor
 {
     ProgramTable table;
@@ -95,6 +145,10 @@ private slots:
     void previewDrawsImpossibleArcsInTheErrorColour();
     void previewSaysWhereUnrollingStopped();
     void previewExportsPngAndSvg();
+    void svgExportMeasuresAsTheWindow();
+    void previewShowsTheNewPictureAfterEachChange_data();
+    void previewShowsTheNewPictureAfterEachChange();
+    void largePictureArrivesWholeAndCurrent();
     void checkListsFindingsAndActivatingOneMovesTheGrid();
     void checkRunsOnlyWhileShown();
     void keysOpenTheWindowsBesideTheMainWindow();
@@ -291,7 +345,8 @@ void TestProgramViews::previewSaysWhereUnrollingStopped()
     TPathPreviewFrm preview(t, nullptr);
     preview.show();
     QCOMPARE(preview.canvas()->segments().size(), TPathPreviewFrm::SegmentLimit);
-    QVERIFY(preview.lbl_Notice->text().contains(QStringLiteral("循环展开到100000段为止")));
+    QVERIFY(preview.lbl_Notice->text().contains(
+        QStringLiteral("循环展开到100000段为止，停在第一个任务开始之前的第4行，之后的移动没有画出。")));
 }
 
 void TestProgramViews::previewExportsPngAndSvg()
@@ -331,6 +386,150 @@ void TestProgramViews::previewExportsPngAndSvg()
     QVERIFY(QFileInfo(folder).isDir());
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
              (QStringList{QStringLiteral("路径.png"), QStringLiteral("路径.svg")}));
+}
+
+void TestProgramViews::svgExportMeasuresAsTheWindow()
+{
+    Editor e;
+    TPathPreviewFrm preview(e.table, nullptr);
+    preview.show();
+    QTemporaryDir dir;
+    const QString svg = dir.filePath(QStringLiteral("路径.svg"));
+    QString error;
+    QVERIFY2(preview.exportPicture(svg, &error), qPrintable(error));
+    QFile file(svg);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    // As large as the window on a screen of its resolution ...
+    TPathCanvas *canvas = preview.canvas();
+    const auto millimetres = [canvas](int pixels) {
+        return QString::number(pixels * 25.4 / canvas->logicalDpiX(), 'g', 6);
+    };
+    QVERIFY2(text.contains(QStringLiteral("<svg width=\"%1mm\" height=\"%2mm\"")
+                               .arg(millimetres(canvas->width()), millimetres(canvas->height()))),
+             qPrintable(text.left(200)));
+    QVERIFY(text.contains(QStringLiteral("viewBox=\"0 0 %1 %2\"").arg(canvas->width()).arg(canvas->height())));
+    // ... and its text as large as on screen, in the canvas's font.
+    const QFontInfo font(canvas->font());
+    QVERIFY2(text.contains(QStringLiteral("font-family=\"%1\" font-size=\"%2\"")
+                               .arg(canvas->font().family())
+                               .arg(font.pixelSize())),
+             qPrintable(text.left(1200)));
+    QVERIFY(text.contains(QStringLiteral("起点")));
+}
+
+enum Change { EditOfAMove, Zoom, Resize, Pan, CurrentRow };
+
+void TestProgramViews::previewShowsTheNewPictureAfterEachChange_data()
+{
+    QTest::addColumn<int>("change");
+    QTest::newRow("an edit of a move") << int(EditOfAMove);
+    QTest::newRow("a zoom") << int(Zoom);
+    QTest::newRow("a resize") << int(Resize);
+    QTest::newRow("a pan") << int(Pan);
+    QTest::newRow("another current row") << int(CurrentRow);
+}
+
+void TestProgramViews::previewShowsTheNewPictureAfterEachChange()
+{
+    QFETCH(int, change);
+    Editor e;
+    TPathPreviewFrm preview(e.table, nullptr);
+    preview.resize(700, 560);
+    preview.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&preview));
+    TPathCanvas *canvas = preview.canvas();
+    e.pickInGrid(1); // the first line stands out
+    const QImage before = shown(canvas);
+    QCOMPARE(differingPixels(before, drawnAfresh(canvas)), 0);
+
+    const auto middleOf = [canvas](int segment) {
+        const PathSegment &s = canvas->segments()[std::size_t(segment)];
+        return ((canvas->toScreen(double(s.start.x), double(s.start.y))
+                 + canvas->toScreen(double(s.end.x), double(s.end.y)))
+                / 2)
+            .toPoint();
+    };
+    switch (Change(change)) {
+    case EditOfAMove:
+        e.table.setCurrent(2);
+        e.table.Edit();
+        e.table.setInt(Column::Value2, 3000);
+        e.table.Post();
+        QTRY_VERIFY(!preview.follower()->isStale());
+        QCOMPARE(canvas->segments()[1].end, (PlanePoint{1000, 3000}));
+        break;
+    case Zoom: {
+        const QPoint at(canvas->width() / 3, canvas->height() / 2);
+        QWheelEvent wheel(at, canvas->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(canvas, &wheel);
+        break;
+    }
+    case Resize:
+        preview.resize(520, 700);
+        QTRY_COMPARE(canvas->height(), preview.height() - (560 - before.height()));
+        break;
+    case Pan:
+        QTest::mousePress(canvas, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+        QTest::mouseMove(canvas, QPoint(47, 23));
+        QTest::mouseRelease(canvas, Qt::LeftButton, Qt::NoModifier, QPoint(47, 23));
+        break;
+    case CurrentRow: {
+        const QPoint oldMiddle = middleOf(0);
+        QVERIFY(isOrange(before.pixelColor(oldMiddle)));
+        e.pickInGrid(2);
+        const QImage after = shown(canvas);
+        QVERIFY(isOrange(after.pixelColor(middleOf(1))));
+        QVERIFY(!isOrange(after.pixelColor(oldMiddle)));
+        break;
+    }
+    }
+    const QImage after = shown(canvas);
+    QVERIFY(after.size() != before.size() || differingPixels(after, before) > 50);
+    QCOMPARE(differingPixels(after, drawnAfresh(canvas)), 0);
+}
+
+void TestProgramViews::largePictureArrivesWholeAndCurrent()
+{
+    ProgramTable t;
+    manyRings(t, 60); // 6,000 arcs
+    TPathPreviewFrm preview(t, nullptr);
+    preview.resize(700, 560);
+    preview.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&preview));
+    TPathCanvas *canvas = preview.canvas();
+    QCOMPARE(canvas->segments().size(), std::size_t(6000));
+    QTRY_VERIFY(canvas->isDrawn());
+    const QImage first = shown(canvas);
+    QCOMPARE(differingPixels(first, drawnAfresh(canvas)), 0);
+
+    // A row of the loop: its 60 arcs stand out.
+    t.setCurrent(40);
+    QTRY_VERIFY(canvas->isDrawn());
+    const QImage lit = shown(canvas);
+    QVERIFY(differingPixels(lit, first) > 100);
+    QCOMPARE(differingPixels(lit, drawnAfresh(canvas)), 0);
+
+    const QPoint at(canvas->width() / 2, canvas->height() / 2);
+    QWheelEvent wheel(at, canvas->mapToGlobal(at), QPoint(), QPoint(0, 360), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(canvas, &wheel);
+    QTRY_VERIFY(canvas->isDrawn());
+    const QImage zoomed = shown(canvas);
+    QVERIFY(differingPixels(zoomed, lit) > 100);
+    QCOMPARE(differingPixels(zoomed, drawnAfresh(canvas)), 0);
+
+    // An edit of the ring: the new path, not the old one.
+    t.setCurrent(10);
+    t.Edit();
+    t.setInt(Column::Value3, 400);
+    t.Post();
+    QTRY_VERIFY(!preview.follower()->isStale());
+    QTRY_VERIFY(canvas->isDrawn());
+    const QImage edited = shown(canvas);
+    QVERIFY(differingPixels(edited, zoomed) > 100);
+    QCOMPARE(differingPixels(edited, drawnAfresh(canvas)), 0);
 }
 
 void TestProgramViews::checkListsFindingsAndActivatingOneMovesTheGrid()
