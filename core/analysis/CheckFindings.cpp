@@ -76,7 +76,7 @@ QString arcTooShort(const Finding &f, const ProgramRow &r)
 std::vector<Finding> checkProgram(const ProgramTable &table)
 {
     PassOptions options;
-    options.repeatCap = 2;
+    options.repeatCap = CheckedRuns;
     return followProgram(table, options).findings;
 }
 

@@ -133,6 +133,7 @@ private:
     int m_repeating = 0;
     int m_task = -1;
     TaskState m_state;
+    RowMotion m_motion; // what the current row moved, for the observer
 };
 
 void Pass::startTask(int row, bool fromStartCommand)
@@ -141,6 +142,8 @@ void Pass::startTask(int row, bool fromStartCommand)
     m_result.tasks.push_back({row, fromStartCommand});
     m_task = int(m_result.tasks.size()) - 1;
     m_state = TaskState{};
+    if (m_options.observer)
+        m_options.observer->taskStarted(m_task, row);
 }
 
 void Pass::closeTask()
@@ -228,6 +231,8 @@ int Pass::loopTail(int row, const ProgramRow &r)
     Frame &f = m_frames.back();
     if (f.broken || f.runsDone >= f.runsToRun) {
         finishLoop(f);
+        if (m_options.observer)
+            m_options.observer->loopEnded(f.headRow, std::max<qint64>(0, f.runsWanted - f.runsDone));
         dropFrame(i);
         return row + 1;
     }
@@ -238,6 +243,8 @@ int Pass::loopTail(int row, const ProgramRow &r)
         f.repeating = true;
         ++m_repeating;
     }
+    if (m_options.observer)
+        m_options.observer->loopRepeats(f.headRow);
     return f.headRow + 1;
 }
 
@@ -279,6 +286,7 @@ bool Pass::followMove(int row, const ProgramRow &r)
     const bool relative = kind == LineRel || kind == CircleCWRel || kind == CircleCCWRel;
     const PlanePoint end = relative ? PlanePoint{px + r.Value, py + r.Value2}
                                     : PlanePoint{r.Value, r.Value2};
+    m_motion = {g->axis0, g->axis1, start, end};
     const bool isArc = kind != LineRel && kind != LineAbs;
     // The check needs only to know whether an arc exists; its centre and
     // angles (a square root and two arc tangents) are for drawing.
@@ -333,6 +341,10 @@ PassResult Pass::run()
         if (firstVisit())
             checkLists(row, r);
         int next = row + 1;
+        m_motion = RowMotion{};
+        const bool oneAxis = (r.CmdID == Home || r.CmdID == P_Rel || r.CmdID == P_Abs) && isAxis(r.ObjectID);
+        if (oneAxis)
+            m_motion.start.x = m_state.position[std::size_t(r.ObjectID)];
         switch (r.CmdID) {
         case Task: startTask(row, true); break;
         case Home:
@@ -361,6 +373,13 @@ PassResult Pass::run()
             }
             break;
         default: break; // speeds, delays, waits, jumps, outputs: no position changes
+        }
+        if (m_options.observer) {
+            if (oneAxis) {
+                m_motion.axis0 = r.ObjectID;
+                m_motion.end.x = m_state.position[std::size_t(r.ObjectID)];
+            }
+            m_options.observer->rowRun(row, r, m_motion);
         }
         row = next;
     }

@@ -7,6 +7,7 @@
 #include <vector>
 
 class ProgramTable;
+struct ProgramRow;
 
 // What a finding is about. Its level and sentence come from CheckFindings.
 enum class FindingCode : quint8 {
@@ -68,6 +69,36 @@ struct TaskSpan
     bool fromStartCommand = true; // false: the rows before the first task start
 };
 
+// What a row moved as the pass followed it: the axes (-1: none) and where
+// they stood before and after. A single-axis row fills axis0 and x only.
+struct RowMotion
+{
+    int axis0 = -1;
+    int axis1 = -1;
+    PlanePoint start;
+    PlanePoint end;
+};
+
+// Told of every step of the pass in the order the pass takes them, so that
+// a model of the program in time goes along with the walk's tasks,
+// positions, groups and loops instead of following them again.
+class PassObserver
+{
+public:
+    virtual ~PassObserver() = default;
+    virtual void taskStarted(int /*task*/, int /*firstRow*/) {}
+    // After the row has run, once per run of its loops.
+    virtual void rowRun(int /*row*/, const ProgramRow & /*r*/, const RowMotion & /*motion*/) {}
+    // The loop opened at headRow runs its body again.
+    virtual void loopRepeats(int /*headRow*/) {}
+    // The loop's last run ended; runsLeftOut further runs (left out by the
+    // cap) are taken to do what the last one did.
+    virtual void loopEnded(int /*headRow*/, qint64 /*runsLeftOut*/) {}
+};
+
+// How often the check, and the timing that goes with it, runs a loop body.
+constexpr qint64 CheckedRuns = 2;
+
 struct PassOptions
 {
     // How often a loop body runs at most: the head's count, or fewer. The
@@ -78,6 +109,7 @@ struct PassOptions
     bool collectSegments = false;
     std::size_t segmentLimit = std::numeric_limits<std::size_t>::max();
     qint64 stepLimit = std::numeric_limits<qint64>::max(); // rows run, loops unrolled
+    PassObserver *observer = nullptr;
 };
 
 struct PassResult
