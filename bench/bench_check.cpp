@@ -8,6 +8,7 @@
 #include "core/analysis/CheckFindings.h"
 #include "SampleRows.h"
 #include "ShownEditor.h"
+#include "SoundProgram.h"
 #include "tests/support/CommandRows.h"
 #include "views/PathPreviewFrm.h"
 #include "views/ProgramCheckFrm.h"
@@ -23,26 +24,6 @@ constexpr int Runs = 11;
 
 using bench::require;
 using bench::settle;
-using testing::fileRow;
-
-// Tasks of 20 rows that set up two groups and run nested loops of line
-// and arc moves: every rule of the check is exercised, and nothing is wrong.
-QList<ProgramRow> soundProgram(int n)
-{
-    const QList<ProgramRow> task = {
-        fileRow(Task, 0), fileRow(Params, 0, 100, 100, 1000), fileRow(LineID, 0, 0, 1),
-        fileRow(CircleID, 1, 2, 3), fileRow(LineParams, 0, 10, 10, 100),
-        fileRow(CircleParams, 1, 10, 10, 100), fileRow(Loop, 0, 3), fileRow(LineRel, 0, 100, 50),
-        fileRow(CircleCCWRel, 1, 500, 500, 500), fileRow(Loop, 1, 2), fileRow(P_Rel, 0, 10),
-        fileRow(LineAbs, 0, 0, 0), fileRow(CircleCCWRel, 1, 500, 500, 500),
-        fileRow(CircleCWAbs, 1, 0, 0, -800), fileRow(EndLoop, 1), fileRow(EndLoop, 0),
-        fileRow(LineStatus, 0), fileRow(CircleStatus, 1), fileRow(Jump, 0, 3), fileRow(Delay, 0, 10)};
-    QList<ProgramRow> rows;
-    rows.reserve(n);
-    while (rows.size() < n)
-        rows.append(task.at(rows.size() % task.size()));
-    return rows;
-}
 
 // The floor: one read of every row's numbers, as any pass must do.
 double plainPassMs(const ProgramTable &t)
@@ -118,7 +99,7 @@ int main(int argc, char **argv)
     // state and runs loop bodies twice. The mixed rows give a finding on
     // more than every third row, each one written out: a larger allowance.
     struct Case { const char *name; QList<ProgramRow> rows; double limit; };
-    const Case cases[] = {{"sound program", soundProgram(Rows), 15.0},
+    const Case cases[] = {{"sound program", bench::soundProgram(Rows), 15.0},
                           {"mixed sample rows", bench::sampleRows(main, Rows), 20.0}};
     for (const Case &c : cases) {
         table.replaceAll(c.rows);

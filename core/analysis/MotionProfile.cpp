@@ -48,9 +48,13 @@ Profile speedChange(double v0, double v1, double a, double d)
     return p;
 }
 
-double arcLength(const Arc &arc)
+double arcLength(PlanePoint start, PlanePoint end, qint64 signedRadius)
 {
-    if (arc.fault != ArcFault::None)
+    if (arcFault(start, end, signedRadius) != ArcFault::None)
         return 0;
-    return arc.radius * std::fabs(arc.sweep);
+    // The turn from the chord alone: no centre and no angles are needed.
+    const double r = std::fabs(double(signedRadius));
+    const double chord = std::hypot(double(end.x - start.x), double(end.y - start.y));
+    const double minor = 2 * std::asin(std::fmin(1.0, chord / (2 * r)));
+    return r * (signedRadius > 0 ? minor : 2 * Pi - minor);
 }

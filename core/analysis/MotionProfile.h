@@ -36,6 +36,9 @@ Profile pointToPoint(double distance, double a, double d, double v);
 // is 0 or below.
 Profile speedChange(double v0, double v1, double a, double d);
 
-// The length of an arc's path: |r|·θ, with θ the turn the check takes the
-// arc to make (ArcGeometry); 0 for an arc that cannot exist.
-double arcLength(const Arc &arc);
+// The length of the path of the arc from start to end with a signed radius:
+// |r|·θ, the arc as the check takes it (ArcGeometry: the minor arc for a
+// positive radius, θ = 2·asin(c/2|r|) over the chord c, the major one for a
+// negative radius, 2π less that; a half circle for a radius of half the
+// chord); 0 for an arc that cannot exist.
+double arcLength(PlanePoint start, PlanePoint end, qint64 signedRadius);

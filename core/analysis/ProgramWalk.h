@@ -28,6 +28,14 @@ enum class FindingCode : quint8 {
     ArcEndIsStart,     // x, y: the start point
     ArcRadiusZero,
     ArcRadiusTooShort, // x, y: the start point
+    // Found on the program in time (core/analysis/Timing); a time y in
+    // microseconds, -1 for one that never comes.
+    MotionWhileMoving, // x: the axis, y: when its motion by otherRow ends
+    MixedWhileMoving,  // the same, one of them a single-axis and the other an interpolated move
+    AxisSharedByTasks, // x: the axis, y: when both drive it; otherRow: the other task's row
+    MotionNeverEnds,   // x: MissingRates bits; otherRow: the parameter row (-1: none)
+    WaitsForever,      // x: the axis (-1: the row's group), y: 1 in speed mode; otherRow: its row
+    TaskEndsMoving,    // x: the axis, y: when it stops; otherRow: the row of its motion
 };
 
 // One finding on one row (counted from 0). The sentence is built from the

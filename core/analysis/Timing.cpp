@@ -12,18 +12,45 @@ constexpr std::size_t GroupCount = offers::ListedGroups;
 
 bool isAxis(qint64 v) { return offers::Axes.offers(v); }
 
+// A time as a finding holds it: microseconds, -1 for one that never comes.
+qint64 micros(double t) { return std::isfinite(t) ? qint64(std::llround(t * 1e6)) : -1; }
+
 // The last parameter command's values for an axis or a group.
 struct Rates
 {
     double a = 0; // acceleration
     double d = 0; // deceleration
     double v = 0; // maximum speed
+    int row = -1; // the parameter command; -1: none yet in the task
 };
+
+// Why a point-to-point motion with these rates never ends (MissingRates bits).
+quint8 missing(const Rates &r)
+{
+    if (r.row < 0)
+        return NoRatesSet;
+    return quint8((r.a > 0 ? 0 : AccelerationNotAbove0) | (r.d > 0 ? 0 : DecelerationNotAbove0)
+                  | (r.v > 0 ? 0 : SpeedNotAbove0));
+}
+
+// Why a speed change from `from` to `to` never reaches its speed: the rate
+// it needs, growing (a) or falling (d), is 0 or below.
+quint8 missingForSpeed(const Rates &r, double from, double to)
+{
+    if (r.row < 0)
+        return NoRatesSet;
+    const bool turns = (from > 0 && to < 0) || (from < 0 && to > 0);
+    const bool grows = turns ? to != 0 : std::fabs(to) > std::fabs(from);
+    const bool falls = turns ? from != 0 : std::fabs(to) < std::fabs(from);
+    return quint8((grows && !(r.a > 0) ? AccelerationNotAbove0 : 0)
+                  | (falls && !(r.d > 0) ? DecelerationNotAbove0 : 0));
+}
 
 struct AxisClock
 {
     double stillFrom = 0; // when it stands still; Never in speed mode at a speed other than 0
     int byRow = -1;       // the row whose motion lasts until stillFrom
+    bool byInterpolation = false;
     bool speedMode = false;
     bool known = false;   // its position is known: homing or an absolute move earlier in the task
     double speed = 0;     // in speed mode: the speed set last
@@ -33,7 +60,19 @@ struct AxisClock
 struct GroupClock
 {
     double stillFrom = 0; // when its last move ends
+    int byRow = -1;
     Rates rates;
+};
+
+// What a loop's runs left out carry on: the clock, when each axis and group
+// stands still, the speeds of the speed modes.
+struct Times
+{
+    double now = 0;
+    std::array<double, AxisCount> axisStill{};
+    std::array<double, AxisCount> speed{};
+    std::array<double, GroupCount * InterpFamilyCount> groupStill{};
+    quint8 speedModes = 0; // a bit per axis
 };
 
 // Everything about one task that time changes.
@@ -43,12 +82,36 @@ struct TaskClock
     std::array<AxisClock, AxisCount> axes{};
     std::array<std::array<GroupClock, GroupCount>, InterpFamilyCount> groups{};
 
+    Times times() const
+    {
+        Times t;
+        t.now = now;
+        for (std::size_t i = 0; i < AxisCount; ++i) {
+            t.axisStill[i] = axes[i].stillFrom;
+            t.speed[i] = axes[i].speed;
+            t.speedModes |= quint8(axes[i].speedMode ? 1u << i : 0u);
+        }
+        for (std::size_t f = 0; f < groups.size(); ++f)
+            for (std::size_t g = 0; g < GroupCount; ++g)
+                t.groupStill[f * GroupCount + g] = groups[f][g].stillFrom;
+        return t;
+    }
+
     GroupClock *group(int kind, qint64 number)
     {
         if (number < 0 || number >= qint64(GroupCount))
             return nullptr;
         return &groups[std::size_t(interpFamilyOf(kind))][std::size_t(number)];
     }
+};
+
+// A span of time an axis is driven by a row of a task.
+struct Drive
+{
+    double begin;
+    double end;
+    int row;
+    int task;
 };
 
 bool isArcMove(int kind) { return kind >= CircleCWRel && kind <= CircleCCWAbs; }
@@ -66,7 +129,7 @@ class Model : public PassObserver
 {
 public:
     Model(const ProgramTable &table, const TimingAssumptions &assumptions)
-        : m_table(table), m_assume(assumptions)
+        : m_table(table), m_assume(assumptions), m_reported(std::size_t(table.RecordCount()), 0)
     {
         m_result.rows.resize(std::size_t(table.RecordCount()));
     }
@@ -84,6 +147,16 @@ private:
     {
         return row + 1 >= m_table.RecordCount() || m_table.row(row + 1).CmdID == Task;
     }
+    // A finding of the model, once per row and code whatever the runs.
+    void addOnce(int row, FindingCode code, int other, qint64 x, qint64 y = 0)
+    {
+        const quint8 bit = quint8(1u << (int(code) - int(FindingCode::MotionWhileMoving)));
+        quint8 &seen = m_reported[std::size_t(row)];
+        if (seen & bit)
+            return;
+        seen |= bit;
+        m_result.findings.push_back({row, code, other, x, y});
+    }
     // The task waits until `until`; a wait that never ends holds it for ever.
     void waitUntil(int row, double until, RowTiming &t)
     {
@@ -92,32 +165,54 @@ private:
         if (!std::isfinite(m_clock.now) && m_task.foreverRow < 0)
             m_task.foreverRow = row;
     }
-    // A motion of these axes by `row`: it begins once every one of them
-    // stands still (at once, unless an earlier motion still runs).
-    void startMotion(int row, const int *axes, int count, const Profile &p, RowTiming &t);
+    void waitForAxis(int row, int axis, RowTiming &t);
+    void waitForGroup(int row, const GroupClock &g, RowTiming &t);
+    // When a motion of `axis` by `row` can begin: at once, or (an assumption)
+    // once the axis's earlier motion has ended.
+    double freeAt(int row, int axis, bool interpolated, RowTiming &t);
+    // A motion of these axes by `row`.
+    void startMotion(int row, const int *axes, int count, const Profile &p, bool interpolated,
+                     RowTiming &t);
+    // A span of time a row of this task drives the axis. Motions of a task
+    // that follow each other without a pause make one span, named by the
+    // first: fewer spans to sort.
+    void drive(int axis, double begin, double end, int row)
+    {
+        if (!(end > begin))
+            return;
+        std::vector<Drive> &drives = m_drives[std::size_t(axis)];
+        if (!drives.empty() && drives.back().task == m_taskIndex && drives.back().end >= begin) {
+            drives.back().end = std::max(drives.back().end, end);
+            return;
+        }
+        drives.push_back({begin, end, row, m_taskIndex});
+    }
     void home(int row, const ProgramRow &r, const RowMotion &m, RowTiming &t);
     void changeSpeed(int row, const ProgramRow &r, RowTiming &t);
     void moveOneAxis(int row, const ProgramRow &r, const RowMotion &m, RowTiming &t);
     void moveGroup(int row, const ProgramRow &r, const RowMotion &m, RowTiming &t);
+    void findSharedAxes();
 
     const ProgramTable &m_table;
     const TimingAssumptions &m_assume;
     TimingResult m_result;
+    std::vector<quint8> m_reported; // per row: the model's findings given
     TaskClock m_clock;
     TaskTiming m_task;
-    bool m_inTask = false;
+    int m_taskIndex = -1;
+    std::array<std::vector<Drive>, AxisCount> m_drives;
     struct LoopStart
     {
         int headRow;
-        TaskClock clock; // as the loop's last run began
+        Times times; // as the loop's last run began
     };
     std::vector<LoopStart> m_loops;
 };
 
-void Model::taskStarted(int /*task*/, int firstRow)
+void Model::taskStarted(int task, int firstRow)
 {
     closeTask();
-    m_inTask = true;
+    m_taskIndex = task;
     m_task = TaskTiming{};
     m_task.firstRow = firstRow;
     m_clock = TaskClock{};
@@ -126,9 +221,8 @@ void Model::taskStarted(int /*task*/, int firstRow)
 
 void Model::closeTask()
 {
-    if (!m_inTask)
+    if (m_taskIndex < 0 || int(m_result.tasks.size()) > m_taskIndex)
         return;
-    m_inTask = false;
     const int n = m_table.RecordCount();
     int end = m_task.firstRow + 1;
     while (end < n && m_table.row(end).CmdID != Task)
@@ -137,9 +231,13 @@ void Model::closeTask()
     m_task.repeats = m_table.row(end - 1).CmdID == Jump;
     double pass = m_clock.now;
     if (std::isfinite(pass)) {
-        for (const AxisClock &a : m_clock.axes)
+        for (std::size_t i = 0; i < AxisCount; ++i) {
+            const AxisClock &a = m_clock.axes[i];
+            if (a.stillFrom > m_clock.now)
+                addOnce(end - 1, FindingCode::TaskEndsMoving, a.byRow, qint64(i), micros(a.stillFrom));
             if (std::isfinite(a.stillFrom))
                 pass = std::max(pass, a.stillFrom);
+        }
         for (const auto &family : m_clock.groups)
             for (const GroupClock &g : family)
                 if (std::isfinite(g.stillFrom))
@@ -149,7 +247,35 @@ void Model::closeTask()
     m_result.tasks.push_back(m_task);
 }
 
-void Model::startMotion(int row, const int *axes, int count, const Profile &p, RowTiming &t)
+void Model::waitForAxis(int row, int axis, RowTiming &t)
+{
+    const AxisClock &a = m_clock.axes[std::size_t(axis)];
+    if (!std::isfinite(a.stillFrom))
+        addOnce(row, FindingCode::WaitsForever, a.byRow, axis, a.speedMode ? 1 : 0);
+    waitUntil(row, a.stillFrom, t);
+}
+
+void Model::waitForGroup(int row, const GroupClock &g, RowTiming &t)
+{
+    if (!std::isfinite(g.stillFrom))
+        addOnce(row, FindingCode::WaitsForever, g.byRow, -1);
+    waitUntil(row, g.stillFrom, t);
+}
+
+double Model::freeAt(int row, int axis, bool interpolated, RowTiming &t)
+{
+    const AxisClock &a = m_clock.axes[std::size_t(axis)];
+    if (a.stillFrom <= m_clock.now)
+        return m_clock.now;
+    t.assumptions |= AssumedQueued;
+    const FindingCode code = a.byInterpolation == interpolated ? FindingCode::MotionWhileMoving
+                                                               : FindingCode::MixedWhileMoving;
+    addOnce(row, code, a.byRow, axis, micros(a.stillFrom));
+    return a.stillFrom;
+}
+
+void Model::startMotion(int row, const int *axes, int count, const Profile &p, bool interpolated,
+                        RowTiming &t)
 {
     t.shape = p.shape;
     t.peak = float(p.peak);
@@ -157,20 +283,17 @@ void Model::startMotion(int row, const int *axes, int count, const Profile &p, R
     if (p.seconds == 0 && p.shape == MotionShape::None)
         return; // nothing moves
     double begin = m_clock.now;
-    for (int i = 0; i < count; ++i) {
-        const AxisClock &a = m_clock.axes[std::size_t(axes[i])];
-        if (a.stillFrom > m_clock.now) {
-            t.assumptions |= AssumedQueued;
-            begin = std::max(begin, a.stillFrom);
-        }
-    }
+    for (int i = 0; i < count; ++i)
+        begin = std::max(begin, freeAt(row, axes[i], interpolated, t));
     t.end = begin + p.seconds;
     for (int i = 0; i < count; ++i) {
         AxisClock &a = m_clock.axes[std::size_t(axes[i])];
         a.stillFrom = t.end;
         a.byRow = row;
+        a.byInterpolation = interpolated;
         a.speedMode = false;
         a.speed = 0;
+        drive(axes[i], begin, t.end, row);
     }
 }
 
@@ -195,22 +318,21 @@ void Model::home(int row, const ProgramRow &r, const RowMotion &m, RowTiming &t)
     else if (a.known && towards)
         p.seconds = std::fabs(from) / speed;
     const int axes[] = {axis};
-    startMotion(row, axes, 1, p, t);
+    startMotion(row, axes, 1, p, false, t);
     a.known = true;
 }
 
 void Model::changeSpeed(int row, const ProgramRow &r, RowTiming &t)
 {
-    AxisClock &a = m_clock.axes[std::size_t(r.ObjectID)];
-    double begin = m_clock.now;
-    if (!a.speedMode && a.stillFrom > m_clock.now) {
-        // Still in a point-to-point move: the speed mode begins after it.
-        t.assumptions |= AssumedQueued;
-        begin = a.stillFrom;
-    }
+    const int axis = r.ObjectID;
+    AxisClock &a = m_clock.axes[std::size_t(axis)];
+    // Still in a point-to-point move: the speed mode begins after it.
+    const double begin = a.speedMode ? m_clock.now : freeAt(row, axis, false, t);
     const double from = a.speedMode ? a.speed : 0;
     const double to = r.CmdID == V_Rel ? from + double(r.Value) : double(r.Value);
     const Profile p = speedChange(from, to, a.rates.a, a.rates.d);
+    if (!std::isfinite(p.seconds))
+        addOnce(row, FindingCode::MotionNeverEnds, a.rates.row, missingForSpeed(a.rates, from, to));
     t.shape = p.shape;
     t.peak = float(std::fabs(to));
     t.motion = p.seconds;
@@ -219,6 +341,8 @@ void Model::changeSpeed(int row, const ProgramRow &r, RowTiming &t)
     a.speed = to;
     a.stillFrom = to == 0 ? t.end : Never;
     a.byRow = row;
+    a.byInterpolation = false;
+    drive(axis, begin, a.stillFrom, row);
 }
 
 void Model::moveOneAxis(int row, const ProgramRow &r, const RowMotion &m, RowTiming &t)
@@ -230,8 +354,10 @@ void Model::moveOneAxis(int row, const ProgramRow &r, const RowMotion &m, RowTim
         a.known = true;
     }
     const Profile p = pointToPoint(double(m.end.x - m.start.x), a.rates.a, a.rates.d, a.rates.v);
+    if (!std::isfinite(p.seconds))
+        addOnce(row, FindingCode::MotionNeverEnds, a.rates.row, missing(a.rates));
     const int axes[] = {m.axis0};
-    startMotion(row, axes, 1, p, t);
+    startMotion(row, axes, 1, p, false, t);
 }
 
 void Model::moveGroup(int row, const ProgramRow &r, const RowMotion &m, RowTiming &t)
@@ -243,11 +369,9 @@ void Model::moveGroup(int row, const ProgramRow &r, const RowMotion &m, RowTimin
     }
     double distance = 0;
     if (isArcMove(r.CmdID)) {
-        const bool clockwise = r.CmdID == CircleCWRel || r.CmdID == CircleCWAbs;
-        const Arc arc = arcThrough(m.start, m.end, r.Value3, clockwise);
-        if (arc.fault != ArcFault::None)
-            t.assumptions |= AssumedNoPath;
-        distance = arcLength(arc);
+        distance = arcLength(m.start, m.end, r.Value3);
+        if (distance == 0)
+            t.assumptions |= AssumedNoPath; // an arc that cannot exist
     } else {
         // The fast axis, the one with the longer way, runs the profile.
         distance = std::max(std::fabs(double(m.end.x - m.start.x)), std::fabs(double(m.end.y - m.start.y)));
@@ -260,10 +384,14 @@ void Model::moveGroup(int row, const ProgramRow &r, const RowMotion &m, RowTimin
         a0.known = a1.known = true;
     }
     const Profile p = pointToPoint(distance, g->rates.a, g->rates.d, g->rates.v);
+    if (!std::isfinite(p.seconds))
+        addOnce(row, FindingCode::MotionNeverEnds, g->rates.row, missing(g->rates));
     const int axes[] = {m.axis0, m.axis1};
-    startMotion(row, axes, 2, p, t);
-    if (p.seconds > 0)
+    startMotion(row, axes, 2, p, true, t);
+    if (p.seconds > 0) {
         g->stillFrom = t.end;
+        g->byRow = row;
+    }
 }
 
 void Model::rowRun(int row, const ProgramRow &r, const RowMotion &m)
@@ -280,11 +408,12 @@ void Model::rowRun(int row, const ProgramRow &r, const RowMotion &m)
     switch (r.CmdID) {
     case Params:
         if (isAxis(r.ObjectID))
-            m_clock.axes[std::size_t(r.ObjectID)].rates = {double(r.Value), double(r.Value2), double(r.Value3)};
+            m_clock.axes[std::size_t(r.ObjectID)].rates = {double(r.Value), double(r.Value2),
+                                                          double(r.Value3), row};
         break;
     case LineParams: case CircleParams:
         if (GroupClock *g = m_clock.group(r.CmdID, r.ObjectID))
-            g->rates = {double(r.Value), double(r.Value2), double(r.Value3)};
+            g->rates = {double(r.Value), double(r.Value2), double(r.Value3), row};
         break;
     case Home:
         if (m.axis0 >= 0)
@@ -306,7 +435,7 @@ void Model::rowRun(int row, const ProgramRow &r, const RowMotion &m)
         if (!isAxis(r.ObjectID))
             break;
         if (r.Value == 0) { // 等待停止
-            waitUntil(row, m_clock.axes[std::size_t(r.ObjectID)].stillFrom, t);
+            waitForAxis(row, r.ObjectID, t);
         } else if (offers::AxisStates.offers(r.Value)) {
             t.assumptions |= AssumedSwitch;
             waitUntil(row, m_clock.now + m_assume.switchWaitSeconds[std::size_t(r.ObjectID)], t);
@@ -329,7 +458,7 @@ void Model::rowRun(int row, const ProgramRow &r, const RowMotion &m)
         break;
     case LineStatus: case CircleStatus:
         if (GroupClock *g = m_clock.group(r.CmdID, r.ObjectID))
-            waitUntil(row, g->stillFrom, t);
+            waitForGroup(row, *g, t);
         break;
     default: break; // task start, loops, axis groups, outputs: no time
     }
@@ -343,9 +472,9 @@ void Model::rowRun(int row, const ProgramRow &r, const RowMotion &m)
 void Model::loopRepeats(int headRow)
 {
     if (!m_loops.empty() && m_loops.back().headRow == headRow)
-        m_loops.back().clock = m_clock;
+        m_loops.back().times = m_clock.times();
     else
-        m_loops.push_back({headRow, m_clock});
+        m_loops.push_back({headRow, m_clock.times()});
 }
 
 void Model::loopEnded(int headRow, qint64 runsLeftOut)
@@ -354,38 +483,76 @@ void Model::loopEnded(int headRow, qint64 runsLeftOut)
                            [headRow](const LoopStart &l) { return l.headRow == headRow; });
     if (it == m_loops.rend())
         return; // ran once
-    const TaskClock &before = it->clock;
+    const Times &before = it->times;
     if (runsLeftOut > 0) {
         grow(m_clock.now, before.now, runsLeftOut);
         for (std::size_t i = 0; i < AxisCount; ++i) {
             AxisClock &a = m_clock.axes[i];
-            grow(a.stillFrom, before.axes[i].stillFrom, runsLeftOut);
-            if (a.speedMode && before.axes[i].speedMode)
-                grow(a.speed, before.axes[i].speed, runsLeftOut);
+            const double last = a.stillFrom;
+            grow(a.stillFrom, before.axisStill[i], runsLeftOut);
+            // The runs left out drive the axis on until it stands still.
+            drive(int(i), last, a.stillFrom, a.byRow);
+            if (a.speedMode && (before.speedModes & (1u << i)))
+                grow(a.speed, before.speed[i], runsLeftOut);
         }
         for (std::size_t f = 0; f < m_clock.groups.size(); ++f)
             for (std::size_t g = 0; g < GroupCount; ++g)
-                grow(m_clock.groups[f][g].stillFrom, before.groups[f][g].stillFrom, runsLeftOut);
+                grow(m_clock.groups[f][g].stillFrom, before.groupStill[f * GroupCount + g], runsLeftOut);
     }
     m_loops.erase(std::next(it).base(), m_loops.end());
+}
+
+// Two tasks driving one axis at the same time: on the row whose drive
+// begins while another task's still runs. A sweep over each axis's drives
+// by their beginning, keeping the two that reach furthest from two tasks.
+void Model::findSharedAxes()
+{
+    if (m_result.tasks.size() < 2)
+        return;
+    for (std::size_t axis = 0; axis < AxisCount; ++axis) {
+        std::vector<Drive> &drives = m_drives[axis];
+        std::stable_sort(drives.begin(), drives.end(),
+                         [](const Drive &a, const Drive &b) { return a.begin < b.begin; });
+        const Drive *furthest = nullptr; // of all tasks
+        const Drive *other = nullptr;    // of the tasks other than furthest's
+        for (const Drive &d : drives) {
+            const Drive *rival = furthest && furthest->task != d.task ? furthest : other;
+            if (rival && rival->end > d.begin)
+                addOnce(d.row, FindingCode::AxisSharedByTasks, rival->row, qint64(axis), micros(d.begin));
+            if (!furthest || d.end > furthest->end) {
+                if (furthest && furthest->task != d.task)
+                    other = furthest;
+                furthest = &d;
+            } else if (d.task != furthest->task && (!other || d.end > other->end)) {
+                other = &d;
+            }
+        }
+    }
 }
 
 TimingResult Model::finish()
 {
     closeTask();
+    findSharedAxes();
     for (const TaskTiming &t : m_result.tasks)
         m_result.programTime = std::max(m_result.programTime, t.passTime);
+    // A loop's second run and a task's end give findings after later rows.
+    const auto byRow = [](const Finding &a, const Finding &b) { return a.row < b.row; };
+    if (!std::is_sorted(m_result.findings.begin(), m_result.findings.end(), byRow))
+        std::stable_sort(m_result.findings.begin(), m_result.findings.end(), byRow);
     return std::move(m_result);
 }
 
 } // namespace
 
-TimingResult timeProgram(const ProgramTable &table, const TimingAssumptions &assumptions)
+TimingResult timeProgram(const ProgramTable &table, const TimingAssumptions &assumptions, PassResult *walk)
 {
     Model model(table, assumptions);
     PassOptions options;
     options.repeatCap = CheckedRuns;
     options.observer = &model;
-    followProgram(table, options);
+    PassResult pass = followProgram(table, options);
+    if (walk)
+        *walk = std::move(pass);
     return model.finish();
 }

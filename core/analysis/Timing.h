@@ -83,10 +83,24 @@ struct TimingResult
     std::vector<RowTiming> rows; // one per table row
     std::vector<TaskTiming> tasks;
     double programTime = 0; // the longest task
+    std::vector<Finding> findings; // what only time reveals, by row
 };
+
+// Why a motion never ends (bits of a MotionNeverEnds finding's x).
+enum MissingRates : quint8 {
+    NoRatesSet = 1,  // no parameter command for its axis or group earlier in the task
+    AccelerationNotAbove0 = 2,
+    DecelerationNotAbove0 = 4,
+    SpeedNotAbove0 = 8,
+};
+
+// The findings the model gives (the rest come from the walk).
+constexpr bool isTimeFinding(FindingCode code) { return code >= FindingCode::MotionWhileMoving; }
 
 // The program in time: one pass with the check's walk (its tasks, positions,
 // groups, and loops run at most CheckedRuns times, the runs left out taken
 // to do what the last one did), every task on one clock from 0. The rules
-// and assumptions are in docs/simulation.md.
-TimingResult timeProgram(const ProgramTable &table, const TimingAssumptions &assumptions = {});
+// and assumptions are in docs/simulation.md. The walk's own result goes to
+// `walk` if given, so the check needs one pass for both.
+TimingResult timeProgram(const ProgramTable &table, const TimingAssumptions &assumptions = {},
+                         PassResult *walk = nullptr);
