@@ -10,6 +10,7 @@
 #include "views/PathCanvas.h"
 #include "views/PathPreviewFrm.h"
 #include "views/ProgramCheckFrm.h"
+#include "views/RunTimeFrm.h"
 #include "views/TableFollower.h"
 #include "views/ViewWindows.h"
 
@@ -434,17 +435,18 @@ void TestProgramViews::gridMenuEndsWithTheViews()
         // The last section, after a line, each entry showing its key.
         QStringList last;
         const QList<QAction *> items = menu->actions();
-        for (QAction *a : items.mid(items.size() - 3)) {
+        for (QAction *a : items.mid(items.size() - 4)) {
             last << (a->isSeparator() ? "|" : a->text() + " (" + a->shortcut().toString() + ")");
             QVERIFY(a->isSeparator() || a->isShortcutVisibleInContextMenu());
         }
-        QCOMPARE(last.join(QLatin1Char(' ')), QString("| 程序检查 (F7) 路径预览 (F8)"));
-        QVERIFY(items.size() > 3 && items.first() == main.gridEditing()->act_Edit);
+        QCOMPARE(last.join(QLatin1Char(' ')), QString("| 程序检查 (F7) 路径预览 (F8) 运行时间 (F9)"));
+        QVERIFY(items.size() > 4 && items.first() == main.gridEditing()->act_Edit);
 
         QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(choice).center());
         QTRY_VERIFY(!grid->findChild<QMenu *>(QStringLiteral("GridMenu")));
         QWidget *opened = choice == views->act_ProgramCheck ? static_cast<QWidget *>(views->checkWindow())
-                                                            : views->previewWindow();
+                          : choice == views->act_PathPreview ? static_cast<QWidget *>(views->previewWindow())
+                                                             : views->runTimeWindow();
         QVERIFY(opened && opened->isVisible() && opened->isWindow());
         QCOMPARE(opened->windowTitle(), choice->text());
         if (choice == views->act_ProgramCheck)
@@ -452,7 +454,8 @@ void TestProgramViews::gridMenuEndsWithTheViews()
         main.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&main));
     }
-    QVERIFY(views->checkWindow()->isVisible()); // both stay open
+    QVERIFY(views->checkWindow()->isVisible()); // all stay open
+    QVERIFY(views->previewWindow()->isVisible());
 }
 
 QTEST_MAIN(TestProgramViews)

@@ -1,0 +1,108 @@
+// The 运行时间 window: per task its time of one pass, the program's time,
+// the rows of the chosen task with their times; it follows the table and
+// the grid's current row, and activating a row makes it current.
+#include "core/record/Kinds.h"
+#include "core/table/ProgramTable.h"
+#include "support/CommandRows.h"
+#include "views/RunTimeFrm.h"
+#include "views/TableFollower.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QTableView>
+#include <QtTest>
+
+using testing::appendCommands;
+using testing::record;
+
+namespace {
+
+// Task 1 moves axis 0 by 10000 pulses (2.25 s) and waits; task 2 waits
+// 0.5 s, homes axis 1 from where it does not know, and jumps back.
+void sample(ProgramTable &t)
+{
+    appendCommands(t, {record(Task), record(Params, 0, 20000, 20000, 5000), record(P_Rel, 0, 10000),
+                       record(Axis_Status, 0, 0), record(OC_Out, 3, 1), record(Task), record(Delay, 0, 500),
+                       record(Home, 1, -1000), record(Jump, 0, 6)});
+}
+
+QStringList shown(const RowTimeModel *m, int row)
+{
+    QStringList out;
+    for (int c = 0; c < RowTimeModel::ColCount; ++c)
+        out << m->index(row, c).data().toString();
+    return out;
+}
+
+} // namespace
+
+class TestRunTimeWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void showsTheTasksAndTheRowsTimes();
+    void followsTheTableAndTheGrid();
+};
+
+void TestRunTimeWindow::showsTheTasksAndTheRowsTimes()
+{
+    ProgramTable table;
+    sample(table);
+    TRunTimeFrm w(table, nullptr);
+    w.show();
+    QCOMPARE(w.windowTitle(), QStringLiteral("运行时间"));
+    QCOMPARE(w.lbl_Summary->text(), QStringLiteral("程序时间（最长的任务）：2.250秒。双击一行，主窗口的表格就转到它。"));
+    QCOMPARE(w.cbb_Task->count(), 2);
+    QCOMPARE(w.cbb_Task->itemText(0), QStringLiteral("任务1（第1行起）：2.250秒"));
+    QCOMPARE(w.cbb_Task->itemText(1), QStringLiteral("任务2（第6行起）：0.500秒，循环执行"));
+
+    // The current row is the last one appended: its task is shown.
+    QCOMPARE(w.cbb_Task->currentIndex(), 1);
+    w.cbb_Task->setCurrentIndex(0);
+    const RowTimeModel *m = w.rowModel();
+    QCOMPARE(m->rowCount(), 5);
+    QCOMPARE(shown(m, 2), (QStringList{"3", "相对移动", "0.000", "2.250", "2.250", "梯形", "5000", ""}));
+    QCOMPARE(shown(m, 3), (QStringList{"4", "运动判断", "0.000", "2.250", "2.250", "", "", ""}));
+    QCOMPARE(shown(m, 4), (QStringList{"5", "OC输出", "2.250", "", "", "", "", ""}));
+
+    w.cbb_Task->setCurrentIndex(1);
+    QCOMPARE(m->rowCount(), 4);
+    QCOMPARE(shown(m, 1), (QStringList{"7", "延时", "0.000", "0.500", "0.500", "", "", ""}));
+    QCOMPARE(shown(m, 2), (QStringList{"8", "归零", "0.500", "", "", "匀速", "1000", "归零时间"}));
+
+    // Activating a row makes it the table's current row; nothing is written.
+    w.grd_Rows->setFocus();
+    w.grd_Rows->setCurrentIndex(m->index(1, RowTimeModel::StartCol));
+    QTest::keyClick(w.grd_Rows, Qt::Key_Return);
+    QCOMPARE(table.RecNo(), 6);
+    QCOMPARE(table.RecordCount(), 9);
+}
+
+void TestRunTimeWindow::followsTheTableAndTheGrid()
+{
+    ProgramTable table;
+    sample(table);
+    TRunTimeFrm w(table, nullptr);
+    w.show();
+    // The grid's current row: its task chosen, its row selected.
+    table.setCurrent(2);
+    QCOMPARE(w.cbb_Task->currentIndex(), 0);
+    QCOMPARE(w.grd_Rows->currentIndex().row(), 2);
+
+    // A change is followed: the move becomes a speed change, so the wait
+    // after it never ends; the task says so, and so does the program.
+    table.setCurrent(2);
+    table.Edit();
+    table.setInt(Column::CmdID, V_Abs);
+    table.setInt(Column::Value, 100);
+    table.Post();
+    QVERIFY(w.follower()->isStale());
+    w.follower()->refreshNow();
+    QCOMPARE(w.cbb_Task->itemText(0), QStringLiteral("任务1（第1行起）：永远等待（第4行）"));
+    QCOMPARE(w.lbl_Summary->text(), QStringLiteral("程序时间（最长的任务）：永远等待。双击一行，主窗口的表格就转到它。"));
+    QCOMPARE(shown(w.rowModel(), 4).mid(0, 3), (QStringList{"5", "OC输出", "永不"}));
+}
+
+QTEST_MAIN(TestRunTimeWindow)
+#include "tst_runtimewindow.moc"
