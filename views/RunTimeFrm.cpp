@@ -4,50 +4,20 @@
 #include "core/record/Kinds.h"
 #include "core/table/ProgramTable.h"
 #include "views/TableFollower.h"
+#include "core/files/SafeSave.h"
 #include "views/ViewStyle.h"
+#include "widgets/ErrorBox.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
-
-namespace {
-
-QString profileText(MotionShape shape)
-{
-    switch (shape) {
-    case MotionShape::Trapezoid: return QStringLiteral("梯形");
-    case MotionShape::Triangle: return QStringLiteral("三角形");
-    case MotionShape::Constant: return QStringLiteral("匀速");
-    case MotionShape::Ramp: return QStringLiteral("调速");
-    case MotionShape::None: break;
-    }
-    return QString();
-}
-
-} // namespace
-
-QString RowTimeModel::secondsText(double t)
-{
-    if (std::isnan(t))
-        return QString();
-    if (!std::isfinite(t))
-        return QStringLiteral("永不");
-    return QString::number(t, 'f', 3);
-}
-
-QString RowTimeModel::assumedText(quint8 bits)
-{
-    static const char *const names[] = {"归零时间", "起点位置", "限位或零位", "输入", "跳转不执行",
-                                        "等前一运动结束", "无法确定路径"};
-    QStringList out;
-    for (int bit = 0; bit < 7; ++bit)
-        if (bits & (1u << bit))
-            out << QString::fromUtf8(names[bit]);
-    return out.join(QStringLiteral("、"));
-}
 
 void RowTimeModel::setTiming(const TimingResult *timing, int task)
 {
@@ -69,19 +39,9 @@ int RowTimeModel::columnCount(const QModelIndex &parent) const { return parent.i
 
 QVariant RowTimeModel::headerData(int section, Qt::Orientation o, int role) const
 {
-    if (o != Qt::Horizontal || role != Qt::DisplayRole)
+    if (o != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= ColCount)
         return {};
-    switch (section) {
-    case RowCol: return QStringLiteral("行");
-    case CommandCol: return QStringLiteral("命令");
-    case StartCol: return QStringLiteral("开始(秒)");
-    case EndCol: return QStringLiteral("结束(秒)");
-    case DurationCol: return QStringLiteral("用时(秒)");
-    case ProfileCol: return QStringLiteral("曲线");
-    case PeakCol: return QStringLiteral("峰值速度");
-    case AssumedCol: return QStringLiteral("假定");
-    default: return {};
-    }
+    return timeColumnTitle(TimeColumn(section));
 }
 
 QVariant RowTimeModel::data(const QModelIndex &index, int role) const
@@ -93,31 +53,18 @@ QVariant RowTimeModel::data(const QModelIndex &index, int role) const
     // a row may be gone.
     if (row >= m_table.RecordCount() || row >= int(m_timing->rows.size()))
         return {};
-    const RowTiming &t = m_timing->rows[std::size_t(row)];
-    const ProgramRow &r = m_table.row(row);
-    if (role == Qt::TextAlignmentRole)
-        return index.column() == CommandCol || index.column() == ProfileCol || index.column() == AssumedCol
-                   ? QVariant()
-                   : QVariant(int(Qt::AlignRight | Qt::AlignVCenter));
-    if (role == Qt::ForegroundRole && index.column() == AssumedCol)
-        return hintColour();
-    if (role == Qt::ToolTipRole)
-        return r.CmdCaption.isEmpty() ? QVariant() : QVariant(r.CmdCaption);
-    if (role != Qt::DisplayRole)
-        return {};
-    switch (index.column()) {
-    case RowCol: return row + 1;
-    case CommandCol:
-        return isKind(r.CmdID) ? kindInfo(r.CmdID).toolbarCaption() : QStringLiteral("CmdID=%1").arg(r.CmdID);
-    case StartCol: return secondsText(t.start);
-    case EndCol: return t.end != t.start ? secondsText(t.end) : QString();
-    case DurationCol:
-        if (!t.reached() || t.end == t.start)
-            return QString();
-        return secondsText(t.end - t.start);
-    case ProfileCol: return profileText(t.shape);
-    case PeakCol: return t.shape == MotionShape::None ? QString() : QString::number(std::lround(t.peak));
-    case AssumedCol: return assumedText(t.assumptions);
+    switch (role) {
+    case Qt::DisplayRole: return timeCell(m_table, *m_timing, row, TimeColumn(index.column()));
+    case Qt::TextAlignmentRole:
+        if (index.column() == CommandCol || index.column() == ProfileCol || index.column() == AssumedCol)
+            return {};
+        return int(Qt::AlignRight | Qt::AlignVCenter);
+    case Qt::ForegroundRole:
+        return index.column() == AssumedCol ? QVariant(hintColour()) : QVariant();
+    case Qt::ToolTipRole: {
+        const QString &caption = m_table.row(row).CmdCaption;
+        return caption.isEmpty() ? QVariant() : QVariant(caption);
+    }
     default: return {};
     }
 }
@@ -130,6 +77,21 @@ TRunTimeFrm::TRunTimeFrm(ProgramTable &table, QWidget *parent)
     cbb_Task = new QComboBox(this);
     cbb_Task->setObjectName(QStringLiteral("cbb_Task"));
     connect(cbb_Task, qOverload<int>(&QComboBox::currentIndexChanged), this, &TRunTimeFrm::showTask);
+    btn_ExportCsv = new QPushButton(QStringLiteral("导出CSV…"), this);
+    btn_ExportCsv->setObjectName(QStringLiteral("btn_ExportCsv"));
+    btn_ExportCsv->setAutoDefault(false);
+    connect(btn_ExportCsv, &QPushButton::clicked, this, [this] {
+        QString path = QFileDialog::getSaveFileName(this, QStringLiteral("导出CSV"),
+                                                    QDir::home().filePath(title() + QStringLiteral(".csv")),
+                                                    QStringLiteral("CSV 文件 (*.csv)"));
+        if (path.isEmpty())
+            return;
+        if (!path.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive))
+            path += QStringLiteral(".csv");
+        QString error;
+        if (!exportCsv(path, &error))
+            showErrorBox(error);
+    });
 
     m_model = new RowTimeModel(table, this);
     grd_Rows = new QTableView(this);
@@ -161,7 +123,10 @@ TRunTimeFrm::TRunTimeFrm(ProgramTable &table, QWidget *parent)
 
     auto *column = new QVBoxLayout(this);
     column->addWidget(lbl_Summary);
-    column->addWidget(cbb_Task);
+    auto *bar = new QHBoxLayout;
+    bar->addWidget(cbb_Task, 1);
+    bar->addWidget(btn_ExportCsv);
+    column->addLayout(bar);
     column->addWidget(grd_Rows, 1);
     column->addWidget(lbl_Notice);
     resize(760, 420);
@@ -172,7 +137,7 @@ QString TRunTimeFrm::taskText(const TaskTiming &task, int index)
     QString text = QStringLiteral("任务%1（第%2行起）：").arg(index + 1).arg(task.firstRow + 1);
     if (task.foreverRow >= 0)
         return text + QStringLiteral("永远等待（第%1行）").arg(task.foreverRow + 1);
-    text += RowTimeModel::secondsText(task.passTime) + QStringLiteral("秒");
+    text += secondsText(task.passTime) + QStringLiteral("秒");
     if (task.repeats)
         text += QStringLiteral("，循环执行");
     return text;
@@ -196,7 +161,7 @@ void TRunTimeFrm::refresh()
     else
         lbl_Summary->setText(QStringLiteral("程序时间（最长的任务）：%1。双击一行，主窗口的表格就转到它。")
                                  .arg(waitsForEver ? QStringLiteral("永远等待")
-                                              : RowTimeModel::secondsText(m_timing.programTime)
+                                              : secondsText(m_timing.programTime)
                                                     + QStringLiteral("秒")));
     m_model->setTiming(&m_timing, cbb_Task->currentIndex());
     // After a change, the task of the grid's current row (where the change was).
@@ -242,4 +207,16 @@ void TRunTimeFrm::activateRow(const QModelIndex &index)
         return;
     }
     m_table.setCurrent(m_model->firstRow() + index.row());
+}
+
+bool TRunTimeFrm::exportCsv(const QString &path, QString *error)
+{
+    // Put in place by the same safe replacement as a project's save: a
+    // full disk or a failed sync leaves the old file whole.
+    m_follower->refreshNow();
+    const std::optional<safesave::Failure> failure =
+        safesave::replaceFile(path, taskTimesCsv(m_table, m_timing, cbb_Task->currentIndex()));
+    if (failure && error)
+        *error = QStringLiteral("无法写入文件“%1”：%2").arg(QDir::toNativeSeparators(path), failure->reason);
+    return !failure;
 }

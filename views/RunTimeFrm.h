@@ -1,12 +1,14 @@
 #pragma once
 
 #include "core/analysis/Timing.h"
+#include "core/analysis/TimingText.h"
 #include "views/ViewWindowFrm.h"
 
 #include <QAbstractTableModel>
 
 class QComboBox;
 class QLabel;
+class QPushButton;
 class QTableView;
 class ProgramTable;
 
@@ -16,6 +18,7 @@ class RowTimeModel : public QAbstractTableModel
     Q_OBJECT
 
 public:
+    // In the order of TimeColumn.
     enum Col { RowCol, CommandCol, StartCol, EndCol, DurationCol, ProfileCol, PeakCol, AssumedCol, ColCount };
 
     explicit RowTimeModel(const ProgramTable &table, QObject *parent = nullptr)
@@ -29,11 +32,6 @@ public:
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation o, int role = Qt::DisplayRole) const override;
-
-    // Seconds with milliseconds: "2.250"; "永不" for a time that never comes.
-    static QString secondsText(double t);
-    // What a row's time rests on: "归零时间、起点" …
-    static QString assumedText(quint8 bits);
 
 private:
     const ProgramTable &m_table;
@@ -60,11 +58,16 @@ public:
 
     QLabel *lbl_Summary = nullptr;
     QComboBox *cbb_Task = nullptr;
+    QPushButton *btn_ExportCsv = nullptr;
     QTableView *grd_Rows = nullptr;
     QLabel *lbl_Notice = nullptr;
 
     // "任务1（第1行起）：2.250秒" …
     static QString taskText(const TaskTiming &task, int index);
+
+    // The chosen task's list as CSV, written whole or not at all; false with
+    // the reason in `error`.
+    bool exportCsv(const QString &path, QString *error);
 
 private:
     void refresh() override;

@@ -8,7 +8,9 @@
 #include "views/TableFollower.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QTableView>
 #include <QtTest>
 
@@ -43,6 +45,7 @@ class TestRunTimeWindow : public QObject
 private slots:
     void showsTheTasksAndTheRowsTimes();
     void followsTheTableAndTheGrid();
+    void exportsTheListAsCsv();
 };
 
 void TestRunTimeWindow::showsTheTasksAndTheRowsTimes()
@@ -102,6 +105,38 @@ void TestRunTimeWindow::followsTheTableAndTheGrid()
     QCOMPARE(w.cbb_Task->itemText(0), QStringLiteral("任务1（第1行起）：永远等待（第4行）"));
     QCOMPARE(w.lbl_Summary->text(), QStringLiteral("程序时间（最长的任务）：永远等待。双击一行，主窗口的表格就转到它。"));
     QCOMPARE(shown(w.rowModel(), 4).mid(0, 3), (QStringList{"5", "OC输出", "永不"}));
+}
+
+void TestRunTimeWindow::exportsTheListAsCsv()
+{
+    ProgramTable table;
+    sample(table);
+    table.setCurrent(2);
+    table.Edit();
+    table.setCaption(QStringLiteral("[第0轴][相对移动调整量=10000]"));
+    table.Post();
+    TRunTimeFrm w(table, nullptr);
+    w.show();
+    w.cbb_Task->setCurrentIndex(0);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("时间.csv"));
+    QString error;
+    QVERIFY(w.exportCsv(path, &error));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QVERIFY(bytes.startsWith("\xEF\xBB\xBF")); // a spreadsheet reads it as UTF-8
+    const QStringList lines = QString::fromUtf8(bytes.mid(3)).split(QStringLiteral("\r\n"));
+    QCOMPARE(lines.size(), 7); // the titles, five rows, and the end of the last line
+    QCOMPARE(lines[0], QStringLiteral("行,命令,说明,开始(秒),结束(秒),用时(秒),曲线,峰值速度,假定"));
+    QCOMPARE(lines[3], QStringLiteral("3,相对移动,[第0轴][相对移动调整量=10000],0.000,2.250,2.250,梯形,5000,"));
+    QCOMPARE(lines[6], QString());
+
+    // A file that cannot be written: the reason names it, and nothing is left.
+    const QString nowhere = dir.filePath(QStringLiteral("missing/时间.csv"));
+    QVERIFY(!w.exportCsv(nowhere, &error));
+    QVERIFY(error.contains(QStringLiteral("时间.csv")));
+    QVERIFY(!QFile::exists(nowhere));
 }
 
 QTEST_MAIN(TestRunTimeWindow)
