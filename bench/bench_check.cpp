@@ -5,6 +5,7 @@
 // with both windows open against none, which their short wait after each
 // change keeps equal.
 #include "BenchSupport.h"
+#include "CatchUp.h"
 #include "core/analysis/CheckFindings.h"
 #include "SampleRows.h"
 #include "ShownEditor.h"
@@ -42,24 +43,6 @@ double plainPassMs(const ProgramTable &t)
 double checkMs(const ProgramTable &t, std::size_t *findings)
 {
     return bench::medianMs(Runs, [&] { *findings = checkProgram(t).size(); });
-}
-
-// A window's catch-up after a change: what the user waits once the changes pause.
-template <class Window> double catchUpMs(Window *w, ProgramTable &t)
-{
-    std::vector<double> ms;
-    for (int i = 0; i < 5; ++i) {
-        t.setCurrent(Rows / 2);
-        t.Edit();
-        t.setInt(Column::Value, i);
-        t.Post();
-        require(w->follower()->isStale(), "stale after a change");
-        ms.push_back(bench::timeMs([&] {
-            w->follower()->refreshNow();
-            settle();
-        }));
-    }
-    return bench::median(ms);
 }
 
 // Microseconds of one append (and its removal, untimed), median of 301.
@@ -121,8 +104,8 @@ int main(int argc, char **argv)
     TPathPreviewFrm *preview = views->openPreview();
     settle();
     require(check->findingModel()->rowCount() > 0, "the check lists findings");
-    const double checkCatchUp = catchUpMs(check, table);
-    const double previewCatchUp = catchUpMs(preview, table);
+    const double checkCatchUp = bench::catchUpMs(check, table);
+    const double previewCatchUp = bench::catchUpMs(preview, table);
     // Once the changes pause, a window catches up in one go: within 50 ms
     // that is no pause a user notices.
     constexpr double BudgetMs = 50;

@@ -1,12 +1,16 @@
 // The program in time at 1,000,000 rows against the plain pass of the
 // program check's walk over the same rows (each loop body run twice, no
 // model riding along), for a sound program and for the editor's mixed
-// sample rows; and the memory the result holds per row.
+// sample rows; the 运行时间 window catching up after a change; and the
+// memory the result holds per row.
 #include "BenchSupport.h"
+#include "CatchUp.h"
 #include "SampleRows.h"
 #include "ShownEditor.h"
 #include "SoundProgram.h"
 #include "core/analysis/Timing.h"
+#include "views/RunTimeFrm.h"
+#include "views/ViewWindows.h"
 
 #include <QApplication>
 
@@ -55,6 +59,13 @@ int main(int argc, char **argv)
                                   .arg(result.findings.size()),
                               timing, walk, 3.0, QStringLiteral("ms"));
     }
+    // The window open, on the mixed rows: what it takes to catch up.
+    TRunTimeFrm *window = main.views()->openRunTime();
+    bench::settle();
+    const double catchUp = bench::catchUpMs(window, table);
+    allMet &= bench::goal(QStringLiteral("运行时间 window catching up, against a budget of"), catchUp, 50.0, 1.0,
+                          QStringLiteral("ms"));
+    window->close();
     bench::line(QStringLiteral("  result per row: %1 bytes (RowTiming), per task %2 bytes, per finding %3 bytes")
                     .arg(sizeof(RowTiming))
                     .arg(sizeof(TaskTiming))

@@ -7,13 +7,13 @@ set -u
 here="$(cd "$(dirname "$0")/.." && pwd)"
 build="$here/build-release"
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null || exit 1
-cmake --build "$build" --target bench_startup bench_editing bench_files bench_history bench_check >/dev/null || exit 1
+cmake --build "$build" --target bench_startup bench_editing bench_files bench_history bench_check bench_timing >/dev/null || exit 1
 
 export QT_QPA_PLATFORM=offscreen
 echo "Machine: $(nproc) processors, $(grep -m1 'model name' /proc/cpuinfo 2>/dev/null | cut -d: -f2 | sed 's/^ *//'),"\
      "$(awk '/MemTotal/ {printf "%.1f GiB", $2/1048576}' /proc/meminfo 2>/dev/null) memory; Qt $(qtpaths6 --qt-version 2>/dev/null || echo '?')"
 status=0
-for b in bench_startup bench_editing bench_check; do
+for b in bench_startup bench_editing bench_check bench_timing; do
   "$build/bench/$b" 2>/dev/null || status=1
 done
 # The files at today's size and at a million rows, each against its own goals.
