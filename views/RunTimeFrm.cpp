@@ -4,6 +4,7 @@
 #include "core/record/Kinds.h"
 #include "core/table/ProgramTable.h"
 #include "views/TableFollower.h"
+#include "views/TimelineCanvas.h"
 #include "core/files/SafeSave.h"
 #include "views/ViewStyle.h"
 #include "widgets/ErrorBox.h"
@@ -113,6 +114,13 @@ TRunTimeFrm::TRunTimeFrm(ProgramTable &table, QWidget *parent)
         grd_Rows->setColumnWidth(c, widths[c] * em);
     connect(grd_Rows, &QAbstractItemView::activated, this, &TRunTimeFrm::activateRow);
     connect(m_follower, &TableFollower::currentRowChanged, this, &TRunTimeFrm::showCurrentRow);
+    pbx_Timeline = new TTimelineCanvas(table, this);
+    connect(pbx_Timeline, &TTimelineCanvas::rowClicked, this, [this](int row) {
+        if (m_follower->isStale())
+            m_follower->refreshNow();
+        else
+            m_table.setCurrent(row);
+    });
 
     lbl_Notice = new QLabel(QStringLiteral("各任务并行，都从0秒开始；移动按参数设置的加速度、减速度和最大速度计算。"
                                            "标有“假定”的行的时间取决于机器（归零、限位、输入、跳转等）。")
@@ -128,8 +136,9 @@ TRunTimeFrm::TRunTimeFrm(ProgramTable &table, QWidget *parent)
     bar->addWidget(btn_ExportCsv);
     column->addLayout(bar);
     column->addWidget(grd_Rows, 1);
+    column->addWidget(pbx_Timeline);
     column->addWidget(lbl_Notice);
-    resize(760, 420);
+    resize(760, 560);
 }
 
 QString TRunTimeFrm::taskText(const TaskTiming &task, int index)
@@ -150,8 +159,11 @@ void TRunTimeFrm::refresh()
     {
         const QSignalBlocker quiet(cbb_Task);
         cbb_Task->clear();
+        QStringList tasks; // put in at once: a program may have thousands of tasks
+        tasks.reserve(qsizetype(m_timing.tasks.size()));
         for (std::size_t i = 0; i < m_timing.tasks.size(); ++i)
-            cbb_Task->addItem(taskText(m_timing.tasks[i], int(i)));
+            tasks << taskText(m_timing.tasks[i], int(i));
+        cbb_Task->addItems(tasks);
         cbb_Task->setCurrentIndex(std::min(chosen, cbb_Task->count() - 1));
     }
     const bool waitsForEver = std::any_of(m_timing.tasks.begin(), m_timing.tasks.end(),
@@ -163,14 +175,20 @@ void TRunTimeFrm::refresh()
                                  .arg(waitsForEver ? QStringLiteral("永远等待")
                                               : secondsText(m_timing.programTime)
                                                     + QStringLiteral("秒")));
-    m_model->setTiming(&m_timing, cbb_Task->currentIndex());
+    setTask(cbb_Task->currentIndex());
     // After a change, the task of the grid's current row (where the change was).
     showCurrentRow(m_table.RecNo());
 }
 
-void TRunTimeFrm::showTask(int index)
+void TRunTimeFrm::setTask(int index)
 {
     m_model->setTiming(&m_timing, index);
+    pbx_Timeline->setTask(&m_timing, index);
+}
+
+void TRunTimeFrm::showTask(int index)
+{
+    setTask(index);
     // The grid's current row stays selected if it is one of the task's.
     const int row = m_table.RecNo() - m_model->firstRow();
     if (!m_follower->isStale() && row >= 0 && row < m_model->rowCount())
@@ -190,8 +208,9 @@ void TRunTimeFrm::showCurrentRow(int row)
     if (index != cbb_Task->currentIndex()) {
         const QSignalBlocker quiet(cbb_Task);
         cbb_Task->setCurrentIndex(index);
-        m_model->setTiming(&m_timing, index);
+        setTask(index);
     }
+    pbx_Timeline->setCurrentRow(row);
     const QModelIndex at = m_model->index(row - m_model->firstRow(), RowTimeModel::StartCol);
     grd_Rows->selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect
                                                         | QItemSelectionModel::Rows);

@@ -9,6 +9,7 @@
 class QComboBox;
 class QLabel;
 class QPushButton;
+class TTimelineCanvas;
 class QTableView;
 class ProgramTable;
 
@@ -60,6 +61,7 @@ public:
     QComboBox *cbb_Task = nullptr;
     QPushButton *btn_ExportCsv = nullptr;
     QTableView *grd_Rows = nullptr;
+    TTimelineCanvas *pbx_Timeline = nullptr;
     QLabel *lbl_Notice = nullptr;
 
     // "任务1（第1行起）：2.250秒" …
@@ -71,7 +73,8 @@ public:
 
 private:
     void refresh() override;
-    void showTask(int index);
+    void setTask(int index);  // the list and the timeline
+    void showTask(int index); // the user's choice
     void activateRow(const QModelIndex &index);
     void showCurrentRow(int row);
 

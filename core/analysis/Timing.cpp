@@ -282,6 +282,8 @@ void Model::startMotion(int row, const int *axes, int count, const Profile &p, b
     t.motion = p.seconds;
     if (p.seconds == 0 && p.shape == MotionShape::None)
         return; // nothing moves
+    t.axis0 = qint8(axes[0]);
+    t.axis1 = qint8(count > 1 ? axes[1] : -1);
     double begin = m_clock.now;
     for (int i = 0; i < count; ++i)
         begin = std::max(begin, freeAt(row, axes[i], interpolated, t));
@@ -334,6 +336,7 @@ void Model::changeSpeed(int row, const ProgramRow &r, RowTiming &t)
     if (!std::isfinite(p.seconds))
         addOnce(row, FindingCode::MotionNeverEnds, a.rates.row, missingForSpeed(a.rates, from, to));
     t.shape = p.shape;
+    t.axis0 = qint8(axis);
     t.peak = float(std::fabs(to));
     t.motion = p.seconds;
     t.end = begin + p.seconds;
@@ -511,6 +514,9 @@ void Model::findSharedAxes()
         return;
     for (std::size_t axis = 0; axis < AxisCount; ++axis) {
         std::vector<Drive> &drives = m_drives[axis];
+        const int firstTask = drives.empty() ? 0 : drives.front().task;
+        if (std::all_of(drives.begin(), drives.end(), [firstTask](const Drive &d) { return d.task == firstTask; }))
+            continue; // one task alone drives it
         std::stable_sort(drives.begin(), drives.end(),
                          [](const Drive &a, const Drive &b) { return a.begin < b.begin; });
         const Drive *furthest = nullptr; // of all tasks

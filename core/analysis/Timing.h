@@ -62,6 +62,8 @@ struct RowTiming
     float peak = 0; // pulses/s
     MotionShape shape = MotionShape::None;
     quint8 assumptions = 0; // TimingAssumption bits
+    qint8 axis0 = -1; // the axes its motion drives, -1 for none
+    qint8 axis1 = -1;
 
     bool reached() const { return std::isfinite(start); }
     bool ends() const { return std::isfinite(end); }

@@ -6,6 +6,7 @@
 #include "support/CommandRows.h"
 #include "views/RunTimeFrm.h"
 #include "views/TableFollower.h"
+#include "views/TimelineCanvas.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -46,6 +47,7 @@ private slots:
     void showsTheTasksAndTheRowsTimes();
     void followsTheTableAndTheGrid();
     void exportsTheListAsCsv();
+    void timelineShowsTheTaskAndSelectsRows();
 };
 
 void TestRunTimeWindow::showsTheTasksAndTheRowsTimes()
@@ -137,6 +139,50 @@ void TestRunTimeWindow::exportsTheListAsCsv()
     QVERIFY(!w.exportCsv(nowhere, &error));
     QVERIFY(error.contains(QStringLiteral("时间.csv")));
     QVERIFY(!QFile::exists(nowhere));
+}
+
+void TestRunTimeWindow::timelineShowsTheTaskAndSelectsRows()
+{
+    ProgramTable table;
+    sample(table);
+    TRunTimeFrm w(table, nullptr);
+    w.resize(800, 600);
+    w.show();
+    table.setCurrent(4);
+    TTimelineCanvas *line = w.pbx_Timeline;
+    QStringList lanes;
+    for (const TTimelineCanvas::Lane &l : line->lanes())
+        lanes << l.name;
+    QCOMPARE(lanes, (QStringList{"任务", "第0轴", "OC第3通道"}));
+    // The move a bar on its axis, the wait one on the task's lane, over the
+    // whole picture (both last 2.25 s); the output a mark at their end.
+    QStringList bars;
+    for (const TTimelineCanvas::Bar &b : line->bars())
+        bars << QStringLiteral("%1@%2").arg(b.row + 1).arg(b.lane);
+    QCOMPARE(bars, (QStringList{"3@1", "4@0", "5@2"}));
+    const auto barOf = [&](int row) {
+        for (const TTimelineCanvas::Bar &b : line->bars())
+            if (b.row == row)
+                return b.rect;
+        return QRectF();
+    };
+    QCOMPARE(barOf(2).left(), barOf(3).left());
+    QCOMPARE(barOf(2).right(), barOf(3).right());
+    QVERIFY(qAbs(barOf(4).center().x() - barOf(2).right()) < 3);
+
+    // A click on a bar makes its row current; the task lane's own rows too.
+    QTest::mouseClick(line, Qt::LeftButton, Qt::NoModifier, barOf(2).center().toPoint());
+    QCOMPARE(table.RecNo(), 2);
+    QTest::mouseClick(line, Qt::LeftButton, Qt::NoModifier, barOf(3).center().toPoint());
+    QCOMPARE(table.RecNo(), 3);
+    QCOMPARE(line->rowAt(QPointF(2, 2)), -1);
+
+    // The other task: the homing's bar on axis 1, after the delay's.
+    table.setCurrent(7);
+    lanes.clear();
+    for (const TTimelineCanvas::Lane &l : line->lanes())
+        lanes << l.name;
+    QCOMPARE(lanes, (QStringList{"任务", "第1轴"}));
 }
 
 QTEST_MAIN(TestRunTimeWindow)
