@@ -5,6 +5,7 @@
 #include "core/table/ProgramTable.h"
 #include "views/TableFollower.h"
 #include "views/TimelineCanvas.h"
+#include "views/TimingAssumptionsFrm.h"
 #include "core/files/SafeSave.h"
 #include "views/ViewStyle.h"
 #include "widgets/ErrorBox.h"
@@ -131,8 +132,18 @@ TRunTimeFrm::TRunTimeFrm(ProgramTable &table, QWidget *parent)
 
     auto *column = new QVBoxLayout(this);
     column->addWidget(lbl_Summary);
+    btn_Assumptions = new QPushButton(QStringLiteral("假定…"), this);
+    btn_Assumptions->setObjectName(QStringLiteral("btn_Assumptions"));
+    btn_Assumptions->setAutoDefault(false);
+    connect(btn_Assumptions, &QPushButton::clicked, this, [this] {
+        TTimingAssumptionsFrm dialog(m_assumptions, this);
+        if (dialog.exec() == QDialog::Accepted)
+            if (const std::optional<TimingAssumptions> values = dialog.values())
+                emit assumptionsEdited(*values);
+    });
     auto *bar = new QHBoxLayout;
     bar->addWidget(cbb_Task, 1);
+    bar->addWidget(btn_Assumptions);
     bar->addWidget(btn_ExportCsv);
     column->addLayout(bar);
     column->addWidget(grd_Rows, 1);
@@ -154,7 +165,7 @@ QString TRunTimeFrm::taskText(const TaskTiming &task, int index)
 
 void TRunTimeFrm::refresh()
 {
-    m_timing = timeProgram(m_table);
+    m_timing = timeProgram(m_table, m_assumptions);
     const int chosen = std::max(0, cbb_Task->currentIndex());
     {
         const QSignalBlocker quiet(cbb_Task);
@@ -238,4 +249,10 @@ bool TRunTimeFrm::exportCsv(const QString &path, QString *error)
     if (failure && error)
         *error = QStringLiteral("无法写入文件“%1”：%2").arg(QDir::toNativeSeparators(path), failure->reason);
     return !failure;
+}
+
+void TRunTimeFrm::setAssumptions(const TimingAssumptions &assumptions)
+{
+    m_assumptions = assumptions;
+    refresh();
 }

@@ -60,6 +60,7 @@ public:
     QLabel *lbl_Summary = nullptr;
     QComboBox *cbb_Task = nullptr;
     QPushButton *btn_ExportCsv = nullptr;
+    QPushButton *btn_Assumptions = nullptr;
     QTableView *grd_Rows = nullptr;
     TTimelineCanvas *pbx_Timeline = nullptr;
     QLabel *lbl_Notice = nullptr;
@@ -71,6 +72,14 @@ public:
     // the reason in `error`.
     bool exportCsv(const QString &path, QString *error);
 
+    // The user's values of the model; the times are worked out again.
+    void setAssumptions(const TimingAssumptions &assumptions);
+    const TimingAssumptions &assumptions() const { return m_assumptions; }
+
+signals:
+    // The user changed them in the dialog of 假定….
+    void assumptionsEdited(const TimingAssumptions &assumptions);
+
 private:
     void refresh() override;
     void setTask(int index);  // the list and the timeline
@@ -79,5 +88,6 @@ private:
     void showCurrentRow(int row);
 
     TimingResult m_timing;
+    TimingAssumptions m_assumptions;
     RowTimeModel *m_model = nullptr;
 };

@@ -1,8 +1,13 @@
 #include "views/ViewWindows.h"
 
+#include "core/analysis/TimingSettings.h"
+#include "core/files/IniFile.h"
 #include "views/PathPreviewFrm.h"
 #include "views/ProgramCheckFrm.h"
 #include "views/RunTimeFrm.h"
+#include "widgets/ErrorBox.h"
+
+#include <QDir>
 
 #include <QAction>
 #include <QGuiApplication>
@@ -55,9 +60,58 @@ template <class Window> Window *ViewWindows::open(QPointer<Window> &window)
     return window;
 }
 
-TProgramCheckFrm *ViewWindows::openCheck() { return open(m_check); }
+TProgramCheckFrm *ViewWindows::openCheck()
+{
+    const bool first = !m_check;
+    TProgramCheckFrm *w = open(m_check);
+    if (first)
+        w->setAssumptions(m_assumptions);
+    return w;
+}
+
 TPathPreviewFrm *ViewWindows::openPreview() { return open(m_preview); }
-TRunTimeFrm *ViewWindows::openRunTime() { return open(m_runTime); }
+
+TRunTimeFrm *ViewWindows::openRunTime()
+{
+    const bool first = !m_runTime;
+    TRunTimeFrm *w = open(m_runTime);
+    if (first) {
+        w->setAssumptions(m_assumptions);
+        connect(w, &TRunTimeFrm::assumptionsEdited, this, [this](const TimingAssumptions &a) {
+            QString error;
+            if (!changeAssumptions(a, &error))
+                showErrorBox(error);
+        });
+    }
+    return w;
+}
+
+void ViewWindows::setSettingsFile(const QString &path)
+{
+    m_settingsFile = path;
+    m_assumptions = timingSettingsFrom(ini::readFileSection(path, timingSettingsSection()));
+    if (m_check)
+        m_check->setAssumptions(m_assumptions);
+    if (m_runTime)
+        m_runTime->setAssumptions(m_assumptions);
+}
+
+bool ViewWindows::changeAssumptions(const TimingAssumptions &assumptions, QString *error)
+{
+    m_assumptions = assumptions;
+    if (m_check)
+        m_check->setAssumptions(m_assumptions);
+    if (m_runTime)
+        m_runTime->setAssumptions(m_assumptions);
+    if (m_settingsFile.isEmpty())
+        return true;
+    QString reason;
+    if (ini::writeFileSection(m_settingsFile, timingSettingsSection(), timingSettingsEntries(assumptions), &reason))
+        return true;
+    if (error)
+        *error = QStringLiteral("无法保存设置到文件“%1”：%2").arg(QDir::toNativeSeparators(m_settingsFile), reason);
+    return false;
+}
 
 void ViewWindows::present(QWidget *window, bool first)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/analysis/Timing.h"
+
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -37,6 +39,15 @@ public:
     TPathPreviewFrm *previewWindow() const;
     TRunTimeFrm *runTimeWindow() const;
 
+    // The user's values of the timing model are kept in this settings file
+    // (a section of its own), never in a project; read now, written when
+    // the user changes them.
+    void setSettingsFile(const QString &path);
+    const TimingAssumptions &assumptions() const { return m_assumptions; }
+    // Both windows take them; false with the reason if the file could not
+    // be written (they hold for this run all the same).
+    bool changeAssumptions(const TimingAssumptions &assumptions, QString *error);
+
 private:
     template <class Window> Window *open(QPointer<Window> &window);
     void present(QWidget *window, bool first);
@@ -46,4 +57,6 @@ private:
     QPointer<TProgramCheckFrm> m_check;
     QPointer<TPathPreviewFrm> m_preview;
     QPointer<TRunTimeFrm> m_runTime;
+    QString m_settingsFile;
+    TimingAssumptions m_assumptions;
 };

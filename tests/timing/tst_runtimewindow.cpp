@@ -7,10 +7,13 @@
 #include "views/RunTimeFrm.h"
 #include "views/TableFollower.h"
 #include "views/TimelineCanvas.h"
+#include "views/TimingAssumptionsFrm.h"
+#include "views/ViewWindows.h"
 
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTableView>
 #include <QtTest>
@@ -48,6 +51,7 @@ private slots:
     void followsTheTableAndTheGrid();
     void exportsTheListAsCsv();
     void timelineShowsTheTaskAndSelectsRows();
+    void theUsersValuesChangeTheTimesAndAreKept();
 };
 
 void TestRunTimeWindow::showsTheTasksAndTheRowsTimes()
@@ -183,6 +187,49 @@ void TestRunTimeWindow::timelineShowsTheTaskAndSelectsRows()
     for (const TTimelineCanvas::Lane &l : line->lanes())
         lanes << l.name;
     QCOMPARE(lanes, (QStringList{"任务", "第1轴"}));
+}
+
+void TestRunTimeWindow::theUsersValuesChangeTheTimesAndAreKept()
+{
+    ProgramTable table;
+    sample(table);
+    QWidget main;
+    QTemporaryDir dir;
+    const QString settings = dir.filePath(QStringLiteral("设置.ini"));
+    {
+        ViewWindows views(table, &main);
+        views.setSettingsFile(settings);
+        TRunTimeFrm *w = views.openRunTime();
+        table.setCurrent(7);
+        QCOMPARE(shown(w->rowModel(), 2).mid(2, 3), (QStringList{"0.500", "", ""})); // homing from nowhere: no time
+        TimingAssumptions a = views.assumptions();
+        a.homingSeconds[1] = 3;
+        QString error;
+        QVERIFY(views.changeAssumptions(a, &error));
+        QCOMPARE(shown(w->rowModel(), 2).mid(2, 3), (QStringList{"0.500", "3.500", "3.000"}));
+        QCOMPARE(w->cbb_Task->itemText(1), QStringLiteral("任务2（第6行起）：3.500秒，循环执行"));
+    }
+    // Kept in the settings file, not in the program, for the next start.
+    QFile file(settings);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().contains("Homing1=3"));
+    ViewWindows again(table, &main);
+    again.setSettingsFile(settings);
+    QCOMPARE(again.assumptions().homingSeconds[1], 3.0);
+
+    // The dialog takes only numbers of seconds of 0 or more; an empty homing
+    // time is one worked out from the position.
+    TTimingAssumptionsFrm dialog(again.assumptions(), nullptr);
+    QCOMPARE(dialog.grd_Assumptions->item(1, 1)->text(), QStringLiteral("3"));
+    QCOMPARE(dialog.grd_Assumptions->item(1, 0)->text(), QStringLiteral("第1轴归零时间"));
+    dialog.grd_Assumptions->item(1, 1)->setText(QString());
+    dialog.grd_Assumptions->item(20, 1)->setText(QStringLiteral("2.5")); // input channel 4
+    std::optional<TimingAssumptions> typed = dialog.values();
+    QVERIFY(typed);
+    QCOMPARE(typed->homingSeconds[1], -1.0);
+    QCOMPARE(typed->inputWaitSeconds[4], 2.5);
+    dialog.grd_Assumptions->item(9, 1)->setText(QStringLiteral("-1")); // a switch wait
+    QVERIFY(!dialog.values());
 }
 
 QTEST_MAIN(TestRunTimeWindow)

@@ -12,6 +12,8 @@
 // and with d = 10000 (ramps 625 + 1250 = 1875 pulses)
 //    1000 pulses: √(2·1000·30000/2e8) = √0.3 = 0.5477226 s, peak √(4e11/30000) = 3651.484.
 #include "core/analysis/Timing.h"
+#include "core/analysis/TimingSettings.h"
+#include "core/files/IniFile.h"
 #include "core/record/Kinds.h"
 #include "core/table/ProgramTable.h"
 #include "support/CommandRows.h"
@@ -97,6 +99,7 @@ private slots:
     void speedChanges();
     void rowTimes_data();
     void rowTimes();
+    void theUsersValuesAreKeptInTheSettings();
 };
 
 void TestTiming::profiles_data()
@@ -358,6 +361,32 @@ void TestTiming::rowTimes()
     for (const TaskTiming &t : result.tasks)
         tasks << described(t);
     QTEST(tasks, "tasks");
+}
+
+void TestTiming::theUsersValuesAreKeptInTheSettings()
+{
+    TimingAssumptions a;
+    a.homingSeconds[2] = 3.25;
+    a.switchWaitSeconds[7] = 0.5;
+    a.inputWaitSeconds[31] = 12;
+    // Beside another section, which stays as it was.
+    const QByteArray before = "[CalcFrm_Properties]\nrb_Length.Checked=True\n";
+    const QByteArray after = ini::updateSection(before, timingSettingsSection(), timingSettingsEntries(a));
+    QVERIFY(after.startsWith(before));
+    QVERIFY(after.contains("Homing2=3.25"));
+    QVERIFY(after.contains("Homing0=\n")); // worked out from the position
+    const TimingAssumptions back = timingSettingsFrom(ini::readSection(after, timingSettingsSection()));
+    QCOMPARE(back.homingSeconds, a.homingSeconds);
+    QCOMPARE(back.switchWaitSeconds, a.switchWaitSeconds);
+    QCOMPARE(back.inputWaitSeconds, a.inputWaitSeconds);
+
+    // A value that is no number of seconds of 0 or more keeps the default.
+    const QByteArray bad = "[RunTimeFrm_Assumptions]\nHoming1=abc\nSwitchWait0=-1\nInputWait3=\nInputWait4=1e400\n";
+    const TimingAssumptions d = timingSettingsFrom(ini::readSection(bad, timingSettingsSection()));
+    QCOMPARE(d.homingSeconds[1], -1.0);
+    QCOMPARE(d.switchWaitSeconds[0], 0.0);
+    QCOMPARE(d.inputWaitSeconds[3], 0.0);
+    QCOMPARE(d.inputWaitSeconds[4], 0.0);
 }
 
 QTEST_GUILESS_MAIN(TestTiming)
