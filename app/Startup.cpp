@@ -8,6 +8,7 @@
 #include "mainwindow/main.h"
 #include "mainwindow/Pictures.h"
 #include "widgets/CmdFrm.h"
+#include "views/ViewWindows.h"
 #include "widgets/ErrorBox.h"
 
 TCorvaneApplication::TCorvaneApplication(int &argc, char **argv) : QApplication(argc, argv) {}
@@ -60,6 +61,8 @@ StartedForms createForms(const QString &calcSettingsFile)
                                                 : new TCalcFrm(owner, calcSettingsFile);
     calc->hide();
     forms.created << calc->objectName();
+    // The timing's values are the user's settings too, kept in the same file.
+    owner->views()->setSettingsFile(calc->settingsFile());
 
     for (Kind kind : dialogStartupOrder()) {
         TCmdFrm *dialog = createDialog(kind, owner);

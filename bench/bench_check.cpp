@@ -7,9 +7,11 @@
 // what an edit costs with both windows open against none, which their
 // short wait after each change keeps equal.
 #include "BenchSupport.h"
+#include "CatchUp.h"
 #include "core/analysis/CheckFindings.h"
 #include "SampleRows.h"
 #include "ShownEditor.h"
+#include "SoundProgram.h"
 #include "tests/support/CommandRows.h"
 #include "views/PathPreviewFrm.h"
 #include "views/ProgramCheckFrm.h"
@@ -27,25 +29,6 @@ constexpr int Runs = 11;
 using bench::require;
 using bench::settle;
 using testing::fileRow;
-
-// Tasks of 20 rows that set up two groups and run nested loops of line
-// and arc moves: every rule of the check is exercised, and nothing is wrong.
-QList<ProgramRow> soundProgram(int n)
-{
-    const QList<ProgramRow> task = {
-        fileRow(Task, 0), fileRow(Params, 0, 100, 100, 1000), fileRow(LineID, 0, 0, 1),
-        fileRow(CircleID, 1, 2, 3), fileRow(LineParams, 0, 10, 10, 100),
-        fileRow(CircleParams, 1, 10, 10, 100), fileRow(Loop, 0, 3), fileRow(LineRel, 0, 100, 50),
-        fileRow(CircleCCWRel, 1, 500, 500, 500), fileRow(Loop, 1, 2), fileRow(P_Rel, 0, 10),
-        fileRow(LineAbs, 0, 0, 0), fileRow(CircleCCWRel, 1, 500, 500, 500),
-        fileRow(CircleCWAbs, 1, 0, 0, -800), fileRow(EndLoop, 1), fileRow(EndLoop, 0),
-        fileRow(LineStatus, 0), fileRow(CircleStatus, 1), fileRow(Jump, 0, 3), fileRow(Delay, 0, 10)};
-    QList<ProgramRow> rows;
-    rows.reserve(n);
-    while (rows.size() < n)
-        rows.append(task.at(rows.size() % task.size()));
-    return rows;
-}
 
 // n rows: `head`, then `block` over and over (cut short at the end), then `tail`.
 QList<ProgramRow> repeated(int n, const QList<ProgramRow> &head, const QList<ProgramRow> &block,
@@ -138,24 +121,6 @@ double checkMs(const ProgramTable &t, std::size_t *findings)
     return bench::medianMs(Runs, [&] { *findings = checkProgram(t).size(); });
 }
 
-// A window's catch-up after a change: what the user waits once the changes pause.
-template <class Window> double catchUpMs(Window *w, ProgramTable &t)
-{
-    std::vector<double> ms;
-    for (int i = 0; i < 5; ++i) {
-        t.setCurrent(Rows / 2);
-        t.Edit();
-        t.setInt(Column::Value, i);
-        t.Post();
-        require(w->follower()->isStale(), "stale after a change");
-        ms.push_back(bench::timeMs([&] {
-            w->follower()->refreshNow();
-            settle();
-        }));
-    }
-    return bench::median(ms);
-}
-
 // Microseconds of one append (and its removal, untimed), median of 301.
 double appendUs(ProgramTable &t)
 {
@@ -193,7 +158,7 @@ int main(int argc, char **argv)
     // state and runs loop bodies twice. The mixed rows give a finding on
     // more than every third row, each one written out: a larger allowance.
     struct Case { const char *name; QList<ProgramRow> rows; double limit; };
-    const Case cases[] = {{"sound program", soundProgram(Rows), 15.0},
+    const Case cases[] = {{"sound program", bench::soundProgram(Rows), 15.0},
                           {"mixed sample rows", bench::sampleRows(main, Rows), 20.0}};
     for (const Case &c : cases) {
         table.replaceAll(c.rows);
@@ -215,8 +180,8 @@ int main(int argc, char **argv)
     TPathPreviewFrm *preview = views->openPreview();
     settle();
     require(check->findingModel()->rowCount() > 0, "the check lists findings");
-    const double checkCatchUp = catchUpMs(check, table);
-    const double previewCatchUp = catchUpMs(preview, table);
+    const double checkCatchUp = bench::catchUpMs(check, table);
+    const double previewCatchUp = bench::catchUpMs(preview, table);
     // Once the changes pause, a window catches up in one go: within 50 ms
     // that is no pause a user notices.
     constexpr double BudgetMs = 50;

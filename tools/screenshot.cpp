@@ -1,6 +1,7 @@
 // Draws the main window with a few rows of a small program into a PNG and,
 // given a second file, the path preview of a program that loops lines and
-// arcs. Run through tools/screenshot.sh (Qt's offscreen platform, no display).
+// arcs, and given a third, the run time of two parallel tasks. Run through
+// tools/screenshot.sh (Qt's offscreen platform, no display).
 #include "app/Startup.h"
 #include "core/record/Kinds.h"
 #include "mainwindow/Grid.h"
@@ -8,6 +9,7 @@
 #include "mainwindow/main.h"
 #include "tests/support/CommandRows.h"
 #include "views/PathPreviewFrm.h"
+#include "views/RunTimeFrm.h"
 #include "views/TableFollower.h"
 #include "views/ViewWindows.h"
 #include "widgets/CmdFrm.h"
@@ -71,6 +73,37 @@ void previewProgram(TMainFrm &main)
     main.document().Mem_Main().setCurrent(5); // the first arc of the frame
 }
 
+// Two tasks: one moves axis 0 and then group 0 twice, waiting for each,
+// and sets an output; the other waits, moves axis 2 to a position, waits
+// for an input and jumps back.
+void runTimeProgram(TMainFrm &main)
+{
+    using testing::record;
+    const TRunCmd rows[] = {
+        record(Task, 0),
+        record(Params, 0, 20000, 20000, 5000),
+        record(LineID, 0, 0, 1),
+        record(LineParams, 0, 20000, 10000, 4000),
+        record(Loop, 0, 2),
+        record(P_Rel, 0, 10000),
+        record(Axis_Status, 0, 0),
+        record(LineRel, 0, 3000, 8000),
+        record(LineStatus, 0),
+        record(EndLoop, 0),
+        record(OC_Out, 1, 1),
+        record(Task, 0),
+        record(Delay, 0, 500),
+        record(Params, 2, 8000, 8000, 3000),
+        record(P_Abs, 2, 4000),
+        record(In_Status, 3, 1),
+        record(Axis_Status, 2, 0),
+        record(Jump, 0, 12),
+    };
+    for (const TRunCmd &r : rows)
+        addRecord(main, r);
+    main.document().Mem_Main().setCurrent(7); // the first linear move
+}
+
 bool save(const QPixmap &shot, const QString &out)
 {
     if (shot.isNull() || !shot.save(out)) {
@@ -122,5 +155,15 @@ int main(int argc, char **argv)
     TPathPreviewFrm *preview = main.views()->openPreview();
     preview->follower()->refreshNow();
     settle(app);
-    return save(preview->grab(), QString::fromLocal8Bit(argv[2])) ? 0 : 1;
+    if (!save(preview->grab(), QString::fromLocal8Bit(argv[2])))
+        return 1;
+    if (argc < 4)
+        return 0;
+
+    main.flow().OpenProject({});
+    runTimeProgram(main);
+    TRunTimeFrm *runTime = main.views()->openRunTime();
+    runTime->follower()->refreshNow();
+    settle(app);
+    return save(runTime->grab(), QString::fromLocal8Bit(argv[3])) ? 0 : 1;
 }

@@ -1,18 +1,20 @@
 #!/usr/bin/env bash
 # Builds the editor and draws the main window with a few rows into
-# docs/main-window.png and the path preview of a looping program into
-# docs/path-preview.png, headless on Qt's offscreen platform.
-#   bash tools/screenshot.sh [main-window.png [path-preview.png]]
+# docs/main-window.png, the path preview of a looping program into
+# docs/path-preview.png and the run time of two tasks into docs/run-time.png,
+# headless on Qt's offscreen platform.
+#   bash tools/screenshot.sh [main-window.png [path-preview.png [run-time.png]]]
 set -euo pipefail
 
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="$top/build"
 out=${1:-"$top/docs/main-window.png"}
 preview=${2:-"$top/docs/path-preview.png"}
+runtime=${3:-"$top/docs/run-time.png"}
 
 if [ ! -f "$build/build.ninja" ] && [ ! -f "$build/Makefile" ]; then
   cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi
 cmake --build "$build" --target corvane_screenshot --parallel
-mkdir -p "$(dirname "$out")" "$(dirname "$preview")"
-QT_QPA_PLATFORM=offscreen "$build/corvane_screenshot" "$out" "$preview"
+mkdir -p "$(dirname "$out")" "$(dirname "$preview")" "$(dirname "$runtime")"
+QT_QPA_PLATFORM=offscreen "$build/corvane_screenshot" "$out" "$preview" "$runtime"

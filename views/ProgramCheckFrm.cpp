@@ -133,9 +133,15 @@ QString TProgramCheckFrm::summaryText(const std::vector<Finding> &findings)
 
 void TProgramCheckFrm::refresh()
 {
-    std::vector<Finding> found = checkProgram(m_table);
+    std::vector<Finding> found = checkProgram(m_table, m_assumptions);
     lbl_Summary->setText(summaryText(found));
     m_model->setFindings(std::move(found));
+}
+
+void TProgramCheckFrm::setAssumptions(const TimingAssumptions &assumptions)
+{
+    m_assumptions = assumptions;
+    refresh();
 }
 
 void TProgramCheckFrm::showRowsFinding(int row)

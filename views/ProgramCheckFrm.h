@@ -54,10 +54,15 @@ public:
 
     static QString summaryText(const std::vector<Finding> &findings);
 
+    // The user's values of the timing model; the list is worked out again.
+    void setAssumptions(const TimingAssumptions &assumptions);
+
 private:
     void refresh() override;
     void activateFinding(const QModelIndex &index);
     void showRowsFinding(int row);
+
+    TimingAssumptions m_assumptions;
 
     FindingModel *m_model = nullptr;
 };

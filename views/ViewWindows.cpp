@@ -1,7 +1,13 @@
 #include "views/ViewWindows.h"
 
+#include "core/analysis/TimingSettings.h"
+#include "core/files/IniFile.h"
 #include "views/PathPreviewFrm.h"
 #include "views/ProgramCheckFrm.h"
+#include "views/RunTimeFrm.h"
+#include "widgets/ErrorBox.h"
+
+#include <QDir>
 
 #include <QAction>
 #include <QGuiApplication>
@@ -18,6 +24,9 @@ ViewWindows::ViewWindows(ProgramTable &table, QWidget *mainWindow)
     act_PathPreview = new QAction(TPathPreviewFrm::title(), this);
     act_PathPreview->setObjectName(QStringLiteral("act_PathPreview"));
     act_PathPreview->setShortcut(QKeySequence(Qt::Key_F8));
+    act_RunTime = new QAction(TRunTimeFrm::title(), this);
+    act_RunTime->setObjectName(QStringLiteral("act_RunTime"));
+    act_RunTime->setShortcut(QKeySequence(Qt::Key_F9));
     for (QAction *a : menuActions()) {
         a->setShortcutContext(Qt::WindowShortcut);
         a->setShortcutVisibleInContextMenu(true);
@@ -25,6 +34,7 @@ ViewWindows::ViewWindows(ProgramTable &table, QWidget *mainWindow)
     }
     connect(act_ProgramCheck, &QAction::triggered, this, [this] { openCheck(); });
     connect(act_PathPreview, &QAction::triggered, this, [this] { openPreview(); });
+    connect(act_RunTime, &QAction::triggered, this, [this] { openRunTime(); });
 }
 
 ViewWindows::~ViewWindows()
@@ -32,24 +42,76 @@ ViewWindows::~ViewWindows()
     // The windows listen to the table, which goes with the main window.
     delete m_check;
     delete m_preview;
+    delete m_runTime;
 }
 
 TProgramCheckFrm *ViewWindows::checkWindow() const { return m_check; }
 TPathPreviewFrm *ViewWindows::previewWindow() const { return m_preview; }
+TRunTimeFrm *ViewWindows::runTimeWindow() const { return m_runTime; }
 
 template <class Window> Window *ViewWindows::open(QPointer<Window> &window)
 {
     const bool first = !window;
     if (first) {
         window = new Window(m_table, m_main);
-        window->addActions(menuActions()); // F7 and F8 work there too
+        window->addActions(menuActions()); // F7, F8 and F9 work there too
     }
     present(window, first);
     return window;
 }
 
-TProgramCheckFrm *ViewWindows::openCheck() { return open(m_check); }
+TProgramCheckFrm *ViewWindows::openCheck()
+{
+    const bool first = !m_check;
+    TProgramCheckFrm *w = open(m_check);
+    if (first)
+        w->setAssumptions(m_assumptions);
+    return w;
+}
+
 TPathPreviewFrm *ViewWindows::openPreview() { return open(m_preview); }
+
+TRunTimeFrm *ViewWindows::openRunTime()
+{
+    const bool first = !m_runTime;
+    TRunTimeFrm *w = open(m_runTime);
+    if (first) {
+        w->setAssumptions(m_assumptions);
+        connect(w, &TRunTimeFrm::assumptionsEdited, this, [this](const TimingAssumptions &a) {
+            QString error;
+            if (!changeAssumptions(a, &error))
+                showErrorBox(error);
+        });
+    }
+    return w;
+}
+
+void ViewWindows::setSettingsFile(const QString &path)
+{
+    m_settingsFile = path;
+    m_assumptions = timingSettingsFrom(ini::readFileSection(path, timingSettingsSection()));
+    if (m_check)
+        m_check->setAssumptions(m_assumptions);
+    if (m_runTime)
+        m_runTime->setAssumptions(m_assumptions);
+}
+
+bool ViewWindows::changeAssumptions(const TimingAssumptions &assumptions, QString *error)
+{
+    m_assumptions = assumptions;
+    if (m_check)
+        m_check->setAssumptions(m_assumptions);
+    if (m_runTime)
+        m_runTime->setAssumptions(m_assumptions);
+    if (m_settingsFile.isEmpty())
+        return true;
+    QString reason;
+    if (ini::writeFileSection(m_settingsFile, timingSettingsSection(), timingSettingsEntries(assumptions), &reason))
+        return true;
+    if (error)
+        *error = QStringLiteral("无法保存设置到文件“%1”：%2").arg(QDir::toNativeSeparators(m_settingsFile), reason);
+    return false;
+}
 
 void ViewWindows::present(QWidget *window, bool first)
 {
@@ -64,7 +126,7 @@ void ViewWindows::present(QWidget *window, bool first)
         const QPoint left(main.left() - window->frameGeometry().width() - 8, main.top());
         const bool rightFits = !room.isValid() || right.x() + window->width() <= room.right();
         const bool leftFits = !room.isValid() || left.x() >= room.left();
-        const bool preferRight = window == m_check.data();
+        const bool preferRight = window != m_preview.data();
         QPoint at = preferRight ? (rightFits || !leftFits ? right : left)
                                 : (leftFits || !rightFits ? left : right);
         if (room.isValid())

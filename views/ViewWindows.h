@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/analysis/Timing.h"
+
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -9,8 +11,9 @@ class QWidget;
 class ProgramTable;
 class TPathPreviewFrm;
 class TProgramCheckFrm;
+class TRunTimeFrm;
 
-// The program check (F7) and the path preview (F8): their two actions,
+// The program check (F7), the path preview (F8) and the run time (F9): their actions,
 // made here once, and their windows, made when first opened. The main
 // window adds the actions so their keys work; the grid's context menu
 // shows them as its last section (menuActions()).
@@ -24,14 +27,26 @@ public:
 
     QAction *act_ProgramCheck = nullptr; // "程序检查", F7
     QAction *act_PathPreview = nullptr;  // "路径预览", F8
-    QList<QAction *> menuActions() const { return {act_ProgramCheck, act_PathPreview}; }
+    QAction *act_RunTime = nullptr;      // "运行时间", F9
+    QList<QAction *> menuActions() const { return {act_ProgramCheck, act_PathPreview, act_RunTime}; }
 
     // Show the window (made on first use), raised beside the main window.
     TProgramCheckFrm *openCheck();
     TPathPreviewFrm *openPreview();
+    TRunTimeFrm *openRunTime();
 
     TProgramCheckFrm *checkWindow() const; // nullptr until first opened
     TPathPreviewFrm *previewWindow() const;
+    TRunTimeFrm *runTimeWindow() const;
+
+    // The user's values of the timing model are kept in this settings file
+    // (a section of its own), never in a project; read now, written when
+    // the user changes them.
+    void setSettingsFile(const QString &path);
+    const TimingAssumptions &assumptions() const { return m_assumptions; }
+    // Both windows take them; false with the reason if the file could not
+    // be written (they hold for this run all the same).
+    bool changeAssumptions(const TimingAssumptions &assumptions, QString *error);
 
 private:
     template <class Window> Window *open(QPointer<Window> &window);
@@ -41,4 +56,7 @@ private:
     QWidget *m_main;
     QPointer<TProgramCheckFrm> m_check;
     QPointer<TPathPreviewFrm> m_preview;
+    QPointer<TRunTimeFrm> m_runTime;
+    QString m_settingsFile;
+    TimingAssumptions m_assumptions;
 };

@@ -5,7 +5,9 @@
 #include "core/record/Kinds.h"
 #include "core/table/ProgramTable.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -73,18 +75,102 @@ QString arcTooShort(const Finding &f, const ProgramRow &r)
         .arg(num(r.Value3), point(f.x, f.y), point(ex, ey), QString::number(half, 'f', 1));
 }
 
+// A time of a finding (microseconds): "2.250秒".
+QString secondsText(qint64 micros)
+{
+    return QString::number(double(micros) / 1e6, 'f', 3) + QStringLiteral("秒");
+}
+
+QString axisName(qint64 axis) { return QStringLiteral("第%1轴").arg(axis); }
+QString rowName(int row) { return QStringLiteral("第%1行").arg(row + 1); }
+
+// An interpolated move (kinds 19, 20, 23 to 26).
+bool movesAGroup(int kind)
+{
+    return kind == LineRel || kind == LineAbs || (kind >= CircleCWRel && kind <= CircleCCWAbs);
+}
+
+// "到2.250秒才结束" or "不会结束".
+QString endsText(qint64 micros)
+{
+    return micros < 0 ? QStringLiteral("不会结束") : QStringLiteral("到%1才结束").arg(secondsText(micros));
+}
+
+QString whileMoving(const Finding &f, const ProgramRow &r)
+{
+    const QString assumed = QStringLiteral("；这里假定本行等它结束后才开始（控制器也可能拒绝本行，或以本行取代它）");
+    if (f.code == FindingCode::MotionWhileMoving)
+        return QStringLiteral("%1还在运动：%2开始的运动%3%4")
+            .arg(axisName(f.x), rowName(f.otherRow), endsText(f.y), assumed);
+    const bool mine = movesAGroup(r.CmdID);
+    return QStringLiteral("%1上%2的%3%4，本行的%5又要用到它%6")
+        .arg(axisName(f.x), rowName(f.otherRow),
+             mine ? QStringLiteral("单轴运动") : QStringLiteral("插补运动"), endsText(f.y),
+             mine ? QStringLiteral("插补运动") : QStringLiteral("单轴运动"), assumed);
+}
+
+// What a motion lacks: "本任务中此前没有参数设置" or "第3行设定的加速度、最大速度为0或负数".
+QString neverEnds(const Finding &f, const ProgramRow &r)
+{
+    const bool speedChange = r.CmdID == V_Rel || r.CmdID == V_Abs;
+    const QString subject = movesAGroup(r.CmdID) ? groupName(interpFamilyOf(r.CmdID), r.ObjectID)
+                                                 : axisName(r.ObjectID);
+    const QString result = speedChange ? QStringLiteral("这次调速永远达不到新的速度")
+                                       : QStringLiteral("这一移动永远不会结束");
+    if (f.x & NoRatesSet) {
+        const int setter = movesAGroup(r.CmdID) ? (interpFamilyOf(r.CmdID) == InterpFamily::Linear ? LineParams
+                                                                                                  : CircleParams)
+                                                : Params;
+        return QStringLiteral("%1在本任务中此前没有%2指令，加速度、减速度和最大速度都当作0，%3")
+            .arg(subject, kindInfo(setter).toolbarCaption(), result);
+    }
+    QStringList which;
+    if (f.x & AccelerationNotAbove0)
+        which << QStringLiteral("加速度");
+    if (f.x & DecelerationNotAbove0)
+        which << QStringLiteral("减速度");
+    if (f.x & SpeedNotAbove0)
+        which << QStringLiteral("最大速度");
+    return QStringLiteral("%1为%2设定的%3为0或负数，%4")
+        .arg(rowName(f.otherRow), subject, which.join(QStringLiteral("、")), result);
+}
+
+QString waitsForever(const Finding &f, const ProgramRow &r)
+{
+    const QString held = QStringLiteral("：本任务在这里永远等待");
+    if (f.x < 0)
+        return QStringLiteral("%1在%2开始的移动永远不会结束%3")
+            .arg(groupName(interpFamilyOf(r.CmdID), r.ObjectID), rowName(f.otherRow), held);
+    if (f.y == 1)
+        return QStringLiteral("%1自%2起处于速度模式，速度不为0，不会停止%3")
+            .arg(axisName(f.x), rowName(f.otherRow), held);
+    return QStringLiteral("%1在%2开始的运动永远不会结束%3").arg(axisName(f.x), rowName(f.otherRow), held);
+}
+
 } // namespace
 
-std::vector<Finding> checkProgram(const ProgramTable &table)
+std::vector<Finding> checkProgram(const ProgramTable &table, const TimingAssumptions &assumptions)
 {
-    PassOptions options;
-    options.repeatCap = 2;
-    return followProgram(table, options).findings;
+    PassResult walk;
+    const TimingResult timed = timeProgram(table, assumptions, &walk);
+    if (timed.findings.empty())
+        return std::move(walk.findings);
+    std::vector<Finding> all;
+    all.reserve(walk.findings.size() + timed.findings.size());
+    std::merge(walk.findings.begin(), walk.findings.end(), timed.findings.begin(), timed.findings.end(),
+               std::back_inserter(all), [](const Finding &a, const Finding &b) { return a.row < b.row; });
+    return all;
 }
 
 Severity severityOf(FindingCode code)
 {
-    return code == FindingCode::GroupSettingNotAssigned ? Severity::Hint : Severity::Error;
+    switch (code) {
+    case FindingCode::GroupSettingNotAssigned:
+    case FindingCode::MotionWhileMoving: // the controller may well queue it
+    case FindingCode::TaskEndsMoving:
+        return Severity::Hint;
+    default: return Severity::Error;
+    }
 }
 
 QString severityText(Severity s)
@@ -188,6 +274,22 @@ QString findingText(const Finding &f, const ProgramRow &r)
         return QStringLiteral("圆弧的半径为0，这样的圆弧不存在");
     case FindingCode::ArcRadiusTooShort:
         return arcTooShort(f, r);
+    case FindingCode::MotionWhileMoving:
+    case FindingCode::MixedWhileMoving:
+        return whileMoving(f, r);
+    case FindingCode::AxisSharedByTasks:
+        return QStringLiteral("%1在%2时同时由另一个任务的%3驱动：两个任务不应同时移动同一个轴")
+            .arg(axisName(f.x), secondsText(f.y), rowName(f.otherRow));
+    case FindingCode::MotionNeverEnds:
+        return neverEnds(f, r);
+    case FindingCode::WaitsForever:
+        return waitsForever(f, r);
+    case FindingCode::TaskEndsMoving:
+        if (f.y < 0)
+            return QStringLiteral("本任务执行完这一行时，%1还在运动：%2开始的运动不会停止")
+                .arg(axisName(f.x), rowName(f.otherRow));
+        return QStringLiteral("本任务执行完这一行时，%1还在运动：%2开始的运动到%3才结束")
+            .arg(axisName(f.x), rowName(f.otherRow), secondsText(f.y));
     }
     return QString();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/analysis/ProgramWalk.h"
+#include "core/analysis/Timing.h"
 
 #include <QString>
 
@@ -8,9 +9,11 @@ struct ProgramRow;
 
 enum class Severity { Error, Hint };
 
-// The check of the whole program: every finding, in row order. One pass,
-// each loop body run at most twice, so its cost is linear in the rows.
-std::vector<Finding> checkProgram(const ProgramTable &table);
+// The check of the whole program: every finding, in row order, those of
+// the walk and those only time reveals (on the model of docs/simulation.md,
+// with the user's assumptions). One pass, each loop body run at most twice,
+// so its cost is linear in the rows.
+std::vector<Finding> checkProgram(const ProgramTable &table, const TimingAssumptions &assumptions = {});
 
 Severity severityOf(FindingCode code);
 QString severityText(Severity s); // "错误" or "提示"

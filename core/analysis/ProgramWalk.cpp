@@ -193,6 +193,7 @@ private:
     int m_repeating = 0;
     int m_task = -1;
     TaskState m_state;
+    RowMotion m_motion; // what the current row moved, for the observer
 };
 
 void Pass::startTask(int row, bool fromStartCommand)
@@ -201,6 +202,8 @@ void Pass::startTask(int row, bool fromStartCommand)
     m_result.tasks.push_back({row, fromStartCommand});
     m_task = int(m_result.tasks.size()) - 1;
     m_state = TaskState{};
+    if (m_options.observer)
+        m_options.observer->taskStarted(m_task, row);
 }
 
 void Pass::closeTask()
@@ -326,6 +329,8 @@ int Pass::loopTail(int row, const ProgramRow &r)
         return row + 1;
     }
     if (open.back().broken) {
+        if (m_options.observer)
+            m_options.observer->loopEnded(head, 0); // a broken loop does not repeat
         closeLoop(level);
         return row + 1;
     }
@@ -337,6 +342,8 @@ int Pass::loopTail(int row, const ProgramRow &r)
     }
     if (runs.done >= runs.toRun) {
         finishLoop(runs);
+        if (m_options.observer)
+            m_options.observer->loopEnded(head, std::max<qint64>(0, runs.wanted - runs.done));
         closeLoop(level);
         return row + 1;
     }
@@ -352,6 +359,8 @@ int Pass::loopTail(int row, const ProgramRow &r)
         open.back().repeating = true;
         ++m_repeating;
     }
+    if (m_options.observer)
+        m_options.observer->loopRepeats(head);
     return head + 1;
 }
 
@@ -417,6 +426,7 @@ bool Pass::followMove(int row, const ProgramRow &r)
     const PlanePoint end = relative
                                ? PlanePoint{positions::movedBy(px, r.Value), positions::movedBy(py, r.Value2)}
                                : PlanePoint{r.Value, r.Value2};
+    m_motion = {g->axis0, g->axis1, start, end};
     const bool isArc = kind != LineRel && kind != LineAbs;
     // The check needs only to know whether an arc exists; its centre and
     // angles (a square root and two arc tangents) are for drawing.
@@ -496,6 +506,10 @@ PassResult Pass::run()
         if (firstVisit())
             checkLists(row, r);
         int next = row + 1;
+        m_motion = RowMotion{};
+        const bool oneAxis = (r.CmdID == Home || r.CmdID == P_Rel || r.CmdID == P_Abs) && isAxis(r.ObjectID);
+        if (oneAxis)
+            m_motion.start.x = m_state.position[std::size_t(r.ObjectID)];
         switch (r.CmdID) {
         case Task: startTask(row, true); break;
         case Home:
@@ -526,6 +540,13 @@ PassResult Pass::run()
             }
             break;
         default: break; // speeds, delays, waits, jumps, outputs: no position changes
+        }
+        if (m_options.observer) {
+            if (oneAxis) {
+                m_motion.axis0 = r.ObjectID;
+                m_motion.end.x = m_state.position[std::size_t(r.ObjectID)];
+            }
+            m_options.observer->rowRun(row, r, m_motion);
         }
         row = next;
     }

@@ -7,6 +7,7 @@
 #include <vector>
 
 class ProgramTable;
+struct ProgramRow;
 
 // What a finding is about. Its level and sentence come from CheckFindings.
 enum class FindingCode : quint8 {
@@ -27,6 +28,14 @@ enum class FindingCode : quint8 {
     ArcEndIsStart,     // x, y: the start point
     ArcRadiusZero,
     ArcRadiusTooShort, // x, y: the start point
+    // Found on the program in time (core/analysis/Timing); a time y in
+    // microseconds, -1 for one that never comes.
+    MotionWhileMoving, // x: the axis, y: when its motion by otherRow ends
+    MixedWhileMoving,  // the same, one of them a single-axis and the other an interpolated move
+    AxisSharedByTasks, // x: the axis, y: when both drive it; otherRow: the other task's row
+    MotionNeverEnds,   // x: MissingRates bits; otherRow: the parameter row (-1: none)
+    WaitsForever,      // x: the axis (-1: the row's group), y: 1 in speed mode; otherRow: its row
+    TaskEndsMoving,    // x: the axis, y: when it stops; otherRow: the row of its motion
 };
 
 // One finding on one row (counted from 0). The sentence is built from the
@@ -68,6 +77,36 @@ struct TaskSpan
     bool fromStartCommand = true; // false: the rows before the first task start
 };
 
+// What a row moved as the pass followed it: the axes (-1: none) and where
+// they stood before and after. A single-axis row fills axis0 and x only.
+struct RowMotion
+{
+    int axis0 = -1;
+    int axis1 = -1;
+    PlanePoint start;
+    PlanePoint end;
+};
+
+// Told of every step of the pass in the order the pass takes them, so that
+// a model of the program in time goes along with the walk's tasks,
+// positions, groups and loops instead of following them again.
+class PassObserver
+{
+public:
+    virtual ~PassObserver() = default;
+    virtual void taskStarted(int /*task*/, int /*firstRow*/) {}
+    // After the row has run, once per run of its loops.
+    virtual void rowRun(int /*row*/, const ProgramRow & /*r*/, const RowMotion & /*motion*/) {}
+    // The loop opened at headRow runs its body again.
+    virtual void loopRepeats(int /*headRow*/) {}
+    // The loop's last run ended; runsLeftOut further runs (left out by the
+    // cap) are taken to do what the last one did.
+    virtual void loopEnded(int /*headRow*/, qint64 /*runsLeftOut*/) {}
+};
+
+// How often the check, and the timing that goes with it, runs a loop body.
+constexpr qint64 CheckedRuns = 2;
+
 struct PassOptions
 {
     // How often a loop body runs at most: the head's count, or fewer. The
@@ -79,6 +118,7 @@ struct PassOptions
     bool collectSegments = false;
     std::size_t segmentLimit = std::numeric_limits<std::size_t>::max();
     qint64 stepLimit = std::numeric_limits<qint64>::max(); // rows run, loops unrolled
+    PassObserver *observer = nullptr;
 };
 
 struct PassResult

@@ -10,6 +10,7 @@
 #include "views/PathCanvas.h"
 #include "views/PathPreviewFrm.h"
 #include "views/ProgramCheckFrm.h"
+#include "views/RunTimeFrm.h"
 #include "views/TableFollower.h"
 #include "views/ViewWindows.h"
 
@@ -534,18 +535,25 @@ void TestProgramViews::largePictureArrivesWholeAndCurrent()
 
 void TestProgramViews::checkListsFindingsAndActivatingOneMovesTheGrid()
 {
+    // The sample's moves have no parameters: each never ends (错误), the
+    // second waits for the first (提示), and both tasks end with their axes
+    // moving (提示); row 6's arc cannot exist (错误).
     Editor e;
     TProgramCheckFrm check(e.table, nullptr);
     check.show();
     FindingModel *model = check.findingModel();
-    QCOMPARE(model->rowCount(), 1);
-    QCOMPARE(model->index(0, FindingModel::RowCol).data().toInt(), 6);
-    QCOMPARE(model->index(0, FindingModel::LevelCol).data().toString(), QStringLiteral("错误"));
-    QCOMPARE(model->index(0, FindingModel::CommandCol).data().toString(),
+    QStringList rows;
+    for (int i = 0; i < model->rowCount(); ++i)
+        rows << model->index(i, FindingModel::RowCol).data().toString() + QLatin1Char(' ')
+                    + model->index(i, FindingModel::LevelCol).data().toString();
+    QCOMPARE(rows, (QStringList{"2 错误", "3 错误", "3 提示", "5 错误", "6 错误", "6 提示", "9 错误", "9 提示"}));
+    const QModelIndex arc = model->index(4, FindingModel::TextCol);
+    QCOMPARE(model->index(4, FindingModel::CommandCol).data().toString(),
              QStringLiteral("相对式顺时针圆弧插补"));
-    QVERIFY(model->index(0, FindingModel::TextCol).data().toString().startsWith(
-        QStringLiteral("半径100短于")));
-    QCOMPARE(check.lbl_Summary->text(), QStringLiteral("共1处：错误1处，提示0处。双击一处，主窗口的表格就转到它的行。"));
+    QVERIFY(arc.data().toString().startsWith(QStringLiteral("半径100短于")));
+    QVERIFY(model->index(0, FindingModel::TextCol).data().toString().endsWith(
+        QStringLiteral("这一移动永远不会结束")));
+    QCOMPARE(check.lbl_Summary->text(), QStringLiteral("共8处：错误5处，提示3处。双击一处，主窗口的表格就转到它的行。"));
 
     // A tooltip shows the row's description as the file has it, markup and all.
     e.table.setCurrent(5);
@@ -553,30 +561,32 @@ void TestProgramViews::checkListsFindingsAndActivatingOneMovesTheGrid()
     e.table.setCaption(QStringLiteral("<b>圆弧</b> & <img src=/dev/null>"));
     e.table.Post();
     QTextDocument tip;
-    tip.setHtml(model->index(0, FindingModel::CommandCol).data(Qt::ToolTipRole).toString());
+    tip.setHtml(model->index(4, FindingModel::CommandCol).data(Qt::ToolTipRole).toString()); // the arc's row
     QCOMPARE(tip.toPlainText(), QStringLiteral("<b>圆弧</b> & <img src=/dev/null>"));
 
     check.grd_Findings->setFocus();
-    check.grd_Findings->setCurrentIndex(model->index(0, FindingModel::TextCol));
+    check.grd_Findings->setCurrentIndex(arc);
     QTest::keyClick(check.grd_Findings, Qt::Key_Return);
     QCOMPARE(e.table.RecNo(), 5);
     QCOMPARE(e.grid.currentIndex().row(), 5);
     QCOMPARE(e.table.RecordCount(), 9); // nothing written
 
-    // The list goes along with the grid's current row.
-    e.pickInGrid(1);
+    // The list goes along with the grid's current row, to the row's first finding.
+    e.pickInGrid(0);
     QVERIFY(!check.grd_Findings->selectionModel()->hasSelection());
     e.pickInGrid(5);
-    QCOMPARE(check.grd_Findings->currentIndex().row(), 0);
-    QVERIFY(check.grd_Findings->selectionModel()->isRowSelected(0, QModelIndex()));
+    QCOMPARE(check.grd_Findings->currentIndex().row(), 4);
+    QVERIFY(check.grd_Findings->selectionModel()->isRowSelected(4, QModelIndex()));
 
-    // Deleting the first row moves the finding up and adds one: the moves of
-    // linear group 0 have no axes any more.
+    // Deleting the first row moves the findings up: the moves of linear
+    // group 0 have no axes any more, so they cannot be timed either.
     e.table.setCurrent(0);
     e.table.takeRows(e.table.RecNo(), 1);
-    QTRY_COMPARE(model->rowCount(), 3);
+    QTRY_COMPARE(model->rowCount(), 7);
     QCOMPARE(model->index(0, FindingModel::RowCol).data().toInt(), 1);
-    QCOMPARE(model->index(2, FindingModel::RowCol).data().toInt(), 5);
+    QCOMPARE(model->index(1, FindingModel::RowCol).data().toInt(), 2);
+    QVERIFY(model->index(3, FindingModel::TextCol).data().toString().startsWith(QStringLiteral("半径100短于")));
+    QCOMPARE(model->index(3, FindingModel::RowCol).data().toInt(), 5);
 }
 
 void TestProgramViews::checkRunsOnlyWhileShown()
@@ -584,14 +594,14 @@ void TestProgramViews::checkRunsOnlyWhileShown()
     Editor e;
     TProgramCheckFrm check(e.table, nullptr);
     check.show();
-    QCOMPARE(check.findingModel()->rowCount(), 1);
+    QCOMPARE(check.findingModel()->rowCount(), 8);
     check.hide();
     appendCommands(e.table, {record(EndLoop, 2)});
     QTest::qWait(TableFollower::PauseMs * 2);
-    QCOMPARE(check.findingModel()->rowCount(), 1);
+    QCOMPARE(check.findingModel()->rowCount(), 8);
     QVERIFY(check.follower()->isStale());
     check.show(); // catches up at once
-    QCOMPARE(check.findingModel()->rowCount(), 2);
+    QCOMPARE(check.findingModel()->rowCount(), 9);
 }
 
 void TestProgramViews::keysOpenTheWindowsBesideTheMainWindow()
@@ -650,17 +660,18 @@ void TestProgramViews::gridMenuEndsWithTheViews()
         // The last section, after a line, each entry showing its key.
         QStringList last;
         const QList<QAction *> items = menu->actions();
-        for (QAction *a : items.mid(items.size() - 3)) {
+        for (QAction *a : items.mid(items.size() - 4)) {
             last << (a->isSeparator() ? "|" : a->text() + " (" + a->shortcut().toString() + ")");
             QVERIFY(a->isSeparator() || a->isShortcutVisibleInContextMenu());
         }
-        QCOMPARE(last.join(QLatin1Char(' ')), QString("| 程序检查 (F7) 路径预览 (F8)"));
-        QVERIFY(items.size() > 3 && items.first() == main.gridEditing()->act_Edit);
+        QCOMPARE(last.join(QLatin1Char(' ')), QString("| 程序检查 (F7) 路径预览 (F8) 运行时间 (F9)"));
+        QVERIFY(items.size() > 4 && items.first() == main.gridEditing()->act_Edit);
 
         QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(choice).center());
         QTRY_VERIFY(!grid->findChild<QMenu *>(QStringLiteral("GridMenu")));
         QWidget *opened = choice == views->act_ProgramCheck ? static_cast<QWidget *>(views->checkWindow())
-                                                            : views->previewWindow();
+                          : choice == views->act_PathPreview ? static_cast<QWidget *>(views->previewWindow())
+                                                             : views->runTimeWindow();
         QVERIFY(opened && opened->isVisible() && opened->isWindow());
         QCOMPARE(opened->windowTitle(), choice->text());
         if (choice == views->act_ProgramCheck)
@@ -668,7 +679,8 @@ void TestProgramViews::gridMenuEndsWithTheViews()
         main.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&main));
     }
-    QVERIFY(views->checkWindow()->isVisible()); // both stay open
+    QVERIFY(views->checkWindow()->isVisible()); // all stay open
+    QVERIFY(views->previewWindow()->isVisible());
 }
 
 QTEST_MAIN(TestProgramViews)

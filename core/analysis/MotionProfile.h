@@ -1,0 +1,44 @@
+#pragma once
+
+#include "core/analysis/ArcGeometry.h"
+
+#include <QtGlobal>
+
+// How an axis (or an interpolation group along its path) gets from one
+// standstill to the next, or from one speed to another, in the controller's
+// units: pulses, pulses/s, pulses/s².
+enum class MotionShape : quint8 {
+    None,      // nothing moves
+    Trapezoid, // reaches the maximum speed and holds it
+    Triangle,  // too short for the maximum speed: turns back at a lower peak
+    Constant,  // homing: at the homing speed throughout
+    Ramp,      // a speed change: from the speed it ran at to the new one
+};
+
+struct Profile
+{
+    MotionShape shape = MotionShape::None;
+    double seconds = 0; // infinite: the motion never ends
+    double peak = 0;    // the highest speed reached, pulses/s
+};
+
+// Standstill to standstill over `distance` pulses (its sign does not matter)
+// with acceleration a, deceleration d and maximum speed v. A trapezoid when
+// the distance allows the maximum speed (s ≥ v²/2a + v²/2d):
+// T = s/v + v/2a + v/2d; a triangle otherwise: T = √(2s(a+d)/(ad)) at a peak
+// of √(2sad/(a+d)). A distance of 0 takes no time; any other distance with
+// a, d or v at 0 or below never ends.
+Profile pointToPoint(double distance, double a, double d, double v);
+
+// From speed v0 to speed v1 (signed, pulses/s): a growing speed with the
+// acceleration a, a falling one with the deceleration d, through 0 (a turn)
+// first down with d, then up with a. Never ends where it needs a rate that
+// is 0 or below.
+Profile speedChange(double v0, double v1, double a, double d);
+
+// The length of the path of the arc from start to end with a signed radius:
+// |r|·θ, the arc as the check takes it (ArcGeometry: the minor arc for a
+// positive radius, θ = 2·asin(c/2|r|) over the chord c, the major one for a
+// negative radius, 2π less that; a half circle for a radius of half the
+// chord); 0 for an arc that cannot exist.
+double arcLength(PlanePoint start, PlanePoint end, qint64 signedRadius);

@@ -1,0 +1,564 @@
+#include "core/analysis/Timing.h"
+
+#include "core/table/ProgramTable.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr double Never = RowTiming::Never;
+constexpr std::size_t AxisCount = offers::Axes.size();
+constexpr std::size_t GroupCount = offers::ListedGroups;
+
+bool isAxis(qint64 v) { return offers::Axes.offers(v); }
+
+// A time as a finding holds it: microseconds, -1 for one that never comes.
+qint64 micros(double t) { return std::isfinite(t) ? qint64(std::llround(t * 1e6)) : -1; }
+
+// The last parameter command's values for an axis or a group.
+struct Rates
+{
+    double a = 0; // acceleration
+    double d = 0; // deceleration
+    double v = 0; // maximum speed
+    int row = -1; // the parameter command; -1: none yet in the task
+};
+
+// Why a point-to-point motion with these rates never ends (MissingRates bits).
+quint8 missing(const Rates &r)
+{
+    if (r.row < 0)
+        return NoRatesSet;
+    return quint8((r.a > 0 ? 0 : AccelerationNotAbove0) | (r.d > 0 ? 0 : DecelerationNotAbove0)
+                  | (r.v > 0 ? 0 : SpeedNotAbove0));
+}
+
+// Why a speed change from `from` to `to` never reaches its speed: the rate
+// it needs, growing (a) or falling (d), is 0 or below.
+quint8 missingForSpeed(const Rates &r, double from, double to)
+{
+    if (r.row < 0)
+        return NoRatesSet;
+    const bool turns = (from > 0 && to < 0) || (from < 0 && to > 0);
+    const bool grows = turns ? to != 0 : std::fabs(to) > std::fabs(from);
+    const bool falls = turns ? from != 0 : std::fabs(to) < std::fabs(from);
+    return quint8((grows && !(r.a > 0) ? AccelerationNotAbove0 : 0)
+                  | (falls && !(r.d > 0) ? DecelerationNotAbove0 : 0));
+}
+
+struct AxisClock
+{
+    double stillFrom = 0; // when it stands still; Never in speed mode at a speed other than 0
+    int byRow = -1;       // the row whose motion lasts until stillFrom
+    bool byInterpolation = false;
+    bool speedMode = false;
+    bool known = false;   // its position is known: homing or an absolute move earlier in the task
+    double speed = 0;     // in speed mode: the speed set last
+    Rates rates;
+};
+
+struct GroupClock
+{
+    double stillFrom = 0; // when its last move ends
+    int byRow = -1;
+    Rates rates;
+};
+
+// What a loop's runs left out carry on: the clock, when each axis and group
+// stands still, the speeds of the speed modes.
+struct Times
+{
+    double now = 0;
+    std::array<double, AxisCount> axisStill{};
+    std::array<double, AxisCount> speed{};
+    std::array<double, GroupCount * InterpFamilyCount> groupStill{};
+    quint8 speedModes = 0; // a bit per axis
+};
+
+// Everything about one task that time changes.
+struct TaskClock
+{
+    double now = 0;
+    std::array<AxisClock, AxisCount> axes{};
+    std::array<std::array<GroupClock, GroupCount>, InterpFamilyCount> groups{};
+
+    Times times() const
+    {
+        Times t;
+        t.now = now;
+        for (std::size_t i = 0; i < AxisCount; ++i) {
+            t.axisStill[i] = axes[i].stillFrom;
+            t.speed[i] = axes[i].speed;
+            t.speedModes |= quint8(axes[i].speedMode ? 1u << i : 0u);
+        }
+        for (std::size_t f = 0; f < groups.size(); ++f)
+            for (std::size_t g = 0; g < GroupCount; ++g)
+                t.groupStill[f * GroupCount + g] = groups[f][g].stillFrom;
+        return t;
+    }
+
+    GroupClock *group(int kind, qint64 number)
+    {
+        if (number < 0 || number >= qint64(GroupCount))
+            return nullptr;
+        return &groups[std::size_t(interpFamilyOf(kind))][std::size_t(number)];
+    }
+};
+
+// A span of time an axis is driven by a row of a task.
+struct Drive
+{
+    double begin;
+    double end;
+    int row;
+    int task;
+};
+
+bool isArcMove(int kind) { return kind >= CircleCWRel && kind <= CircleCCWAbs; }
+bool isAbsoluteMove(int kind) { return kind == LineAbs || kind == CircleCWAbs || kind == CircleCCWAbs; }
+
+// A quantity that grew over a loop's last run grows as much in each run
+// left out (never across a time that does not end).
+void grow(double &q, double before, qint64 runs)
+{
+    if (std::isfinite(q) && std::isfinite(before))
+        q += double(runs) * (q - before);
+}
+
+class Model : public PassObserver
+{
+public:
+    Model(const ProgramTable &table, const TimingAssumptions &assumptions)
+        : m_table(table), m_assume(assumptions), m_reported(std::size_t(table.RecordCount()), 0)
+    {
+        m_result.rows.resize(std::size_t(table.RecordCount()));
+    }
+
+    void taskStarted(int task, int firstRow) override;
+    void rowRun(int row, const ProgramRow &r, const RowMotion &motion) override;
+    void loopRepeats(int headRow) override;
+    void loopEnded(int headRow, qint64 runsLeftOut) override;
+
+    TimingResult finish();
+
+private:
+    void closeTask();
+    bool lastOfTask(int row) const
+    {
+        return row + 1 >= m_table.RecordCount() || m_table.row(row + 1).CmdID == Task;
+    }
+    // A finding of the model, once per row and code whatever the runs.
+    void addOnce(int row, FindingCode code, int other, qint64 x, qint64 y = 0)
+    {
+        const quint8 bit = quint8(1u << (int(code) - int(FindingCode::MotionWhileMoving)));
+        quint8 &seen = m_reported[std::size_t(row)];
+        if (seen & bit)
+            return;
+        seen |= bit;
+        m_result.findings.push_back({row, code, other, x, y});
+    }
+    // The task waits until `until`; a wait that never ends holds it for ever.
+    void waitUntil(int row, double until, RowTiming &t)
+    {
+        m_clock.now = std::max(m_clock.now, until);
+        t.end = m_clock.now;
+        if (!std::isfinite(m_clock.now) && m_task.foreverRow < 0)
+            m_task.foreverRow = row;
+    }
+    void waitForAxis(int row, int axis, RowTiming &t);
+    void waitForGroup(int row, const GroupClock &g, RowTiming &t);
+    // When a motion of `axis` by `row` can begin: at once, or (an assumption)
+    // once the axis's earlier motion has ended.
+    double freeAt(int row, int axis, bool interpolated, RowTiming &t);
+    // A motion of these axes by `row`.
+    void startMotion(int row, const int *axes, int count, const Profile &p, bool interpolated,
+                     RowTiming &t);
+    // A span of time a row of this task drives the axis. Motions of a task
+    // that follow each other without a pause make one span, named by the
+    // first: fewer spans to sort.
+    void drive(int axis, double begin, double end, int row)
+    {
+        if (!(end > begin))
+            return;
+        std::vector<Drive> &drives = m_drives[std::size_t(axis)];
+        if (!drives.empty() && drives.back().task == m_taskIndex && drives.back().end >= begin) {
+            drives.back().end = std::max(drives.back().end, end);
+            return;
+        }
+        drives.push_back({begin, end, row, m_taskIndex});
+    }
+    void home(int row, const ProgramRow &r, const RowMotion &m, RowTiming &t);
+    void changeSpeed(int row, const ProgramRow &r, RowTiming &t);
+    void moveOneAxis(int row, const ProgramRow &r, const RowMotion &m, RowTiming &t);
+    void moveGroup(int row, const ProgramRow &r, const RowMotion &m, RowTiming &t);
+    void findSharedAxes();
+
+    const ProgramTable &m_table;
+    const TimingAssumptions &m_assume;
+    TimingResult m_result;
+    std::vector<quint8> m_reported; // per row: the model's findings given
+    TaskClock m_clock;
+    TaskTiming m_task;
+    int m_taskIndex = -1;
+    std::array<std::vector<Drive>, AxisCount> m_drives;
+    struct LoopStart
+    {
+        int headRow;
+        Times times; // as the loop's last run began
+    };
+    std::vector<LoopStart> m_loops;
+};
+
+void Model::taskStarted(int task, int firstRow)
+{
+    closeTask();
+    m_taskIndex = task;
+    m_task = TaskTiming{};
+    m_task.firstRow = firstRow;
+    m_clock = TaskClock{};
+    m_loops.clear();
+}
+
+void Model::closeTask()
+{
+    if (m_taskIndex < 0 || int(m_result.tasks.size()) > m_taskIndex)
+        return;
+    const int n = m_table.RecordCount();
+    int end = m_task.firstRow + 1;
+    while (end < n && m_table.row(end).CmdID != Task)
+        ++end;
+    m_task.endRow = end;
+    m_task.repeats = m_table.row(end - 1).CmdID == Jump;
+    double pass = m_clock.now;
+    if (std::isfinite(pass)) {
+        for (std::size_t i = 0; i < AxisCount; ++i) {
+            const AxisClock &a = m_clock.axes[i];
+            if (a.stillFrom > m_clock.now)
+                addOnce(end - 1, FindingCode::TaskEndsMoving, a.byRow, qint64(i), micros(a.stillFrom));
+            if (std::isfinite(a.stillFrom))
+                pass = std::max(pass, a.stillFrom);
+        }
+        for (const auto &family : m_clock.groups)
+            for (const GroupClock &g : family)
+                if (std::isfinite(g.stillFrom))
+                    pass = std::max(pass, g.stillFrom);
+    }
+    m_task.passTime = pass;
+    m_result.tasks.push_back(m_task);
+}
+
+void Model::waitForAxis(int row, int axis, RowTiming &t)
+{
+    const AxisClock &a = m_clock.axes[std::size_t(axis)];
+    if (!std::isfinite(a.stillFrom))
+        addOnce(row, FindingCode::WaitsForever, a.byRow, axis, a.speedMode ? 1 : 0);
+    waitUntil(row, a.stillFrom, t);
+}
+
+void Model::waitForGroup(int row, const GroupClock &g, RowTiming &t)
+{
+    if (!std::isfinite(g.stillFrom))
+        addOnce(row, FindingCode::WaitsForever, g.byRow, -1);
+    waitUntil(row, g.stillFrom, t);
+}
+
+double Model::freeAt(int row, int axis, bool interpolated, RowTiming &t)
+{
+    const AxisClock &a = m_clock.axes[std::size_t(axis)];
+    if (a.stillFrom <= m_clock.now)
+        return m_clock.now;
+    t.assumptions |= AssumedQueued;
+    const FindingCode code = a.byInterpolation == interpolated ? FindingCode::MotionWhileMoving
+                                                               : FindingCode::MixedWhileMoving;
+    addOnce(row, code, a.byRow, axis, micros(a.stillFrom));
+    return a.stillFrom;
+}
+
+void Model::startMotion(int row, const int *axes, int count, const Profile &p, bool interpolated,
+                        RowTiming &t)
+{
+    t.shape = p.shape;
+    t.peak = float(p.peak);
+    t.motion = p.seconds;
+    if (p.seconds == 0 && p.shape == MotionShape::None)
+        return; // nothing moves
+    t.axis0 = qint8(axes[0]);
+    t.axis1 = qint8(count > 1 ? axes[1] : -1);
+    double begin = m_clock.now;
+    for (int i = 0; i < count; ++i)
+        begin = std::max(begin, freeAt(row, axes[i], interpolated, t));
+    t.end = begin + p.seconds;
+    for (int i = 0; i < count; ++i) {
+        AxisClock &a = m_clock.axes[std::size_t(axes[i])];
+        a.stillFrom = t.end;
+        a.byRow = row;
+        a.byInterpolation = interpolated;
+        a.speedMode = false;
+        a.speed = 0;
+        drive(axes[i], begin, t.end, row);
+    }
+}
+
+void Model::home(int row, const ProgramRow &r, const RowMotion &m, RowTiming &t)
+{
+    const int axis = m.axis0;
+    AxisClock &a = m_clock.axes[std::size_t(axis)];
+    t.assumptions |= AssumedHoming;
+    const double speed = std::fabs(double(r.Value));
+    const double given = m_assume.homingSeconds[std::size_t(axis)];
+    // The switch is taken to stand at 0, where homing sets the position:
+    // from a known position on the side the homing runs towards, the axis
+    // runs there at the homing speed; the model cannot tell how far it runs
+    // from an unknown position or away from 0, and takes no time.
+    const double from = double(m.start.x);
+    const bool towards = (from > 0 && r.Value < 0) || (from < 0 && r.Value > 0);
+    Profile p{MotionShape::Constant, 0, speed};
+    if (given >= 0)
+        p.seconds = given;
+    else if (a.known && from != 0 && r.Value == 0)
+        p.seconds = Never;
+    else if (a.known && towards)
+        p.seconds = std::fabs(from) / speed;
+    const int axes[] = {axis};
+    startMotion(row, axes, 1, p, false, t);
+    a.known = true;
+}
+
+void Model::changeSpeed(int row, const ProgramRow &r, RowTiming &t)
+{
+    const int axis = r.ObjectID;
+    AxisClock &a = m_clock.axes[std::size_t(axis)];
+    // Still in a point-to-point move: the speed mode begins after it.
+    const double begin = a.speedMode ? m_clock.now : freeAt(row, axis, false, t);
+    const double from = a.speedMode ? a.speed : 0;
+    const double to = r.CmdID == V_Rel ? from + double(r.Value) : double(r.Value);
+    const Profile p = speedChange(from, to, a.rates.a, a.rates.d);
+    if (!std::isfinite(p.seconds))
+        addOnce(row, FindingCode::MotionNeverEnds, a.rates.row, missingForSpeed(a.rates, from, to));
+    t.shape = p.shape;
+    t.axis0 = qint8(axis);
+    t.peak = float(std::fabs(to));
+    t.motion = p.seconds;
+    t.end = begin + p.seconds;
+    a.speedMode = true;
+    a.speed = to;
+    a.stillFrom = to == 0 ? t.end : Never;
+    a.byRow = row;
+    a.byInterpolation = false;
+    drive(axis, begin, a.stillFrom, row);
+}
+
+void Model::moveOneAxis(int row, const ProgramRow &r, const RowMotion &m, RowTiming &t)
+{
+    AxisClock &a = m_clock.axes[std::size_t(m.axis0)];
+    if (r.CmdID == P_Abs) {
+        if (!a.known)
+            t.assumptions |= AssumedStartPosition;
+        a.known = true;
+    }
+    const Profile p = pointToPoint(double(m.end.x - m.start.x), a.rates.a, a.rates.d, a.rates.v);
+    if (!std::isfinite(p.seconds))
+        addOnce(row, FindingCode::MotionNeverEnds, a.rates.row, missing(a.rates));
+    const int axes[] = {m.axis0};
+    startMotion(row, axes, 1, p, false, t);
+}
+
+void Model::moveGroup(int row, const ProgramRow &r, const RowMotion &m, RowTiming &t)
+{
+    GroupClock *g = m_clock.group(r.CmdID, r.ObjectID);
+    if (m.axis0 < 0 || !g) {
+        t.assumptions |= AssumedNoPath; // its group's axes are not known
+        return;
+    }
+    double distance = 0;
+    if (isArcMove(r.CmdID)) {
+        distance = arcLength(m.start, m.end, r.Value3);
+        if (distance == 0)
+            t.assumptions |= AssumedNoPath; // an arc that cannot exist
+    } else {
+        // The fast axis, the one with the longer way, runs the profile.
+        distance = std::max(std::fabs(double(m.end.x - m.start.x)), std::fabs(double(m.end.y - m.start.y)));
+    }
+    AxisClock &a0 = m_clock.axes[std::size_t(m.axis0)];
+    AxisClock &a1 = m_clock.axes[std::size_t(m.axis1)];
+    if (isAbsoluteMove(r.CmdID)) {
+        if (!a0.known || !a1.known)
+            t.assumptions |= AssumedStartPosition;
+        a0.known = a1.known = true;
+    }
+    const Profile p = pointToPoint(distance, g->rates.a, g->rates.d, g->rates.v);
+    if (!std::isfinite(p.seconds))
+        addOnce(row, FindingCode::MotionNeverEnds, g->rates.row, missing(g->rates));
+    const int axes[] = {m.axis0, m.axis1};
+    startMotion(row, axes, 2, p, true, t);
+    if (p.seconds > 0) {
+        g->stillFrom = t.end;
+        g->byRow = row;
+    }
+}
+
+void Model::rowRun(int row, const ProgramRow &r, const RowMotion &m)
+{
+    RowTiming &out = m_result.rows[std::size_t(row)];
+    const bool first = std::isnan(out.start);
+    RowTiming t;
+    t.start = t.end = m_clock.now;
+    if (!std::isfinite(m_clock.now)) { // after a wait that never ends
+        if (first)
+            out = t;
+        return;
+    }
+    switch (r.CmdID) {
+    case Params:
+        if (isAxis(r.ObjectID))
+            m_clock.axes[std::size_t(r.ObjectID)].rates = {double(r.Value), double(r.Value2),
+                                                          double(r.Value3), row};
+        break;
+    case LineParams: case CircleParams:
+        if (GroupClock *g = m_clock.group(r.CmdID, r.ObjectID))
+            g->rates = {double(r.Value), double(r.Value2), double(r.Value3), row};
+        break;
+    case Home:
+        if (m.axis0 >= 0)
+            home(row, r, m, t);
+        break;
+    case V_Rel: case V_Abs:
+        if (isAxis(r.ObjectID))
+            changeSpeed(row, r, t);
+        break;
+    case P_Rel: case P_Abs:
+        if (m.axis0 >= 0)
+            moveOneAxis(row, r, m, t);
+        break;
+    case Delay:
+        m_clock.now += std::max(0.0, double(r.Value) / 1000);
+        t.end = m_clock.now;
+        break;
+    case Axis_Status:
+        if (!isAxis(r.ObjectID))
+            break;
+        if (r.Value == 0) { // 等待停止
+            waitForAxis(row, r.ObjectID, t);
+        } else if (offers::AxisStates.offers(r.Value)) {
+            t.assumptions |= AssumedSwitch;
+            waitUntil(row, m_clock.now + m_assume.switchWaitSeconds[std::size_t(r.ObjectID)], t);
+        }
+        break;
+    case In_Status:
+        if (offers::IoChannels.offers(r.ObjectID)) {
+            t.assumptions |= AssumedInput;
+            waitUntil(row, m_clock.now + m_assume.inputWaitSeconds[std::size_t(r.ObjectID)], t);
+        }
+        break;
+    case Jump:
+        if (!lastOfTask(row))
+            t.assumptions |= AssumedJump;
+        break;
+    case HighJump: case LowJump: t.assumptions |= AssumedJump; break;
+    case LineRel: case LineAbs: case CircleCWRel: case CircleCWAbs: case CircleCCWRel:
+    case CircleCCWAbs:
+        moveGroup(row, r, m, t);
+        break;
+    case LineStatus: case CircleStatus:
+        if (GroupClock *g = m_clock.group(r.CmdID, r.ObjectID))
+            waitForGroup(row, *g, t);
+        break;
+    default: break; // task start, loops, axis groups, outputs: no time
+    }
+    // The row shows its first run, and every assumption any of its runs rests on.
+    if (first)
+        out = t;
+    else
+        out.assumptions |= t.assumptions;
+}
+
+void Model::loopRepeats(int headRow)
+{
+    if (!m_loops.empty() && m_loops.back().headRow == headRow)
+        m_loops.back().times = m_clock.times();
+    else
+        m_loops.push_back({headRow, m_clock.times()});
+}
+
+void Model::loopEnded(int headRow, qint64 runsLeftOut)
+{
+    auto it = std::find_if(m_loops.rbegin(), m_loops.rend(),
+                           [headRow](const LoopStart &l) { return l.headRow == headRow; });
+    if (it == m_loops.rend())
+        return; // ran once
+    const Times &before = it->times;
+    if (runsLeftOut > 0) {
+        grow(m_clock.now, before.now, runsLeftOut);
+        for (std::size_t i = 0; i < AxisCount; ++i) {
+            AxisClock &a = m_clock.axes[i];
+            const double last = a.stillFrom;
+            grow(a.stillFrom, before.axisStill[i], runsLeftOut);
+            // The runs left out drive the axis on until it stands still.
+            drive(int(i), last, a.stillFrom, a.byRow);
+            if (a.speedMode && (before.speedModes & (1u << i)))
+                grow(a.speed, before.speed[i], runsLeftOut);
+        }
+        for (std::size_t f = 0; f < m_clock.groups.size(); ++f)
+            for (std::size_t g = 0; g < GroupCount; ++g)
+                grow(m_clock.groups[f][g].stillFrom, before.groupStill[f * GroupCount + g], runsLeftOut);
+    }
+    m_loops.erase(std::next(it).base(), m_loops.end());
+}
+
+// Two tasks driving one axis at the same time: on the row whose drive
+// begins while another task's still runs. A sweep over each axis's drives
+// by their beginning, keeping the two that reach furthest from two tasks.
+void Model::findSharedAxes()
+{
+    if (m_result.tasks.size() < 2)
+        return;
+    for (std::size_t axis = 0; axis < AxisCount; ++axis) {
+        std::vector<Drive> &drives = m_drives[axis];
+        const int firstTask = drives.empty() ? 0 : drives.front().task;
+        if (std::all_of(drives.begin(), drives.end(), [firstTask](const Drive &d) { return d.task == firstTask; }))
+            continue; // one task alone drives it
+        std::stable_sort(drives.begin(), drives.end(),
+                         [](const Drive &a, const Drive &b) { return a.begin < b.begin; });
+        const Drive *furthest = nullptr; // of all tasks
+        const Drive *other = nullptr;    // of the tasks other than furthest's
+        for (const Drive &d : drives) {
+            const Drive *rival = furthest && furthest->task != d.task ? furthest : other;
+            if (rival && rival->end > d.begin)
+                addOnce(d.row, FindingCode::AxisSharedByTasks, rival->row, qint64(axis), micros(d.begin));
+            if (!furthest || d.end > furthest->end) {
+                if (furthest && furthest->task != d.task)
+                    other = furthest;
+                furthest = &d;
+            } else if (d.task != furthest->task && (!other || d.end > other->end)) {
+                other = &d;
+            }
+        }
+    }
+}
+
+TimingResult Model::finish()
+{
+    closeTask();
+    findSharedAxes();
+    for (const TaskTiming &t : m_result.tasks)
+        m_result.programTime = std::max(m_result.programTime, t.passTime);
+    // A loop's second run and a task's end give findings after later rows.
+    const auto byRow = [](const Finding &a, const Finding &b) { return a.row < b.row; };
+    if (!std::is_sorted(m_result.findings.begin(), m_result.findings.end(), byRow))
+        std::stable_sort(m_result.findings.begin(), m_result.findings.end(), byRow);
+    return std::move(m_result);
+}
+
+} // namespace
+
+TimingResult timeProgram(const ProgramTable &table, const TimingAssumptions &assumptions, PassResult *walk)
+{
+    Model model(table, assumptions);
+    PassOptions options;
+    options.repeatCap = CheckedRuns;
+    options.observer = &model;
+    PassResult pass = followProgram(table, options);
+    if (walk)
+        *walk = std::move(pass);
+    return model.finish();
+}

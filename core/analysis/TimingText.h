@@ -1,0 +1,29 @@
+#pragma once
+
+#include "core/analysis/Timing.h"
+
+#include <QByteArray>
+#include <QString>
+
+class ProgramTable;
+
+// How the times read, the same in the 运行时间 window and in its CSV file.
+
+// Seconds with milliseconds, "2.250"; "永不" for a time that never comes;
+// empty for a row the pass did not reach.
+QString secondsText(double t);
+// "梯形", "三角形", "匀速" (homing), "调速"; empty where nothing moves.
+QString profileText(MotionShape shape);
+// What a row's time rests on: "归零时间、起点位置" …; empty for nothing.
+QString assumedText(quint8 assumptions);
+
+// The columns of a row's times, as the window's list and the CSV show them.
+enum class TimeColumn { Row, Command, Start, End, Duration, Profile, Peak, Assumed };
+constexpr int TimeColumnCount = 8;
+QString timeColumnTitle(TimeColumn c);
+QString timeCell(const ProgramTable &table, const TimingResult &timing, int row, TimeColumn c);
+
+// The rows of a task as CSV: UTF-8 with a byte-order mark, so that a
+// spreadsheet reads the Chinese, a title line, one line per row (with its
+// description), CRLF line ends.
+QByteArray taskTimesCsv(const ProgramTable &table, const TimingResult &timing, int task);
