@@ -1,0 +1,47 @@
+# The Wine world the Windows build runs in (sourced, not run), given
+# $windows_build, the cross build's folder, and versions.sh already sourced:
+# a prefix of the build's own, a Chinese Windows (code page 936) that reads
+# the build's UTF-8 Unix paths, and the Qt and MinGW libraries on the PATH.
+# Call wine_ready once before the programs run.
+
+wine64_program=/usr/lib/wine/wine64
+export WINEPREFIX="$windows_build/wine-prefix"
+export WINEDEBUG=-all
+# No Mono or Gecko: nothing here needs them, and Wine would offer to download them.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+
+# A zh_CN.UTF-8 locale of the build's own, so that no system locale has to
+# be installed: Wine takes its code page and its path encoding from it.
+export LOCPATH="$windows_build/locale"
+export LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
+
+mingw_runtime_dirs() {
+  local gcc_dir
+  gcc_dir=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-libgcc-file-name)")
+  echo "$gcc_dir" /usr/x86_64-w64-mingw32/lib
+}
+
+windows_path_of() { printf 'Z:%s' "${1//\//\\}"; }
+
+wine_search_path=""
+for dir in "$windows_qt/bin" $(mingw_runtime_dirs); do
+  wine_search_path+="$(windows_path_of "$dir");"
+done
+export WINEPATH="$wine_search_path"
+
+wine_ready() {
+  if [ ! -f "$LOCPATH/zh_CN.UTF-8/LC_CTYPE" ]; then
+    mkdir -p "$LOCPATH"
+    localedef -i zh_CN -f UTF-8 "$LOCPATH/zh_CN.UTF-8" 2>/dev/null \
+      || [ -f "$LOCPATH/zh_CN.UTF-8/LC_CTYPE" ] \
+      || { echo "localedef could not make zh_CN.UTF-8 (Debian package locales)" >&2; return 1; }
+  fi
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    "$wine64_program" wineboot -i >/dev/null 2>&1
+  fi
+  # Programs started in parallel before the server runs hang: start it
+  # first, and keep it until wine_done.
+  wineserver -p
+}
+
+wine_done() { wineserver -k 2>/dev/null || true; }
