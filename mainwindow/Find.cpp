@@ -1,5 +1,6 @@
 #include "mainwindow/Find.h"
 
+#include "core/record/AppError.h"
 #include "mainwindow/GridModel.h"
 #include "widgets/ErrorBox.h"
 #include "widgets/MessageBoxes.h"
@@ -52,7 +53,7 @@ TFindFrm::TFindFrm(GridModel &model, QWidget *parent)
 
 QString TFindFrm::notFoundText(const QString &text)
 {
-    return QStringLiteral("找不到“%1”。").arg(text);
+    return QStringLiteral("找不到“%1”。").arg(quotedPart(text));
 }
 
 bool TFindFrm::btn_FindNextClick()

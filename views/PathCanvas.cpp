@@ -1,6 +1,7 @@
 #include "views/PathCanvas.h"
 
 #include "views/ViewStyle.h"
+#include "widgets/WindowParts.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -427,8 +428,8 @@ void TPathCanvas::mouseMoveEvent(QMouseEvent *event)
     }
     const int hit = segmentAt(pos);
     if (hit >= 0 && m_describe)
-        QToolTip::showText(event->globalPosition().toPoint(), m_describe(m_segments[std::size_t(hit)].row),
-                           this);
+        QToolTip::showText(event->globalPosition().toPoint(),
+                           plainToolTip(m_describe(m_segments[std::size_t(hit)].row)), this);
     else
         QToolTip::hideText();
 }

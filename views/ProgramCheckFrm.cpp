@@ -3,6 +3,7 @@
 #include "core/record/Kinds.h"
 #include "views/TableFollower.h"
 #include "views/ViewStyle.h"
+#include "widgets/WindowParts.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -68,8 +69,8 @@ QVariant FindingModel::data(const QModelIndex &index, int role) const
         return {};
     case Qt::ToolTipRole: // the whole sentence, which a narrow column cuts; else the row's description
         if (index.column() == TextCol)
-            return findingText(f, row);
-        return row.CmdCaption.isEmpty() ? QVariant() : QVariant(row.CmdCaption);
+            return plainToolTip(findingText(f, row));
+        return row.CmdCaption.isEmpty() ? QVariant() : QVariant(plainToolTip(row.CmdCaption));
     case Qt::TextAlignmentRole:
         if (index.column() == RowCol)
             return int(Qt::AlignRight | Qt::AlignVCenter);

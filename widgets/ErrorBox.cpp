@@ -24,3 +24,8 @@ void showErrorBox(const QString &text)
         owner = QApplication::activeWindow();
     showMessageBox(owner, QMessageBox::Critical, applicationTitle(), shown, "ErrorBox");
 }
+
+void showOutOfMemoryBox()
+{
+    showErrorBox(QStringLiteral("内存不足，操作没有完成，程序表和文件都没有改动"));
+}

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <exception>
+#include <new>
 
 // The application's title: the program file's name up to its first full
 // stop, every letter after the first in lower case ("Corvane3").
@@ -14,6 +15,10 @@ QString applicationTitle();
 // a closing full stop.
 void showErrorBox(const QString &text);
 
+// The error box for an action that ran out of memory. What the action had
+// made is freed by the time it is shown, so the box itself finds room.
+void showOutOfMemoryBox();
+
 // Every event handler that can raise runs through here, so no exception ever
 // reaches Qt's event loop and whatever raised has written nothing after it.
 template <class F>
@@ -23,6 +28,8 @@ void guarded(F &&handler)
         handler();
     } catch (const AppError &e) {
         showErrorBox(e.message());
+    } catch (const std::bad_alloc &) {
+        showOutOfMemoryBox();
     } catch (const std::exception &e) {
         showErrorBox(QString::fromLocal8Bit(e.what()));
     }

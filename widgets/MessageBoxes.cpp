@@ -13,6 +13,10 @@ QList<std::function<bool(QMessageBox &)>> &waitingAnswers()
 
 QMessageBox::StandardButton run(QMessageBox &box)
 {
+    // A message quotes paths, file contents, settings values and typed
+    // texts: none of them is ever read as markup (Qt would guess from the
+    // first line, and a folder named "<img src=...>" would load that image).
+    box.setTextFormat(Qt::PlainText);
     if (!waitingAnswers().isEmpty()) {
         // The first turn of the box's own event loop comes after it is shown.
         QTimer::singleShot(0, &box, [&box] {

@@ -5,7 +5,8 @@
 
 // Every message box of the program is made and shown here: the error box,
 // the questions, the warnings and notices. Each is modal over `owner` (no
-// owner: over the application) and carries the given object name.
+// owner: over the application) and carries the given object name. Their
+// texts are plain text, never markup.
 
 // A box with one OK button: an error, a warning or a notice.
 void showMessageBox(QWidget *owner, QMessageBox::Icon icon, const QString &caption,

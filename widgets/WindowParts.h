@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 class QDialog;
 class QGroupBox;
 class QPushButton;
@@ -23,3 +25,7 @@ struct OkCancelBar
     QPushButton *btn_NO;
 };
 OkCancelBar makeOkCancelBar(QDialog *dialog);
+
+// TEXT as a tooltip shows it as written. A tooltip reads its text as markup
+// when it looks like some, and a row's description comes from the file.
+QString plainToolTip(const QString &text);

@@ -7,6 +7,7 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QtEndian>
+#include <optional>
 #include <type_traits>
 
 namespace ini {
@@ -16,12 +17,21 @@ namespace {
 //
 // The file is kept in the encoding it came in, so that an editor that wrote
 // it reads it back: UTF-8 (with or without a byte-order mark), UTF-16 in
-// either byte order with its mark, or, when the bytes are not UTF-8, the
-// 8-bit encoding of a Chinese system, GB18030. The lines are handled in
-// their own code units (bytes, or UTF-16 units taken over without decoding),
-// so every line the calculator does not write comes back unit for unit.
+// either byte order with or without its mark, or, when the bytes are not
+// UTF-8, the 8-bit encoding of a Chinese system, GB18030. The lines are
+// handled in their own code units (bytes, or UTF-16 units taken over without
+// decoding), so every line the calculator does not write comes back unit for
+// unit. Bytes that are none of these (NULs that make no UTF-16 text) are no
+// settings file this reader knows: it reads nothing from them and writes
+// nothing into them.
 
-enum class Encoding { Utf8, Gb18030, Utf16LE, Utf16BE };
+enum class Encoding { Utf8, Gb18030, Utf16LE, Utf16BE, Unknown };
+
+struct Form
+{
+    Encoding encoding;
+    qsizetype markSize = 0; // bytes of the byte-order mark, kept as they were
+};
 
 const QByteArray kUtf8Bom("\xEF\xBB\xBF");
 
@@ -32,15 +42,42 @@ bool isUtf8(const QByteArray &bytes)
     return !decoder.hasError();
 }
 
-Encoding encodingOf(const QByteArray &content)
+// Text in an 8-bit encoding has no NUL byte; UTF-16 has one in the high
+// byte of every ASCII character, and a settings file's names, '=' and line
+// breaks are ASCII. Without a mark the byte order is the side where most
+// NULs stand; bytes with fewer NULs there than one unit in four, with more
+// than a quarter as many on the other side, or with a NUL unit, are no
+// UTF-16 text.
+std::optional<Encoding> unmarkedUtf16(const QByteArray &content)
+{
+    qsizetype nuls[2] = {0, 0}; // at even and at odd offsets
+    for (qsizetype i = 0; i < content.size(); ++i)
+        if (content.at(i) == '\0')
+            ++nuls[i % 2];
+    if (nuls[0] == 0 && nuls[1] == 0)
+        return std::nullopt;
+    const bool big = nuls[0] > nuls[1];
+    const qsizetype high = nuls[big ? 0 : 1];
+    const qsizetype low = nuls[big ? 1 : 0];
+    if (4 * high < content.size() / 2 || 4 * low > high)
+        return Encoding::Unknown;
+    for (qsizetype i = 0; i + 1 < content.size(); i += 2)
+        if (content.at(i) == '\0' && content.at(i + 1) == '\0')
+            return Encoding::Unknown;
+    return big ? Encoding::Utf16BE : Encoding::Utf16LE;
+}
+
+Form formOf(const QByteArray &content)
 {
     if (content.startsWith("\xFF\xFE"))
-        return Encoding::Utf16LE;
+        return {Encoding::Utf16LE, 2};
     if (content.startsWith("\xFE\xFF"))
-        return Encoding::Utf16BE;
-    if (content.startsWith(kUtf8Bom) || isUtf8(content))
-        return Encoding::Utf8;
-    return Encoding::Gb18030;
+        return {Encoding::Utf16BE, 2};
+    if (content.startsWith(kUtf8Bom))
+        return {Encoding::Utf8, kUtf8Bom.size()};
+    if (const auto utf16 = unmarkedUtf16(content))
+        return {*utf16, 0};
+    return {isUtf8(content) ? Encoding::Utf8 : Encoding::Gb18030, 0};
 }
 
 // GB18030 comes from the system's converters (ICU); where there is none, the
@@ -173,12 +210,17 @@ template <class Text> SectionSpan findSection(const QList<Line<Text>> &lines, co
     return span;
 }
 
+// Only LF ends a line here, so a lone CR stays in the value; a CR before an
+// LF, or at the value's end where the line break follows, would join it. A
+// NUL would make the file no text.
 QString singleLine(const QString &value)
 {
     QString v = value;
+    v.replace(QChar(0), QLatin1Char(' '));
     v.replace(QLatin1String("\r\n"), QLatin1String(" "));
-    v.replace(QLatin1Char('\r'), QLatin1Char(' '));
     v.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    if (v.endsWith(QLatin1Char('\r')))
+        v.back() = QLatin1Char(' ');
     return v;
 }
 
@@ -202,33 +244,31 @@ struct Utf16Body
     QByteArray oddByte; // a last byte that makes no whole unit, kept as it was
 };
 
-Utf16Body utf16Units(const QByteArray &content, bool bigEndian)
+Utf16Body utf16Units(const QByteArray &content, bool bigEndian, qsizetype markSize)
 {
     Utf16Body body;
-    const qsizetype count = (content.size() - 2) / 2;
+    const qsizetype count = (content.size() - markSize) / 2;
     body.units.resize(count);
-    const uchar *src = reinterpret_cast<const uchar *>(content.constData()) + 2;
+    const uchar *src = reinterpret_cast<const uchar *>(content.constData()) + markSize;
     for (qsizetype i = 0; i < count; ++i)
         body.units[i] = QChar(bigEndian ? qFromBigEndian<quint16>(src + 2 * i)
                                         : qFromLittleEndian<quint16>(src + 2 * i));
-    body.oddByte = content.mid(2 + 2 * count);
+    body.oddByte = content.mid(markSize + 2 * count);
     return body;
 }
 
-QByteArray utf16Bytes(const Utf16Body &body, bool bigEndian)
+QByteArray utf16Bytes(const QByteArray &mark, const Utf16Body &body, bool bigEndian)
 {
-    QByteArray out(2 + 2 * body.units.size(), Qt::Uninitialized);
+    QByteArray out(2 * body.units.size(), Qt::Uninitialized);
     uchar *dst = reinterpret_cast<uchar *>(out.data());
-    dst[0] = bigEndian ? 0xFE : 0xFF;
-    dst[1] = bigEndian ? 0xFF : 0xFE;
     for (qsizetype i = 0; i < body.units.size(); ++i) {
         const quint16 u = body.units.at(i).unicode();
         if (bigEndian)
-            qToBigEndian(u, dst + 2 + 2 * i);
+            qToBigEndian(u, dst + 2 * i);
         else
-            qToLittleEndian(u, dst + 2 + 2 * i);
+            qToLittleEndian(u, dst + 2 * i);
     }
-    return out + body.oddByte;
+    return mark + out + body.oddByte;
 }
 
 // How values turn into the file's units and back.
@@ -285,20 +325,23 @@ Text updateLines(const Text &body, const QString &section, const Entries &entrie
         span.afterLastKey = span.end = lines.size();
     }
 
+    // A key's line keeps its name as written and the blanks around its '=';
+    // when the value is the one it holds, the line stays as it is.
     QList<Line<Text>> appended;
     for (const auto &entry : entries) {
-        const Line<Text> written{units(entry.first + QLatin1Char('=') + singleLine(entry.second)), eol};
         bool found = false;
         for (qsizetype i = span.header + 1; i < span.end && !found; ++i) {
             QString key;
             Text value;
             if (keyLine(lines[i].text, &key, &value) && sameName(key, entry.first)) {
-                lines[i].text = written.text;
+                if (codec.decode(value) != entry.second)
+                    lines[i].text = lines[i].text.left(lines[i].text.size() - value.size())
+                        + units(singleLine(entry.second));
                 found = true;
             }
         }
         if (!found)
-            appended.append(written);
+            appended.append({units(entry.first + QLatin1Char('=') + singleLine(entry.second)), eol});
     }
     if (!appended.isEmpty()) {
         const qsizetype at = span.afterLastKey;
@@ -318,36 +361,38 @@ Text updateLines(const Text &body, const QString &section, const Entries &entrie
 
 QHash<QString, QString> readSection(const QByteArray &content, const QString &section)
 {
-    const Encoding encoding = encodingOf(content);
-    const Codec codec{encoding};
-    switch (encoding) {
+    const Form form = formOf(content);
+    const Codec codec{form.encoding};
+    switch (form.encoding) {
     case Encoding::Utf16LE:
     case Encoding::Utf16BE:
-        return readLines(utf16Units(content, encoding == Encoding::Utf16BE).units, section, codec);
-    case Encoding::Utf8:
-        return readLines(content.startsWith(kUtf8Bom) ? content.mid(kUtf8Bom.size()) : content,
+        return readLines(utf16Units(content, form.encoding == Encoding::Utf16BE, form.markSize).units,
                          section, codec);
+    case Encoding::Unknown:
+        return {};
+    case Encoding::Utf8:
     case Encoding::Gb18030:
         break;
     }
-    return readLines(content, section, codec);
+    return readLines(content.mid(form.markSize), section, codec);
 }
 
 QByteArray updateSection(const QByteArray &content, const QString &section, const Entries &entries)
 {
-    const Encoding encoding = encodingOf(content);
-    const Codec codec{encoding};
-    switch (encoding) {
+    const Form form = formOf(content);
+    const Codec codec{form.encoding};
+    const QByteArray mark = content.left(form.markSize);
+    switch (form.encoding) {
     case Encoding::Utf16LE:
     case Encoding::Utf16BE: {
-        const bool big = encoding == Encoding::Utf16BE;
-        Utf16Body body = utf16Units(content, big);
+        const bool big = form.encoding == Encoding::Utf16BE;
+        Utf16Body body = utf16Units(content, big, form.markSize);
         body.units = updateLines(body.units, section, entries, codec);
-        return utf16Bytes(body, big);
+        return utf16Bytes(mark, body, big);
     }
+    case Encoding::Unknown:
+        return content;
     case Encoding::Utf8:
-        if (content.startsWith(kUtf8Bom))
-            return kUtf8Bom + updateLines(content.mid(kUtf8Bom.size()), section, entries, codec);
         break;
     case Encoding::Gb18030: {
         // When the bytes that were not UTF-8 stood in the lines written now,
@@ -358,39 +403,79 @@ QByteArray updateSection(const QByteArray &content, const QString &section, cons
         return out;
     }
     }
-    return updateLines(content, section, entries, codec);
+    return mark + updateLines(content.mid(form.markSize), section, entries, codec);
 }
+
+namespace {
+QString tooLarge() { return QStringLiteral("文件大于 1 MiB，不是设置文件"); }
+} // namespace
+
+bool isKnownText(const QByteArray &content) { return formOf(content).encoding != Encoding::Unknown; }
+
+QString unusableReason(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return QString();
+    if (info.isDir())
+        return QStringLiteral("这是一个文件夹，不是设置文件");
+    if (!info.isFile())
+        return QStringLiteral("这不是普通文件（可能是管道或设备），不是设置文件");
+    if (info.size() > MaxFileSize)
+        return tooLarge();
+    return QString();
+}
+
+namespace {
+
+// The whole file, or nothing with the reason. A file that grew past the
+// limit since it was looked at is read no further than the limit.
+std::optional<QByteArray> readWhole(const QString &path, QString *reason)
+{
+    if (QString why = unusableReason(path); !why.isEmpty()) {
+        *reason = why;
+        return std::nullopt;
+    }
+    if (!QFileInfo::exists(path))
+        return QByteArray();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *reason = file.errorString();
+        return std::nullopt;
+    }
+    QByteArray content = file.read(MaxFileSize + 1);
+    if (file.error() != QFileDevice::NoError) {
+        *reason = file.errorString();
+        return std::nullopt;
+    }
+    if (content.size() > MaxFileSize) {
+        *reason = tooLarge();
+        return std::nullopt;
+    }
+    return content;
+}
+
+} // namespace
 
 QHash<QString, QString> readFileSection(const QString &path, const QString &section)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return readSection(file.readAll(), section);
+    QString reason;
+    const std::optional<QByteArray> content = readWhole(path, &reason);
+    return content ? readSection(*content, section) : QHash<QString, QString>();
 }
 
 bool writeFileSection(const QString &path, const QString &section, const Entries &entries,
                       QString *reason)
 {
-    QByteArray content;
-    if (QFileInfo(path).isDir()) {
-        *reason = QStringLiteral("这是一个文件夹，不是设置文件");
+    const std::optional<QByteArray> content = readWhole(path, reason);
+    if (!content)
+        return false;
+    if (!isKnownText(*content)) {
+        *reason = QStringLiteral("文件中有空字节，不是能识别的文本，未改动");
         return false;
     }
-    if (QFileInfo::exists(path)) {
-        QFile existing(path);
-        if (!existing.open(QIODevice::ReadOnly)) {
-            *reason = existing.errorString();
-            return false;
-        }
-        content = existing.readAll();
-        if (existing.error() != QFileDevice::NoError) {
-            *reason = existing.errorString();
-            return false;
-        }
-    }
     // Never rewritten in place: a failure at any step leaves the old file.
-    if (const auto failure = safesave::replaceFile(path, updateSection(content, section, entries))) {
+    if (const auto failure = safesave::replaceFile(path, updateSection(*content, section, entries))) {
         *reason = failure->reason;
         return false;
     }

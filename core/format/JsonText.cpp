@@ -149,6 +149,28 @@ IntegerCell readIntegerCell(std::string_view t, std::int32_t &value)
     return isNumber(t) ? IntegerCell::OtherNumber : IntegerCell::NotANumber;
 }
 
+std::optional<std::string> withShortExponent(std::string_view number)
+{
+    const std::size_t e = number.find_first_of("eE");
+    const std::string_view mantissa = number.substr(0, e);
+    if (mantissa.find_first_of("123456789") == std::string_view::npos)
+        return std::string("0");
+    if (e == std::string_view::npos)
+        return std::string(number);
+    std::size_t digits = e + 1;
+    const bool negative = digits < number.size() && number[digits] == '-';
+    if (digits < number.size() && (number[digits] == '+' || number[digits] == '-'))
+        ++digits;
+    std::string_view exponent = number.substr(digits);
+    while (exponent.size() > 1 && exponent.front() == '0')
+        exponent.remove_prefix(1);
+    // 18 digits and more: beyond what a file of at most 1 GiB of digits
+    // could bring back into a double's range either way.
+    if (exponent.size() >= 18)
+        return negative ? std::string(number.substr(0, e)) + "e-999999999" : std::optional<std::string>();
+    return std::string(mantissa) + (negative ? "e-" : "e") + std::string(exponent);
+}
+
 std::optional<QString> decodeString(std::string_view literal)
 {
     QString text;

@@ -3,6 +3,7 @@
 #include <QString>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 // The pieces of JSON text that the project reader judges itself, byte by
@@ -14,6 +15,14 @@ namespace jsontext {
 
 // RFC 8259's number: -?(0|[1-9][0-9]*)(\.[0-9]+)?([eE][+-]?[0-9]+)?
 bool isNumber(std::string_view text);
+
+// A valid number's text with its exponent written without leading zeros,
+// for a parser that refuses a long exponent whatever the value it gives
+// (1e0000000000000000000001 is 10, 0e99999999999999999999 is 0): the same
+// number, "0" when its digits are all zeros, and nothing when its value is
+// beyond any double (a longer exponent than any file could make up for).
+// An exponent far below zero stays, for the parser to make a zero of.
+std::optional<std::string> withShortExponent(std::string_view number);
 
 // A number's text where an integer is asked for (a row's cell, the
 // version), judged in one pass: a valid JSON integer within signed 32 bits

@@ -4,6 +4,10 @@
 #include "core/record/AppError.h"
 #include "core/table/ParallelParts.h"
 
+// The parser's development checks (on wherever the compiler does not
+// optimise) assert on input the reader refuses in its own words, such as
+// nesting beyond its limit: they stay off in every build.
+#define SIMDJSON_DEVELOPMENT_CHECKS 0
 #include <simdjson.h>
 
 #include <cstring>
@@ -29,7 +33,11 @@ namespace {
 namespace od = simdjson::ondemand;
 using simdjson::error_code;
 
-constexpr int MaxDepth = 1024; // far beyond any project; also the parser's own limit
+// Far beyond any project. The top-level object is the first level, and an
+// array or object in it the second. Checked before the parser steps into
+// a container, so that the parser, whose own limit is set above, never
+// meets a deeper one.
+constexpr int MaxDepth = 1024;
 
 const QString &intRange()
 {
@@ -39,14 +47,9 @@ const QString &intRange()
 
 QString quoted(const QString &s) { return QStringLiteral("\u201C%1\u201D").arg(s); }
 
-QString shortened(const QString &s, int length)
-{
-    return s.size() > length ? s.left(length) + QStringLiteral("…") : s;
-}
-
 QString numberShown(std::string_view text)
 {
-    return shortened(QString::fromLatin1(text.data(), qsizetype(text.size())), 40);
+    return quotedPart(QString::fromLatin1(text.data(), qsizetype(text.size())), 40);
 }
 
 // A fault of the JSON, found at AT (or at the end when null).
@@ -148,12 +151,13 @@ private:
     // The value's text as the file has it, up to the next token.
     std::string_view token(od::value &v) { return jsontext::trimmedEnd(v.raw_json_token()); }
 
-    // Checks V completely. With DESCRIBED, also says what it is for a message.
+    // Checks V completely. DEPTH is the level V stands at when it is an
+    // array or an object. With DESCRIBED, also says what V is for a message.
     void walk(od::value v, int depth, Described *described)
     {
-        if (depth > MaxDepth)
-            fault(location(), QStringLiteral("嵌套层数过多"));
         const od::json_type type = take<od::json_type>(v.type(), 0);
+        if ((type == od::json_type::array || type == od::json_type::object) && depth > MaxDepth)
+            fault(location(), QStringLiteral("嵌套层数过多"));
         switch (type) {
         case od::json_type::array: {
             od::array items = take<od::array>(v.get_array(), 0);
@@ -185,7 +189,7 @@ private:
         }
         case od::json_type::string:
             if (described)
-                described->text = QStringLiteral("文本") + quoted(shortened(string(v), 20));
+                described->text = QStringLiteral("文本") + quoted(quotedPart(string(v), 20));
             else if (!jsontext::isValidString(stringToken(v)))
                 fault(location(), QStringLiteral("无效的转义序列"));
             return;
@@ -210,9 +214,25 @@ private:
         if (!jsontext::isNumber(text))
             fault(location(), QStringLiteral("无效的数字"));
         double value = 0;
-        if (v.get_double().get(value) != simdjson::SUCCESS)
+        if (v.get_double().get(value) != simdjson::SUCCESS && !withinDouble(text))
             fault(location(), QStringLiteral("数字超出范围"));
         return text;
+    }
+
+    // The parser refuses an exponent of many digits whatever the number's
+    // value: that value is judged again from the number with its exponent
+    // written short. Rare, so a parser of its own does it.
+    static bool withinDouble(std::string_view text)
+    {
+        const std::optional<std::string> shortForm = jsontext::withShortExponent(text);
+        if (!shortForm)
+            return false;
+        const simdjson::padded_string padded(*shortForm);
+        od::parser parser;
+        od::document doc;
+        double value = 0;
+        return parser.iterate(padded).get(doc) == simdjson::SUCCESS
+            && doc.get_double().get(value) == simdjson::SUCCESS;
     }
 
     // A string's text as written, quotes included, taken without decoding.
@@ -281,7 +301,7 @@ private:
             return checked;
         }
         Described d;
-        walk(v, 1, &d);
+        walk(v, 2, &d);
         checked.shown = d.text;
         return checked;
     }
@@ -291,7 +311,7 @@ private:
         m_format = readHeader(v, od::json_type::string, [this](od::value s, Checked &checked) {
             const QString text = string(s);
             checked.sound = text == QLatin1String(Format);
-            checked.shown = QStringLiteral("文本") + quoted(shortened(text, 20));
+            checked.shown = QStringLiteral("文本") + quoted(quotedPart(text, 20));
         });
     }
 
@@ -310,7 +330,7 @@ private:
     {
         m_columns = {true, false, QString()};
         if (take<od::json_type>(v.type(), 0) != od::json_type::array) {
-            walk(v, 1, nullptr);
+            walk(v, 2, nullptr);
             return;
         }
         const QStringList expected = columnNames();
@@ -322,7 +342,7 @@ private:
                 const QString name = string(cell); // taken even when the list is already wrong
                 sound = sound && i < expected.size() && name == expected.at(i);
             } else {
-                walk(cell, 2, nullptr);
+                walk(cell, 3, nullptr);
                 sound = false;
             }
             ++i;
@@ -339,7 +359,7 @@ private:
         m_captionTokens.clear();
         if (take<od::json_type>(v.type(), 0) != od::json_type::array) {
             Described d;
-            walk(v, 1, &d);
+            walk(v, 2, &d);
             m_rows.shown = d.text;
             return;
         }
@@ -353,7 +373,7 @@ private:
             ++rowNumber;
             od::value row = take<od::value>(std::move(item), '[');
             if (m_rowError)
-                walk(row, 2, nullptr);
+                walk(row, 3, nullptr);
             else
                 readRow(row, rowNumber);
         }
@@ -370,7 +390,7 @@ private:
     {
         if (take<od::json_type>(v.type(), 0) != od::json_type::array) {
             Described d;
-            walk(v, 2, &d);
+            walk(v, 3, &d);
             m_rowError = rowError(rowNumber, QStringLiteral("应为含 %1 列的数组，%3中是 %2")
                                                  .arg(ColumnCount).arg(d.text, m_origin.where));
             return;
@@ -383,7 +403,7 @@ private:
             if (count < ColumnCount && !cellError)
                 cellError = readCell(cell, Column(count), row, rowNumber);
             else
-                walk(cell, 3, nullptr);
+                walk(cell, 4, nullptr);
             ++count;
         }
         if (count != ColumnCount)
@@ -423,7 +443,7 @@ private:
                 return std::nullopt;
             }
             Described d;
-            walk(v, 3, &d);
+            walk(v, 4, &d);
             return rowError(rowNumber, QStringLiteral("的 CmdCaption 应为文本，%2中是 %1").arg(d.text, m_origin.where));
         }
         if (c == Column::CmdColor && type == od::json_type::null) {
@@ -450,7 +470,7 @@ private:
             }
             d.text = numberShown(number(v));
         } else {
-            walk(v, 3, &d);
+            walk(v, 4, &d);
         }
         if (c == Column::CmdColor)
             return rowError(rowNumber, QStringLiteral("的 CmdColor 应为 null 或 %1，%3中是 %2")
@@ -523,7 +543,7 @@ void Reader::check(od::document &doc)
         else if (name == QLatin1String("rows"))
             readRows(value);
         else
-            walk(value, 1, nullptr); // a key of a later version: checked, then passed over
+            walk(value, 2, nullptr); // a key of a later version: checked, then passed over
     }
     if (const char *rest = location())
         fault(rest, QStringLiteral("结尾有多余的内容"));
@@ -599,10 +619,12 @@ QList<ProgramRow> readPadded(const char *data, qsizetype size, qsizetype capacit
     try {
         Reader reader(begin, end, origin);
         {
-            od::parser parser; // nesting up to 1024 deep, as MaxDepth
+            od::parser parser;
             od::document doc;
-            const error_code e =
-                parser.iterate(simdjson::padded_string_view(begin, json.size(), size_t(capacity))).get(doc);
+            // The parser's limit lies above ours, so that ours is met first.
+            error_code e = parser.allocate(json.size(), MaxDepth + 2);
+            if (!e)
+                e = parser.iterate(simdjson::padded_string_view(begin, json.size(), size_t(capacity))).get(doc);
             if (e == simdjson::MEMALLOC)
                 throw std::bad_alloc();
             if (e)

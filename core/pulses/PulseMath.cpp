@@ -110,7 +110,7 @@ Extended StrToExtended(const QString &text)
 {
     Extended value = 0;
     if (!TryTextToExtended(text, QLocale::system().decimalPoint(), value))
-        throw AppError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+        throw AppError(QStringLiteral("'%1' is not a valid floating point value").arg(quotedPart(text)));
     return value;
 }
 

@@ -17,3 +17,17 @@ private:
     QString m_message;
     QByteArray m_utf8;
 };
+
+// What a message quotes of a text the program did not write (a typed text,
+// a settings value, a file's content): at most LENGTH characters, a longer
+// one cut with "…" (never inside a character), so that a message stays
+// readable and quick to show whatever it quotes.
+constexpr qsizetype QuotedLength = 64;
+inline QString quotedPart(const QString &text, qsizetype length = QuotedLength)
+{
+    if (text.size() <= length)
+        return text;
+    if (length > 0 && text.at(length - 1).isHighSurrogate())
+        --length;
+    return text.left(length) + QStringLiteral("\u2026");
+}

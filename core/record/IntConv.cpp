@@ -79,7 +79,7 @@ bool TryStrToInt(const QString &text, qint32 &value)
 
 QString invalidIntegerMessage(const QString &text)
 {
-    return QStringLiteral("''%1'' is not a valid integer value").arg(text);
+    return QStringLiteral("''%1'' is not a valid integer value").arg(quotedPart(text));
 }
 
 qint32 StrToInt(const QString &text)

@@ -203,6 +203,15 @@ private slots:
                                                          << "'''' is not a valid integer value";
         QTest::newRow("linear pitch 0") << Texts{true, "1.8", "8", "0", "1"} << zero;
         QTest::newRow("linear pitch 0, value 0") << Texts{true, "1.8", "8", "0", "0"} << invalid;
+        // A value quoted by a message is cut to a readable length and shown as written.
+        QTest::newRow("value of a million characters")
+            << Texts{true, "1.8", "8", "1", QString(1000000, 'x')}
+            << "'" + QString(64, 'x') + QString::fromUtf8("…") + "' is not a valid floating point value";
+        QTest::newRow("division of a million characters")
+            << Texts{true, "1.8", QString(1000000, '9'), "1", "1"}
+            << "''" + QString(64, '9') + QString::fromUtf8("…") + "'' is not a valid integer value";
+        QTest::newRow("value with markup") << Texts{true, "1.8", "8", "1", "<font size=7 color=red>"}
+                                           << "'<font size=7 color=red>' is not a valid floating point value";
         QTest::newRow("decimal comma") << Texts{true, "1.8", "8", "1", "1,5"}
                                        << "'1,5' is not a valid floating point value";
         QTest::newRow("overflow") << Texts{true, "0.001", "8", "1", "1e4930"}
@@ -231,6 +240,7 @@ private slots:
         owner.btn_Calc->click();
         QVERIFY(box.shown);
         QCOMPARE(box.text, message + ".");
+        QCOMPARE(box.format, Qt::PlainText);
         QCOMPARE(box.icon, QMessageBox::Critical);
         QCOMPARE(owner.edt_Value->text(), QString("77"));
         QVERIFY(owner.dialog.isVisible());

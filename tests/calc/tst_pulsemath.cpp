@@ -8,6 +8,19 @@
 
 Q_DECLARE_METATYPE(Extended)
 
+namespace {
+// TEXT as UTF-16 bytes without a byte-order mark.
+QByteArray utf16(const char16_t *text, bool bigEndian)
+{
+    QByteArray out;
+    for (const char16_t *c = text; *c; ++c) {
+        const char high = char(*c >> 8), low = char(*c & 0xFF);
+        out += bigEndian ? QByteArray{&high, 1} + QByteArray{&low, 1} : QByteArray{&low, 1} + QByteArray{&high, 1};
+    }
+    return out;
+}
+} // namespace
+
 class TestPulseMath : public QObject
 {
     Q_OBJECT
@@ -171,7 +184,7 @@ private slots:
             << QByteArray("; mine\n[Other]\nx=1") << QByteArray("; mine\n[Other]\nx=1\n[S]\n" + five);
         QTest::newRow("updated in place, any case, others untouched")
             << QByteArray("[Other]\na=9\n[s]\n; note\nB = old\nkeep=me\na=old\n\n[Next]\nA=7\n")
-            << QByteArray("[Other]\na=9\n[s]\n; note\nb=2\nkeep=me\nA=1\n\n[Next]\nA=7\n");
+            << QByteArray("[Other]\na=9\n[s]\n; note\nB =2\nkeep=me\na=1\n\n[Next]\nA=7\n");
         QTest::newRow("missing key appended after the last key, before blank and comment")
             << QByteArray("[S]\nb=old\n\n; about Next\n[Next]\n")
             << QByteArray("[S]\nb=2\nA=1\n\n; about Next\n[Next]\n");
@@ -183,6 +196,23 @@ private slots:
             << QByteArray("[S]\nA=x\nA=y\n[S]\nb=z\n") << QByteArray("[S]\nA=1\nA=y\nb=2\n[S]\nb=z\n");
         QTest::newRow("commented key is no key")
             << QByteArray("[S]\nb=0\n;A=x\n") << QByteArray("[S]\nb=2\nA=1\n;A=x\n");
+        QTest::newRow("name and blanks before '=' kept, unchanged line untouched")
+            << QByteArray("[S]\n  a  =\told\nB =2\n") << QByteArray("[S]\n  a  =1\nB =2\n");
+        QTest::newRow("lone CR is no line break, in others' lines or ours")
+            << QByteArray("[S]\nk=a\rA=x\nb=3\rA=0\n") << QByteArray("[S]\nk=a\rA=x\nb=2\nA=1\n");
+        QTest::newRow("UTF-16LE without a mark") << utf16(u"[S]\r\nA=0\r\n", false)
+                                                 << utf16(u"[S]\r\nA=1\r\nb=2\r\n", false);
+        QTest::newRow("UTF-16BE without a mark, Chinese kept") << utf16(u"[S]\n一=二\n", true)
+                                                               << utf16(u"[S]\n一=二\nA=1\nb=2\n", true);
+        static const char noText[] = "[S]\nA=0\0\0\n";
+        QTest::newRow("NUL bytes that make no UTF-16: left alone")
+            << QByteArray(noText, sizeof noText - 1) << QByteArray(noText, sizeof noText - 1);
+        static const char strayNul[] = "[S]\nA=0\n; a NUL \0 in a comment\n";
+        QTest::newRow("a stray NUL in 8-bit text: left alone")
+            << QByteArray(strayNul, sizeof strayNul - 1) << QByteArray(strayNul, sizeof strayNul - 1);
+        static const char bothSides[] = "[S]\nA=0\0\0\n\0";
+        QTest::newRow("NULs on both sides: left alone")
+            << QByteArray(bothSides, sizeof bothSides - 1) << QByteArray(bothSides, sizeof bothSides - 1);
     }
     void iniUpdate()
     {
@@ -191,11 +221,31 @@ private slots:
         QCOMPARE(ini::updateSection(before, "S", {{"A", "1"}, {"b", "2"}}), after);
     }
 
+    // What the calculator does at every exit: write back what it read. Not a
+    // byte of the file changes.
+    void iniWritesBackWhatItReadUnchanged_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("blanks around '='") << QByteArray("[S]\nA = 1\r\nb =\t x \n");
+        QTest::newRow("lone CR in a value") << QByteArray("[S]\nA=1\r2\nb=\r\r\n");
+        QTest::newRow("UTF-16LE without a mark") << utf16(u"[S]\nA= 毫米\nb=2", false);
+        QTest::newRow("UTF-16LE with its mark") << QByteArray("\xFF\xFE") + utf16(u"[S]\nA=1\nb=2\n", false);
+    }
+    void iniWritesBackWhatItReadUnchanged()
+    {
+        QFETCH(QByteArray, content);
+        const auto read = ini::readSection(content, "S");
+        QCOMPARE(read.size(), 2);
+        QCOMPARE(ini::updateSection(content, "S", {{"A", read.value("a")}, {"b", read.value("b")}}), content);
+    }
+
     void iniValuesStandAsWritten()
     {
         const QByteArray text = ini::updateSection({}, "S", {{"k", QString::fromUtf8(" 1,5 毫米")},
                                                              {"two", "a\nb"}});
         QCOMPARE(text, QByteArray("[S]\nk= 1,5 毫米\ntwo=a b\n"));
+        QCOMPARE(ini::updateSection({}, "S", {{"cr", "a\rb\r\nc\r"}, {"nul", QString(QChar(0))}}),
+                 QByteArray("[S]\ncr=a\rb c \nnul= \n"));
         const auto read = ini::readSection(text + "[T]\nk=other\n", "s");
         QCOMPARE(read.value("k"), QString::fromUtf8(" 1,5 毫米"));
         QCOMPARE(read.value("two"), QString("a b"));

@@ -9,6 +9,7 @@
 #include "mainwindow/GridEditing.h"
 #include "mainwindow/main.h"
 #include "support/DropDriver.h"
+#include "support/MemoryLimit.h"
 #include "support/ModalDriver.h"
 #include "support/TableFixture.h"
 #include "widgets/CmdFrm.h"
@@ -540,6 +541,33 @@ private slots:
         QCOMPARE(box.title, QString("提示"));
         QCOMPARE(box.icon, QMessageBox::Warning);
         QCOMPARE(box.text, QString("无法粘贴剪贴板中的内容：\n第2行应为以制表符分隔的 7 列，剪贴板中是 1 列。"));
+        QCOMPARE(e.values(), QString("1,2"));
+        QVERIFY(!e.editing.act_Undo->isEnabled());
+    }
+
+    // A paste that memory cannot hold says so in the editor's own words
+    // and leaves the table and its history as they were.
+    void pasteBeyondMemorySaysSoAndPastesNothing()
+    {
+        Editor e(2);
+        {
+            ProgramRow wide = delayRow(1);
+            wide.CmdCaption = QString(60, QChar(0x5EF6)); // about 200 bytes a row in the file, far more as rows
+            auto *data = new QMimeData;
+            data->setData(ClipboardRows::mimeType(), ClipboardRows::toData(QList<ProgramRow>(200000, wide)));
+            QGuiApplication::clipboard()->setMimeData(data);
+        }
+        SeenBox box;
+        const testing::MemoryLimit limit = testing::runWithMemoryLimit(32 * 1024 * 1024, [&] {
+            answerNextBox(QMessageBox::Ok, &box);
+            e.key(QKeySequence::Paste);
+        });
+        if (!limit.unavailable.isEmpty())
+            QSKIP(qPrintable(limit.unavailable));
+        QVERIFY(limit.ranWithin);
+        QVERIFY(box.shown);
+        QCOMPARE(box.icon, QMessageBox::Critical);
+        QCOMPARE(box.text, QString("内存不足，操作没有完成，程序表和文件都没有改动."));
         QCOMPARE(e.values(), QString("1,2"));
         QVERIFY(!e.editing.act_Undo->isEnabled());
     }

@@ -86,6 +86,8 @@ private slots:
         QTest::addColumn<int>("target");
         QTest::addColumn<int>("fault");
         QTest::addColumn<QStringList>("reason");
+        QTest::addColumn<QString>("folderName");
+        const QString work = QStringLiteral("work");
         const struct
         {
             const char *name;
@@ -105,24 +107,33 @@ private slots:
         for (const auto &f : faults) {
             QTest::addRow("project: %s", f.name)
                 << int(Project) << int(f.fault)
-                << (f.fault == TargetIsFolder ? QStringList{f.project} : QStringList{f.project, f.system});
+                << (f.fault == TargetIsFolder ? QStringList{f.project} : QStringList{f.project, f.system}) << work;
             QTest::addRow("settings: %s", f.name)
                 << int(Settings) << int(f.fault)
-                << QStringList{f.fault == TargetIsFolder ? QStringLiteral("这是一个文件夹") : f.system};
+                << QStringList{f.fault == TargetIsFolder ? QStringLiteral("这是一个文件夹") : f.system} << work;
+        }
+        // A folder's name is legal with markup in it; the message shows it as written.
+        for (const char *markup : {"<font size=7 color=red>", "<img src=/dev/null>"}) {
+            QTest::addRow("project: read-only folder named %s", markup)
+                << int(Project) << int(ReadOnlyFolder) << QStringList{systemText(EACCES)} << QString::fromLatin1(markup);
+            QTest::addRow("settings: read-only folder named %s", markup)
+                << int(Settings) << int(ReadOnlyFolder) << QStringList{systemText(EACCES)} << QString::fromLatin1(markup);
         }
         // Only the settings are read before they are written, to keep the
         // file's other lines: one that cannot be read is left alone.
         QTest::addRow("settings: unreadable file") << int(Settings) << int(Unreadable)
-                                                   << QStringList{systemText(EACCES)};
-        QTest::addRow("settings: read fails") << int(Settings) << int(FailRead) << QStringList{systemText(EIO)};
+                                                   << QStringList{systemText(EACCES)} << work;
+        QTest::addRow("settings: read fails") << int(Settings) << int(FailRead) << QStringList{systemText(EIO)}
+                                              << work;
     }
     void failedSaveKeepsTheOldFile()
     {
         QFETCH(int, target);
         QFETCH(int, fault);
         QFETCH(QStringList, reason);
+        QFETCH(QString, folderName);
         QTemporaryDir dir;
-        const QString folder = dir.filePath(QStringLiteral("work"));
+        const QString folder = dir.filePath(folderName);
         QVERIFY(QDir().mkpath(folder));
         const QString path = folder + (target == Project ? QStringLiteral("/prog.bvx") : QStringLiteral("/Corvane3.ini"));
         const QByteArray oldBytes = target == Project
@@ -156,6 +167,7 @@ private slots:
         QVERIFY(!saved);
         QVERIFY(seen.shown);
         QCOMPARE(seen.icon, QMessageBox::Warning);
+        QCOMPARE(seen.format, Qt::PlainText);
         const QString shown = QDir::toNativeSeparators(path);
         QVERIFY2(seen.text.startsWith(target == Project ? QStringLiteral("无法保存工程文件“%1”").arg(shown)
                                                          : QStringLiteral("计算器的设置无法保存到文件 %1").arg(shown)),
@@ -180,18 +192,25 @@ private slots:
     {
         QTest::addColumn<int>("fault");
         QTest::addColumn<QStringList>("reason");
+        QTest::addColumn<QString>("folderName");
         QTest::newRow("unreadable file") << int(Unreadable)
-                                         << QStringList{QStringLiteral("无法读取文件"), systemText(EACCES)};
+                                         << QStringList{QStringLiteral("无法读取文件"), systemText(EACCES)} << QString();
         QTest::newRow("read fails") << int(FailRead)
-                                    << QStringList{QStringLiteral("读取文件时出错"), systemText(EIO)};
+                                    << QStringList{QStringLiteral("读取文件时出错"), systemText(EIO)} << QString();
+        QTest::newRow("missing file in a folder named <img src=/dev/null>")
+            << int(NoFault) << QStringList{QStringLiteral("文件不存在")} << QStringLiteral("<img src=/dev/null>");
     }
     void failedOpenKeepsTheTable()
     {
         QFETCH(int, fault);
         QFETCH(QStringList, reason);
+        QFETCH(QString, folderName);
         QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("prog.bvx"));
-        writeFile(path, ProjectFile::write(manyRows()));
+        const QString path = dir.filePath(folderName.isEmpty() ? QStringLiteral("prog.bvx") : folderName + QStringLiteral("/prog.bvx"));
+        if (folderName.isEmpty())
+            writeFile(path, ProjectFile::write(manyRows()));
+        else
+            QVERIFY(QDir().mkpath(QFileInfo(path).path()));
         const QList<ProgramRow> before = manyRows().mid(0, 3);
         ProgramTable table;
         table.replaceAll(before);
@@ -207,6 +226,7 @@ private slots:
 
         QVERIFY(!opened);
         QVERIFY(seen.shown);
+        QCOMPARE(seen.format, Qt::PlainText);
         QVERIFY2(seen.text.startsWith(QStringLiteral("无法打开工程文件“%1”").arg(QDir::toNativeSeparators(path))),
                  qPrintable(seen.text));
         for (const QString &part : reason)

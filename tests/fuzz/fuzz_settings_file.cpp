@@ -1,6 +1,7 @@
 // Any bytes as the calculator's settings file: reading never fails, and
 // after the calculator writes its keys, reading gives back what it wrote,
-// and writing the same again changes nothing.
+// and writing the same again changes nothing. Bytes that are no text stay
+// as they are.
 #include "core/files/IniFile.h"
 
 #include "FuzzCheck.h"
@@ -18,6 +19,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                                {QStringLiteral("edt_Div.Text"), QStringLiteral("16")},
                                {QStringLiteral("edt_Pitch.Text"), QStringLiteral("螺距 5")},
                                {QStringLiteral("edt_Calc.Text"), QStringLiteral(" -1,5 毫米")}};
+    if (!ini::isKnownText(bytes)) {
+        fuzzCheck(ini::readSection(bytes, section).isEmpty(), "bytes that are no text gave values");
+        fuzzCheck(ini::updateSection(bytes, section, entries) == bytes, "bytes that are no text were changed");
+        return 0;
+    }
     const QByteArray once = ini::updateSection(bytes, section, entries);
     const QHash<QString, QString> read = ini::readSection(once, section);
     for (const auto &entry : entries)

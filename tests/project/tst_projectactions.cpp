@@ -6,6 +6,7 @@
 #include "mainwindow/ProjectActions.h"
 #include "support/FakeAsker.h"
 #include "support/FileBytes.h"
+#include "support/MemoryLimit.h"
 #include "support/ModalDriver.h"
 
 #include <QComboBox>
@@ -18,22 +19,6 @@
 #ifdef Q_OS_UNIX
 #include <csignal>
 #include <sys/resource.h>
-#endif
-#ifdef Q_OS_LINUX
-#include <fstream>
-#include <unistd.h>
-#endif
-
-// GCC says so with __SANITIZE_ADDRESS__, clang through __has_feature.
-#if defined(__SANITIZE_ADDRESS__)
-#define CORVANE_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define CORVANE_ADDRESS_SANITIZER 1
-#endif
-#endif
-#ifndef CORVANE_ADDRESS_SANITIZER
-#define CORVANE_ADDRESS_SANITIZER 0
 #endif
 
 using testing::answerNextBox;
@@ -293,7 +278,6 @@ private slots:
     // other, naming the file, rather than with a bare "std::bad_alloc".
     void fileBeyondMemoryIsRefused()
     {
-#ifdef Q_OS_LINUX
         QTemporaryDir dir;
         const QString path = dir.filePath("huge.bvx");
         {
@@ -306,31 +290,17 @@ private slots:
         fillSample(table);
         const QList<ProgramRow> before = table.rows();
 
-        // The process may map only 32 MB more than it has now: enough for
-        // the file's bytes and the message box, not for reading the rows.
-        long pages = 0;
-        std::ifstream("/proc/self/statm") >> pages;
-        QVERIFY(pages > 0);
-        rlimit old{};
-        QCOMPARE(getrlimit(RLIMIT_AS, &old), 0);
-        rlimit tight = old;
-        tight.rlim_cur = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + 32 * 1024 * 1024;
-        if (old.rlim_cur != RLIM_INFINITY && old.rlim_cur < tight.rlim_cur)
-            QSKIP("the address space is limited already");
-#if CORVANE_ADDRESS_SANITIZER
-        QSKIP("an address-sanitizer build keeps its own memory outside this limit");
-#endif
+        // 32 MB more than the process has now: enough for the file's bytes
+        // and the message box, not for reading the rows.
         SeenBox seen;
-        answerNextBox(QMessageBox::Ok, &seen);
-        QCOMPARE(setrlimit(RLIMIT_AS, &tight), 0);
         bool opened = true;
-        try {
+        const testing::MemoryLimit limit = testing::runWithMemoryLimit(32 * 1024 * 1024, [&] {
+            answerNextBox(QMessageBox::Ok, &seen);
             opened = openInto(table, path);
-        } catch (...) {
-            setrlimit(RLIMIT_AS, &old);
-            QFAIL("the open let an exception through");
-        }
-        setrlimit(RLIMIT_AS, &old);
+        });
+        if (!limit.unavailable.isEmpty())
+            QSKIP(qPrintable(limit.unavailable));
+        QVERIFY2(limit.ranWithin, "the open let an exception through");
 
         QVERIFY(!opened);
         QCOMPARE(table.rows(), before);
@@ -339,9 +309,6 @@ private slots:
         QCOMPARE(seen.icon, QMessageBox::Warning);
         QCOMPARE(seen.text, QStringLiteral("无法打开工程文件“%1”：\n文件太大，内存不足，无法打开。")
                                 .arg(QDir::toNativeSeparators(path)));
-#else
-        QSKIP("no way here to make the memory run out on purpose");
-#endif
     }
 
     // A file that cannot be read. Root reads it regardless of its permission

@@ -217,6 +217,72 @@ private slots:
         QCOMPARE(ProjectFile::read(ProjectFile::write(rows)), rows);
     }
 
+    // Where no integer is asked for, a number counts by its value: an
+    // exponent of many digits may still give one a double holds.
+    void numbersCountByTheirValue_data()
+    {
+        QTest::addColumn<QByteArray>("number");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("1e0000000000000000000001, which is 10") << QByteArray("1e0000000000000000000001") << true;
+        QTest::newRow("0e99999999999999999999") << QByteArray("0e99999999999999999999") << true;
+        QTest::newRow("-0.000e+99999999999999999999") << QByteArray("-0.000e+99999999999999999999") << true;
+        QTest::newRow("1e-99999999999999999999, which is near 0") << QByteArray("1e-99999999999999999999") << true;
+        QTest::newRow("the largest double") << QByteArray("1.7976931348623157e308") << true;
+        QTest::newRow("1e400") << QByteArray("1e400") << false;
+        QTest::newRow("1e00000000000000000000400") << QByteArray("1e00000000000000000000400") << false;
+        QTest::newRow("1e99999999999999999999") << QByteArray("1e99999999999999999999") << false;
+    }
+    void numbersCountByTheirValue()
+    {
+        QFETCH(QByteArray, number);
+        QFETCH(bool, accepted);
+        const QByteArray bytes = "{\"format\": \"bvx\", \"version\": 1, \"columns\": " + kColumns
+                                 + ", \"n\": [" + number + "], \"rows\": []}";
+        QString refusal;
+        try {
+            ProjectFile::read(bytes);
+        } catch (const AppError &e) {
+            refusal = e.message();
+        }
+        QCOMPARE(refusal.isEmpty(), accepted);
+        if (!accepted)
+            QVERIFY2(refusal.contains(QStringLiteral("数字超出范围")), qPrintable(refusal));
+    }
+
+    // Nesting counts every array and object, the top-level object first:
+    // 1024 levels are read, one more is refused, even when its innermost
+    // container is empty.
+    void nestingUpTo1024Levels_data()
+    {
+        QTest::addColumn<int>("levels");
+        QTest::addColumn<QByteArray>("innermost");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("1024 levels") << 1024 << QByteArray("[1]") << true;
+        QTest::newRow("1024 levels, an empty object innermost") << 1024 << QByteArray("{}") << true;
+        QTest::newRow("1025 levels") << 1025 << QByteArray("[1]") << false;
+        QTest::newRow("1025 levels, an empty array innermost") << 1025 << QByteArray("[]") << false;
+        QTest::newRow("1025 levels, an empty object innermost") << 1025 << QByteArray("{}") << false;
+    }
+    void nestingUpTo1024Levels()
+    {
+        QFETCH(int, levels);
+        QFETCH(QByteArray, innermost);
+        QFETCH(bool, accepted);
+        // The top-level object, levels - 2 arrays around the innermost container.
+        const int arrays = levels - 2;
+        const QByteArray bytes = "{\"format\": \"bvx\", \"version\": 1, \"columns\": " + kColumns
+            + ", \"deep\": " + QByteArray(arrays, '[') + innermost + QByteArray(arrays, ']') + ", \"rows\": []}";
+        QString refusal;
+        try {
+            ProjectFile::read(bytes);
+        } catch (const AppError &e) {
+            refusal = e.message();
+        }
+        QCOMPARE(refusal.isEmpty(), accepted);
+        if (!accepted)
+            QVERIFY2(refusal.contains(QStringLiteral("嵌套层数过多")), qPrintable(refusal));
+    }
+
     // Reading takes time in proportion to the file whatever a string holds:
     // a caption of 2 MiB of escapes, which once took many seconds, opens
     // like any other (the test's time limit catches a return of that).

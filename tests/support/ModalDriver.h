@@ -55,6 +55,7 @@ struct SeenBox
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons;
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+    Qt::TextFormat format = Qt::AutoText; // how the text is shown: markup or plain
 };
 
 // Records the next message box and answers it with `answer`. The next modal
@@ -73,6 +74,7 @@ inline void answerNextBox(QMessageBox::StandardButton answer, SeenBox *seen = nu
             seen->shown = true;
             seen->title = box->windowTitle();
             seen->text = box->text();
+            seen->format = box->textFormat();
             seen->icon = box->icon();
             seen->buttons = box->standardButtons();
             QAbstractButton *def = box->defaultButton();

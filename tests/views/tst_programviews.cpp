@@ -20,6 +20,8 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QWheelEvent>
+#include <QTextDocument>
+#include <QToolTip>
 #include <QtTest>
 #include <cmath>
 
@@ -197,6 +199,11 @@ void TestProgramViews::wheelZoomsDragPansAndTheKeyFits()
     ProgramTable t;
     appendCommands(t, {record(LineID, 0, 0, 1), record(CircleID, 0, 0, 1), record(LineRel, 0, 5000, 0),
                        record(CircleCCWAbs, 0, 8000, 4000, -2700)});
+    const QString markup = QStringLiteral("<b>直线</b> & <img src=/dev/null>");
+    t.setCurrent(2);
+    t.Edit();
+    t.setCaption(markup);
+    t.Post();
     TPathPreviewFrm preview(t, nullptr);
     preview.show();
     QVERIFY(QTest::qWaitForWindowExposed(&preview));
@@ -218,6 +225,16 @@ void TestProgramViews::wheelZoomsDragPansAndTheKeyFits()
     QVERIFY(canvas->segments()[1].isArc);
     QVERIFY(allInside());
     const double fitted = canvas->scale();
+
+    // The pointer on a segment names its row, the description as written.
+    const PathSegment &line = canvas->segments()[0];
+    QCOMPARE(line.row, 2);
+    QTest::mouseMove(canvas, canvas->toScreen((line.start.x + line.end.x) / 2.0, line.start.y).toPoint());
+    QTRY_VERIFY(!QToolTip::text().isEmpty());
+    QTextDocument tip;
+    tip.setHtml(QToolTip::text());
+    QCOMPARE(tip.toPlainText(), QStringLiteral("第3行 ") + markup);
+    QToolTip::hideText();
 
     // The wheel zooms about the pointer: the point under it stays put.
     const QPoint at(canvas->width() / 3, canvas->height() / 2);
@@ -329,6 +346,15 @@ void TestProgramViews::checkListsFindingsAndActivatingOneMovesTheGrid()
     QVERIFY(model->index(0, FindingModel::TextCol).data().toString().startsWith(
         QStringLiteral("半径100短于")));
     QCOMPARE(check.lbl_Summary->text(), QStringLiteral("共1处：错误1处，提示0处。双击一处，主窗口的表格就转到它的行。"));
+
+    // A tooltip shows the row's description as the file has it, markup and all.
+    e.table.setCurrent(5);
+    e.table.Edit();
+    e.table.setCaption(QStringLiteral("<b>圆弧</b> & <img src=/dev/null>"));
+    e.table.Post();
+    QTextDocument tip;
+    tip.setHtml(model->index(0, FindingModel::CommandCol).data(Qt::ToolTipRole).toString());
+    QCOMPARE(tip.toPlainText(), QStringLiteral("<b>圆弧</b> & <img src=/dev/null>"));
 
     check.grd_Findings->setFocus();
     check.grd_Findings->setCurrentIndex(model->index(0, FindingModel::TextCol));
