@@ -1,5 +1,5 @@
 #include "core/table/Gb18030.h"
-#include "core/table/Gb18030Codec.h"
+#include "core/record/Gb18030Codec.h"
 #include "core/table/ProgramTable.h"
 #include "support/TableFixture.h"
 

@@ -1,6 +1,6 @@
-#include "core/table/Gb18030Codec.h"
+#include "core/record/Gb18030Codec.h"
 
-#include "core/table/Gb18030Table.h"
+#include "core/record/Gb18030Table.h"
 
 #include <vector>
 
