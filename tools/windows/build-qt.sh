@@ -32,8 +32,13 @@ fetch_sources() {
   local list=/etc/apt/sources.list.d/corvane3-sources.sources
   local sudo=""
   [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  if ! apt-cache showsrc qt6-base qt6-svg 2>/dev/null | grep -q "^Version: $qt_version" \
-     || ! apt-cache showsrc simdjson 2>/dev/null | grep -q "^Version: $simdjson_version"; then
+  # Whole outputs first: grep -q would end the pipe early, which pipefail
+  # takes for a failure.
+  local qt_sources simdjson_sources
+  qt_sources=$(apt-cache showsrc qt6-base qt6-svg 2>/dev/null || true)
+  simdjson_sources=$(apt-cache showsrc simdjson 2>/dev/null || true)
+  if ! grep -q "^Version: $qt_version" <<<"$qt_sources" \
+     || ! grep -q "^Version: $simdjson_version" <<<"$simdjson_sources"; then
     local mirror
     # The mirror the machine's binary packages come from serves their sources.
     mirror=$(cat /etc/apt/sources.list /etc/apt/sources.list.d/*.sources /etc/apt/sources.list.d/*.list 2>/dev/null \
@@ -51,20 +56,27 @@ fetch_sources() {
   done
 }
 
+# A run that stopped part of the way (a failed step, a restart) goes on in
+# the same work folder; ninja picks up where it stopped.
 unpack() {
+  [ -f "$work/.unpacked" ] && [ "$(cat "$work/.unpacked")" = "$windows_qt_recipe" ] && return
   rm -rf "$work" && mkdir -p "$work"
   tar -C "$work" -xf "$sources/$qtbase_tarball"
   tar -C "$work" -xf "$sources/$qtsvg_tarball"
   tar -C "$work" -xf "$sources/$simdjson_tarball"
   # Debian's source drops the Wintab headers the Windows platform plug-in
   # includes; Wine's headers describe the same interface but lean on two
-  # of Wine's own macros.
+  # of Wine's own macros, and Qt names the calling convention as Wintab's
+  # own headers do.
   local wintab="$work/qtbase-everywhere-src-$qt_version/src/3rdparty/wintab"
   mkdir -p "$wintab"
   for h in wintab.h pktdef.h; do
     { echo '#ifndef WINELIB_NAME_AW'
       echo '#  define WINELIB_NAME_AW(name) name##W'
       echo '#  define DECL_WINELIB_TYPE_AW(type) typedef WINELIB_NAME_AW(type) type;'
+      echo '#endif'
+      echo '#ifndef API'
+      echo '#  define API WINAPI'
       echo '#endif'
       cat "/usr/include/wine/wine/windows/$h"; } > "$wintab/$h"
   done
@@ -79,6 +91,7 @@ unpack() {
     "Copyright": "Copyright (C) 1991-1998 by LCS/Telegraphics, Copyright (C) 2002 Patrik Stridvall"
 }
 JSON
+  echo "$windows_qt_recipe" > "$work/.unpacked"
 }
 
 # Linux Qt tools of the same version (moc, rcc, uic, ...) that the cross
@@ -105,6 +118,15 @@ build_target_qt() {
   # MinGW's GCC 12 stops with an internal error on -fstack-clash-protection
   # (SEH unwind info); Windows probes every new stack page itself anyway.
   # Qt's -fstack-protector-strong needs the same flag on its link lines.
+  # OpenGL stays as Qt builds it for Windows (loaded when a window asks for
+  # it, which the editor's never do): without it the platform plug-in of
+  # 6.8 does not compile. Accessibility is off: Qt 6.8's UI Automation code needs interfaces
+  # (ISelectionProvider and later) that bookworm's MinGW-w64 10 headers lack,
+  # and one of those headers names a parameter `new`.
+  local stack_protector_links=()
+  for kind in SHARED MODULE EXE; do
+    stack_protector_links+=("-DCMAKE_${kind}_LINKER_FLAGS=-fstack-protector-strong")
+  done
   local bundled=()
   for lib in zlib png jpeg pcre2 harfbuzz freetype doubleconversion libb2; do
     bundled+=("-DFEATURE_system_$lib=OFF")
@@ -114,18 +136,17 @@ build_target_qt() {
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$windows_qt" -DQT_HOST_PATH="$host_qt" \
     -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF \
     -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF -DFEATURE_printsupport=OFF \
-    -DFEATURE_opengl=OFF -DFEATURE_vulkan=OFF -DFEATURE_concurrent=OFF \
-    -DFEATURE_stack_clash_protection=OFF \
+    -DFEATURE_opengl=ON -DFEATURE_vulkan=OFF -DFEATURE_concurrent=OFF \
+    -DFEATURE_stack_clash_protection=OFF -DFEATURE_accessibility=OFF \
     "${bundled[@]}" \
-    -DCMAKE_SHARED_LINKER_FLAGS=-fstack-protector-strong \
-    -DCMAKE_EXE_LINKER_FLAGS=-fstack-protector-strong >"$work/qtbase.log"
+    "${stack_protector_links[@]}" >"$work/qtbase.log"
   cmake --build "$work/qtbase" --parallel "$jobs" >>"$work/qtbase.log"
   cmake --install "$work/qtbase" >>"$work/qtbase.log"
 
   log "Cross-building qtsvg $qt_version"
   "$windows_qt/bin/qt-cmake" -S "$work/qtsvg-everywhere-src-$qt_version" -B "$work/qtsvg" -G Ninja -Wno-dev \
     -DCMAKE_BUILD_TYPE=Release -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF \
-    -DCMAKE_SHARED_LINKER_FLAGS=-fstack-protector-strong >"$work/qtsvg.log"
+    "${stack_protector_links[@]}" >"$work/qtsvg.log"
   cmake --build "$work/qtsvg" --parallel "$jobs" >>"$work/qtsvg.log"
   cmake --install "$work/qtsvg" >>"$work/qtsvg.log"
 
