@@ -39,9 +39,30 @@ wine_ready() {
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
     "$wine64_program" wineboot -i >/dev/null 2>&1
   fi
+  small_disk_ready
   # Programs started in parallel before the server runs hang: start it
   # first, and keep it until wine_done.
   wineserver -p
 }
 
-wine_done() { wineserver -k 2>/dev/null || true; }
+wine_done() {
+  wineserver -k 2>/dev/null || true
+  small_disk_done
+}
+
+# A disk of 1 MB that the save tests fill to see a full disk's failure:
+# a small file system mounted in the build's folder, where this machine lets
+# us mount one (as root); elsewhere those tests say they were skipped.
+small_disk="$windows_build/small-disk"
+small_disk_ready() {
+  mkdir -p "$small_disk"
+  if mountpoint -q "$small_disk" \
+     || { [ "$(id -u)" -eq 0 ] && mount -t tmpfs -o size=1m corvane-small-disk "$small_disk" 2>/dev/null; }; then
+    export CORVANE_SMALL_DISK_FOLDER="$(windows_path_of "$small_disk")"
+  fi
+}
+small_disk_done() {
+  if mountpoint -q "$small_disk" 2>/dev/null; then
+    umount "$small_disk" 2>/dev/null || true
+  fi
+}
