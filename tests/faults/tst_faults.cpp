@@ -4,6 +4,9 @@
 // table is as it was.
 #include "calc/Calc.h"
 #include "core/editing/EditFlow.h"
+#include "core/files/IniFile.h"
+#include "core/files/SafeSave.h"
+#include "core/files/SafeSaveOs.h"
 #include "core/format/ProjectFile.h"
 #include "core/table/ProgramTable.h"
 #include "mainwindow/ProjectActions.h"
@@ -14,12 +17,15 @@
 
 #include <QDir>
 #include <QLineEdit>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <cerrno>
 #include <cstring>
 #include <dlfcn.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using testing::answerNextBox;
 using testing::contentsOf;
@@ -63,6 +69,41 @@ struct InstalledCopy
         writeFile(beside, seed);
     }
 };
+
+QString fileName(Target target) { return target == Project ? QStringLiteral("prog.bvx") : QStringLiteral("Corvane3.ini"); }
+
+// Saves to PATH as the user does: the project with the save action, the
+// settings as the calculator goes (with "9" typed into its value). A
+// warning, if any, is answered and given in SEEN.
+bool saveAsUser(Target target, const QString &path, SeenBox *seen = nullptr)
+{
+    if (seen)
+        answerNextBox(QMessageBox::Ok, seen);
+    if (target == Settings) {
+        auto *calc = new TCalcFrm(nullptr, path);
+        calc->edt_Calc->setText(QStringLiteral("9"));
+        delete calc;
+        return !seen || !seen->shown;
+    }
+    ProgramTable table;
+    table.replaceAll(manyRows().mid(0, 3));
+    return saveProjectFile(nullptr, table, path);
+}
+
+// What the save wrote into the file at PATH.
+bool holdsTheSave(Target target, const QString &path)
+{
+    const QByteArray bytes = contentsOf(path);
+    if (target == Project)
+        return bytes == ProjectFile::write(manyRows().mid(0, 3));
+    return ini::readSection(bytes, QStringLiteral("CalcFrm_Properties")).value(QStringLiteral("edt_calc.text"))
+        == QStringLiteral("9");
+}
+
+QStringList hiddenAndOther(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
 
 } // namespace
 
@@ -289,6 +330,197 @@ private slots:
                  qPrintable(seen.text));
         QCOMPARE(contentsOf(copy.beside), copy.seed);
         QVERIFY(!QFileInfo::exists(copy.inUser));
+    }
+
+    // A save keeps what the file was: a link stays a link and the file it
+    // names gets the new bytes (in its own folder, on its own file system;
+    // a dangling link's file is made); a file keeps its mode and owner.
+    void saveKeepsWhatTheFileWas_data()
+    {
+        QTest::addColumn<int>("target");
+        QTest::addColumn<QString>("kind");
+        for (const Target target : {Project, Settings}) {
+            const char *t = target == Project ? "project" : "settings";
+            for (const char *kind : {"link in the same folder", "link to another file system", "dangling link",
+                                     "mode 2754", "root saves a user's 0440 file"})
+                QTest::addRow("%s: %s", t, kind) << int(target) << QString::fromLatin1(kind);
+        }
+    }
+    void saveKeepsWhatTheFileWas()
+    {
+        QFETCH(int, target);
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(fileName(Target(target)));
+        const QByteArray oldBytes("[Other]\nk=v\n");
+        std::unique_ptr<QTemporaryDir> elsewhere;
+        QString file = path; // what the link names
+        if (kind.contains(QLatin1String("link"))) {
+            if (kind.contains(QLatin1String("file system"))) {
+                elsewhere = std::make_unique<QTemporaryDir>(QStringLiteral("/dev/shm/corvane-XXXXXX"));
+                if (!elsewhere->isValid() || QStorageInfo(elsewhere->path()).device() == QStorageInfo(dir.path()).device())
+                    QSKIP("no second file system to link to");
+                file = elsewhere->filePath(QStringLiteral("target"));
+            } else {
+                QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("real"))));
+                file = dir.filePath(QStringLiteral("real/target"));
+            }
+            if (!kind.startsWith(QLatin1String("dangling")))
+                writeFile(file, oldBytes);
+            // Relative where it can be, as a user's link often is.
+            QVERIFY(QFile::link(elsewhere ? file : QStringLiteral("real/target"), path));
+        } else {
+            writeFile(path, oldBytes);
+        }
+        struct stat before{};
+        if (kind.startsWith(QLatin1String("mode"))) {
+            QCOMPARE(::chmod(qPrintable(path), 02754), 0);
+        } else if (kind.startsWith(QLatin1String("root"))) {
+            if (::geteuid() != 0)
+                QSKIP("only root may give a file to another user");
+            QCOMPARE(::chown(qPrintable(path), 65534, 65534), 0);
+            QCOMPARE(::chmod(qPrintable(path), 0440), 0);
+        }
+        QCOMPARE(::stat(qPrintable(file), &before), kind.startsWith(QLatin1String("dangling")) ? -1 : 0);
+
+        QVERIFY(saveAsUser(Target(target), path));
+
+        QVERIFY(holdsTheSave(Target(target), file));
+        if (file != path) {
+            QVERIFY(QFileInfo(path).isSymbolicLink());
+            QCOMPARE(QFileInfo(path).symLinkTarget(), file);
+            QCOMPARE(hiddenAndOther(QFileInfo(file).path()), QStringList{QStringLiteral("target")});
+        } else {
+            struct stat after{};
+            QCOMPARE(::stat(qPrintable(path), &after), 0);
+            QCOMPARE(after.st_mode, before.st_mode);
+            QCOMPARE(after.st_uid, before.st_uid);
+            QCOMPARE(after.st_gid, before.st_gid);
+        }
+        QVERIFY(hiddenAndOther(dir.path()).contains(fileName(Target(target))));
+        QCOMPARE(hiddenAndOther(dir.path()).size(), 1);
+    }
+
+    // A settings file that is no settings file (a pipe would make the start
+    // wait for ever, a device never end) is not read: the calculator starts
+    // with its defaults, and the exit leaves the file alone and says why.
+    void unusableSettingsFileIsLeftAlone_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        const QString notRegular = QStringLiteral("这不是普通文件（可能是管道或设备），不是设置文件");
+        QTest::newRow("a pipe") << QStringLiteral("fifo") << notRegular;
+        QTest::newRow("a link to /dev/zero") << QStringLiteral("/dev/zero") << notRegular;
+        QTest::newRow("a link to /dev/null") << QStringLiteral("/dev/null") << notRegular;
+        QTest::newRow("larger than 1 MiB") << QStringLiteral("large") << QStringLiteral("文件大于 1 MiB，不是设置文件");
+        QTest::newRow("NUL bytes, no UTF-16") << QStringLiteral("nul")
+                                              << QStringLiteral("文件中有空字节，不是能识别的文本，未改动");
+    }
+    void unusableSettingsFileIsLeftAlone()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Corvane3.ini"));
+        QByteArray bytes("[CalcFrm_Properties]\nedt_Div.Text=16\nedt_Calc.Text=7\n");
+        if (kind == QLatin1String("fifo"))
+            QCOMPARE(::mkfifo(qPrintable(path), 0600), 0);
+        else if (kind.startsWith(QLatin1Char('/')))
+            QVERIFY(QFile::link(kind, path));
+        else
+            writeFile(path, bytes += kind == QLatin1String("large") ? QByteArray(ini::MaxFileSize, ';')
+                                                                     : QByteArray("\0\0\0x", 4));
+
+        SeenBox seen;
+        answerNextBox(QMessageBox::Ok, &seen);
+        {
+            TCalcFrm calc(nullptr, path);
+            QCOMPARE(calc.edt_Div->text(), QStringLiteral("8"));
+            QCOMPARE(calc.edt_Calc->text(), QStringLiteral("1"));
+        }
+        QVERIFY(seen.shown);
+        QCOMPARE(seen.text, QStringLiteral("计算器的设置无法保存到文件 %1：%2").arg(QDir::toNativeSeparators(path), reason));
+        if (kind == QLatin1String("fifo")) {
+            struct stat st{};
+            QVERIFY(::lstat(qPrintable(path), &st) == 0 && S_ISFIFO(st.st_mode));
+        } else if (kind.startsWith(QLatin1Char('/'))) {
+            QCOMPARE(QFileInfo(path).symLinkTarget(), kind);
+            QVERIFY(QFileInfo(kind).exists() && !QFileInfo(kind).isFile());
+        } else {
+            QCOMPARE(contentsOf(path), bytes);
+        }
+        QCOMPARE(hiddenAndOther(dir.path()).size(), 1);
+    }
+
+    // A project saved through a link to a device replaces neither.
+    void saveRefusesToReplaceADevice()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("prog.bvx"));
+        QVERIFY(QFile::link(QStringLiteral("/dev/null"), path));
+        SeenBox seen;
+        QVERIFY(!saveAsUser(Project, path, &seen));
+        QVERIFY2(seen.text.contains(QStringLiteral("原有的不是普通文件")), qPrintable(seen.text));
+        QVERIFY(QFileInfo(path).isSymbolicLink());
+        struct stat st{};
+        QVERIFY(::stat("/dev/null", &st) == 0 && S_ISCHR(st.st_mode));
+    }
+
+    // Links that go round are no file to save to; the link stays.
+    void circularLinksAreRefused()
+    {
+        QTemporaryDir dir;
+        const QString a = dir.filePath(QStringLiteral("prog.bvx")), b = dir.filePath(QStringLiteral("b"));
+        QVERIFY(QFile::link(b, a) && QFile::link(a, b));
+        SeenBox seen;
+        QVERIFY(!saveAsUser(Project, a, &seen));
+        QVERIFY2(seen.text.contains(QStringLiteral("符号链接一层指向一层")), qPrintable(seen.text));
+        QVERIFY(QFileInfo(a).isSymbolicLink() && QFileInfo(b).isSymbolicLink());
+    }
+
+    // The temporary files that stopped saves left beside a file are removed
+    // by its next save: those of its own name that are old enough and that
+    // no running save marks. Nothing else is touched.
+    void saveRemovesStrayTemporaryFiles_data()
+    {
+        QTest::addColumn<int>("target");
+        QTest::newRow("project") << int(Project);
+        QTest::newRow("settings") << int(Settings);
+    }
+    void saveRemovesStrayTemporaryFiles()
+    {
+        QFETCH(int, target);
+        QTemporaryDir dir;
+        const QString name = fileName(Target(target));
+        const QString path = dir.filePath(name);
+        writeFile(path, "[Other]\nk=v\n");
+        const QDateTime old = QDateTime::currentDateTimeUtc().addSecs(-safesave::MinStrayAgeSeconds - 5);
+        auto plant = [&](const QString &stray, bool aged) {
+            writeFile(dir.filePath(stray), QByteArray(4096, 'x'));
+            if (aged) {
+                QFile f(dir.filePath(stray));
+                QVERIFY(f.open(QIODevice::ReadWrite) && f.setFileTime(old, QFileDevice::FileModificationTime));
+            }
+        };
+        const QString dot = QLatin1Char('.') + name + QLatin1Char('.');
+        plant(dot + QStringLiteral("1k9z3q.tmp"), true);  // a killed save's
+        plant(dot + QStringLiteral("0.tmp"), true);       // another
+        plant(dot + QStringLiteral("a2b3.tmp"), false);   // just made
+        plant(dot + QStringLiteral("held.tmp"), true);    // a running save's
+        plant(dot + QStringLiteral("Upper.tmp"), true);   // not of our making
+        plant(dot + QStringLiteral("a.b.tmp"), true);
+        plant(dot + QStringLiteral("tmp"), true);
+        plant(QStringLiteral(".other.bvx.1k9z3q.tmp"), true);
+        const safesave::os::SaveMark running(dir.filePath(dot + QStringLiteral("held.tmp")));
+
+        QVERIFY(saveAsUser(Target(target), path));
+
+        QVERIFY(holdsTheSave(Target(target), path));
+        QStringList left = {name, dot + QStringLiteral("a2b3.tmp"), dot + QStringLiteral("held.tmp"),
+                            dot + QStringLiteral("Upper.tmp"), dot + QStringLiteral("a.b.tmp"),
+                            dot + QStringLiteral("tmp"), QStringLiteral(".other.bvx.1k9z3q.tmp")};
+        left.sort();
+        QCOMPARE(hiddenAndOther(dir.path()), left);
     }
 
     // Without a fault the same steps replace the file.

@@ -208,6 +208,8 @@ private slots:
         d->SetCmd(loadedRecord(0, loaded));
         QString seen;
         onNextModal([&](QWidget *) {
+            // The focus moves (and the text is reformatted) only in the active window.
+            (void)QTest::qWaitForWindowActive(d.get());
             d->edt_Count->setFocus();
             seen = d->edt_Count->text();
             d->cbb_Object->setFocus();

@@ -24,6 +24,17 @@ ProgramRow row(qint32 id, qint32 object, const QString &caption, std::optional<q
 const QByteArray kColumns =
     "[\"CmdID\", \"ObjectID\", \"CmdCaption\", \"CmdColor\", \"Value\", \"Value2\", \"Value3\"]";
 
+// Why the reader refuses BYTES; empty when it reads them.
+QString refusalOf(const QByteArray &bytes)
+{
+    try {
+        ProjectFile::read(bytes);
+    } catch (const AppError &e) {
+        return e.message();
+    }
+    return QString();
+}
+
 } // namespace
 
 // The file format on its own: what is written and what a reader accepts.
@@ -238,12 +249,7 @@ private slots:
         QFETCH(bool, accepted);
         const QByteArray bytes = "{\"format\": \"bvx\", \"version\": 1, \"columns\": " + kColumns
                                  + ", \"n\": [" + number + "], \"rows\": []}";
-        QString refusal;
-        try {
-            ProjectFile::read(bytes);
-        } catch (const AppError &e) {
-            refusal = e.message();
-        }
+        const QString refusal = refusalOf(bytes);
         QCOMPARE(refusal.isEmpty(), accepted);
         if (!accepted)
             QVERIFY2(refusal.contains(QStringLiteral("数字超出范围")), qPrintable(refusal));
@@ -272,12 +278,7 @@ private slots:
         const int arrays = levels - 2;
         const QByteArray bytes = "{\"format\": \"bvx\", \"version\": 1, \"columns\": " + kColumns
             + ", \"deep\": " + QByteArray(arrays, '[') + innermost + QByteArray(arrays, ']') + ", \"rows\": []}";
-        QString refusal;
-        try {
-            ProjectFile::read(bytes);
-        } catch (const AppError &e) {
-            refusal = e.message();
-        }
+        const QString refusal = refusalOf(bytes);
         QCOMPARE(refusal.isEmpty(), accepted);
         if (!accepted)
             QVERIFY2(refusal.contains(QStringLiteral("嵌套层数过多")), qPrintable(refusal));
