@@ -17,6 +17,13 @@ if [ -n "${2:-}" ]; then
   dist=("-DCORVANE_WINDOWS_DIST=$(cd "$2" && pwd)")
 fi
 
+# Qt's Chinese texts where the Windows Qt looks for its own translations, as
+# Debian's Qt finds them in /usr/share/qt6/translations: the tests of the
+# question boxes and the file dialogs read them there. They come from
+# Debian's architecture-independent qt6-translations-l10n.
+mkdir -p "$windows_qt/translations"
+cp -u /usr/share/qt6/translations/qtbase_zh_CN.qm "$windows_qt/translations/"
+
 # Qt's static entry point is compiled with the stack protector, whose runtime
 # MinGW's GCC links only when told so.
 cmake -S "$top" -B "$windows_build" -G Ninja -Wno-dev \

@@ -13,7 +13,9 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 # A zh_CN.UTF-8 locale of the build's own, so that no system locale has to
 # be installed: Wine takes its code page and its path encoding from it.
 export LOCPATH="$windows_build/locale"
-export LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
+# (Until wine_ready has made it, bash itself cannot take the locale; it is
+# the Windows programs that need it.)
+{ export LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8; } 2>/dev/null
 
 mingw_runtime_dirs() {
   local gcc_dir
