@@ -23,7 +23,7 @@ windows_build=$(cd "$1" && pwd)
 if [ $tests_only = 0 ]; then
   bash "$here/build-qt.sh"
 fi
-bash "$here/cross-build.sh" "$windows_build"
+bash "$here/cross-build.sh" "$windows_build" ${2:+"$2"}
 
 exclude=()
 if [ $tests_only = 0 ]; then

@@ -17,8 +17,8 @@ dist=$(cd "$2" && pwd)
 cache_value() { sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"; }
 version=$(cache_value CMAKE_PROJECT_VERSION)
 company=$(grep -oP 'set\(CORVANE_COMPANY "\K[^"]+' "$top/CMakeLists.txt")
-program="$build/Corvane3.exe"
-[ -f "$program" ] || { echo "no Corvane3.exe in $build" >&2; exit 1; }
+program="$build/app/Corvane3.exe"
+[ -f "$program" ] || { echo "no $program" >&2; exit 1; }
 
 name="Corvane3-$version"
 stage="$build/package/$name"
@@ -56,6 +56,10 @@ for plugin in "${plugins[@]}"; do
   mkdir -p "$stage/$(dirname "$plugin")"
   cp "$windows_qt/plugins/$plugin" "$stage/$plugin"
   ship_imports "$windows_qt/plugins/$plugin"
+done
+# What is shipped carries no debugging symbols: a third of the size.
+find "$stage" -name '*.dll' -o -name '*.exe' | while read -r binary; do
+  x86_64-w64-mingw32-strip --strip-unneeded "$binary"
 done
 mkdir -p "$stage/translations"
 cp /usr/share/qt6/translations/qtbase_zh_CN.qm "$stage/translations/"

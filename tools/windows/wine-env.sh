@@ -43,8 +43,8 @@ wine_ready() {
   fi
   small_disk_ready
   # Programs started in parallel before the server runs hang: start it
-  # first, and keep it until wine_done.
-  wineserver -p
+  # first, and keep it until wine_done (one that runs already will do).
+  wineserver -p 2>/dev/null || true
 }
 
 wine_done() {
