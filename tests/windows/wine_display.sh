@@ -106,13 +106,23 @@ window_of() {
 }
 
 # focus_on WINDOW WHAT: the keyboard to WINDOW. The focus follows the mouse
-# under twm, when the pointer comes into a window: it leaves the screen's
-# last corner first, which no window covers.
+# under twm, when the pointer comes into a window: it leaves for the
+# screen's last corner, which no window covers, and comes back, a few times
+# while a new window settles; then the window is given the focus outright.
 focus_on() {
-  xdotool mousemove 1279 1023
-  sleep 0.2
-  xdotool mousemove --window "$1" 20 10
-  wait_until 10 "the keyboard focus on $2" focused_on "$1"
+  local try
+  for try in 1 2 3 4 5; do
+    xdotool mousemove 1279 1023
+    sleep 0.2
+    eval "$(xdotool getwindowgeometry --shell "$1" 2>/dev/null | grep -E '^(WIDTH|HEIGHT)=')"
+    xdotool mousemove --window "$1" $((${WIDTH:-40} / 2)) $((${HEIGHT:-20} / 2))
+    [ $try -gt 3 ] && xdotool windowfocus "$1" 2>/dev/null
+    for _ in $(seq 20); do
+      focused_on "$1" && return 0
+      sleep 0.1
+    done
+  done
+  fail "timed out waiting for the keyboard focus on $2"
 }
 
 # start_windows LOG PROGRAM.exe [ARGUMENTS...]: a Windows program in the

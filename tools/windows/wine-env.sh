@@ -40,6 +40,9 @@ wine_ready() {
   fi
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
     "$wine64_program" wineboot -i >/dev/null 2>&1
+    # A new prefix goes on setting itself up after wineboot returns; a
+    # window opened meanwhile may never show. Wait for it to finish.
+    wineserver -w
   fi
   small_disk_ready
   # Programs started in parallel before the server runs hang: start it
