@@ -46,7 +46,7 @@ portable="$downloads/$name"
 for f in Corvane3.exe platforms/qwindows.dll translations/qtbase_zh_CN.qm; do
   [ -f "$portable/$f" ] || fail "the zip has no $name/$f"
 done
-start_windows zip "$portable/Corvane3.exe"
+start_shown zip "$portable/Corvane3.exe"
 leave
 [ -s "$portable/Corvane3.ini" ] || fail "the portable program wrote no Corvane3.ini beside itself"
 say "the zip's program ran from $(basename "$downloads")/$name, settings beside it"

@@ -32,7 +32,7 @@ cp "$program" "$folder/Corvane3.exe" || fail "cannot copy the program"
 one_more_row_saved_as() {
   local from=$1 name=$2 rows=$3
   step="start with $(basename "$from")"
-  start_windows app "$folder/Corvane3.exe" "$(windows_path_of "$from")"
+  start_shown app "$folder/Corvane3.exe" "$(windows_path_of "$from")"
   local main
   main=$(window_of Corvane3) || exit 1
   # An open makes the first row current; a click below the last row gives

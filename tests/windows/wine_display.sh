@@ -136,5 +136,23 @@ start_windows() {
 }
 ended() { ! kill -0 "$app_pid" 2>/dev/null; }
 
+# start_shown LOG PROGRAM.exe [ARGUMENTS...]: start_windows until its main
+# window "Corvane3" shows. Now and then the first program Wine starts on a
+# new X server never maps its window; a second start does.
+start_shown() {
+  local try
+  for try in 1 2; do
+    start_windows "$@"
+    for _ in $(seq 450); do
+      shown Corvane3 && return 0
+      sleep 0.1
+    done
+    say "no window after 45s, starting the program again"
+    kill "$app_pid" 2>/dev/null
+    wait "$app_pid" 2>/dev/null
+  done
+  fail "no window captioned \"Corvane3\" after two starts"
+}
+
 # rows_in FILE: how many program rows a saved project holds.
 rows_in() { grep -c '^ *\[[0-9]' "$1" 2>/dev/null || echo 0; }
