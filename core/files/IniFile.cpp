@@ -1,11 +1,11 @@
 #include "core/files/IniFile.h"
 
 #include "core/files/SafeSave.h"
+#include "core/record/Gb18030Codec.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
-#include <QStringEncoder>
 #include <QtEndian>
 #include <optional>
 #include <type_traits>
@@ -78,19 +78,6 @@ Form formOf(const QByteArray &content)
     if (const auto utf16 = unmarkedUtf16(content))
         return {*utf16, 0};
     return {isUtf8(content) ? Encoding::Utf8 : Encoding::Gb18030, 0};
-}
-
-// GB18030 comes from the system's converters (ICU); where there is none, the
-// system's own 8-bit code page, which on a Chinese Windows is its subset GBK.
-QStringDecoder gbDecoder()
-{
-    QStringDecoder d("GB18030");
-    return d.isValid() ? std::move(d) : QStringDecoder(QStringDecoder::System);
-}
-QStringEncoder gbEncoder()
-{
-    QStringEncoder e("GB18030");
-    return e.isValid() ? std::move(e) : QStringEncoder(QStringEncoder::System);
 }
 
 // ---- lines, in bytes or in UTF-16 units ----
@@ -278,13 +265,13 @@ struct Codec
     QString decode(const QByteArray &v) const
     {
         if (encoding == Encoding::Gb18030)
-            return gbDecoder()(v);
+            return gb18030::decode(v); // our own: no character is lost to a code page
         return QString::fromUtf8(v);
     }
     QString decode(const QString &v) const { return v; }
     void encode(const QString &v, QByteArray *out) const
     {
-        *out = encoding == Encoding::Gb18030 ? QByteArray(gbEncoder()(v)) : v.toUtf8();
+        *out = encoding == Encoding::Gb18030 ? gb18030::encode(v) : v.toUtf8();
     }
     void encode(const QString &v, QString *out) const { *out = v; }
 };

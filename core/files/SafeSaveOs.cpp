@@ -23,6 +23,19 @@ namespace safesave::os {
 
 namespace {
 std::wstring native(const QString &path) { return QDir::toNativeSeparators(path).toStdWString(); }
+
+// Another program holds the file open without letting it be deleted: an
+// open for deleting, sharing everything, fails for that reason alone.
+bool heldOpenElsewhere(const QString &path)
+{
+    const HANDLE probe = CreateFileW(native(path).c_str(), DELETE,
+                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                     OPEN_EXISTING, 0, nullptr);
+    if (probe == INVALID_HANDLE_VALUE)
+        return GetLastError() == ERROR_SHARING_VIOLATION;
+    CloseHandle(probe);
+    return false;
+}
 } // namespace
 
 // The handle's own flush rather than _commit: _commit reports every failure
@@ -39,7 +52,12 @@ QString renameOver(const QString &from, const QString &to)
 {
     if (MoveFileExW(native(from).c_str(), native(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return QString();
-    return qt_error_string(int(GetLastError()));
+    const DWORD error = GetLastError();
+    // Windows says only "access denied" when it will not replace a file in
+    // use; the user learns more from what is in the way.
+    if (error == ERROR_ACCESS_DENIED && heldOpenElsewhere(to))
+        return qt_error_string(ERROR_SHARING_VIOLATION);
+    return qt_error_string(int(error));
 }
 
 // Ownership and access rules come from the folder, as for any new file.

@@ -21,7 +21,9 @@
 using testing::answerNextBox;
 using testing::contentsOf;
 using testing::onNextModal;
+using testing::platformLineEnd;
 using testing::SeenBox;
+using testing::withLineEnds;
 using testing::writeFile;
 
 namespace {
@@ -304,12 +306,15 @@ private slots:
         auto calc = std::make_unique<TCalcFrm>(nullptr, ini());
         enter(calc.get(), {false, "0.9", "16", "3", QString::fromUtf8(" 45,5 度")});
         calc.reset();
-        QCOMPARE(contentsOf(ini()), QString::fromUtf8("[CalcFrm_Properties]\n"
-                                                   "rb_Circle.Checked=True\n"
-                                                   "rb_Line.Checked=False\n"
-                                                   "edt_Div.Text=16\n"
-                                                   "edt_Pitch.Text=3\n"
-                                                   "edt_Calc.Text= 45,5 度\n").toUtf8());
+        // A new file is UTF-8 with the platform's line ends.
+        QCOMPARE(contentsOf(ini()), withLineEnds(QString::fromUtf8("[CalcFrm_Properties]\n"
+                                                                "rb_Circle.Checked=True\n"
+                                                                "rb_Line.Checked=False\n"
+                                                                "edt_Div.Text=16\n"
+                                                                "edt_Pitch.Text=3\n"
+                                                                "edt_Calc.Text= 45,5 度\n")
+                                                   .toUtf8(),
+                                               platformLineEnd()));
         calc = std::make_unique<TCalcFrm>(nullptr, ini());
         QCOMPARE(CalcFrm(), calc.get());
         QVERIFY(calc->rb_Circle->isChecked() && !calc->rb_Line->isChecked());
@@ -346,20 +351,29 @@ private slots:
         QCOMPARE(calc.inputs().linear, line);
     }
 
+    // Whatever the platform, a file keeps the line ends it had.
+    void otherContentOfTheFileStays_data()
+    {
+        QTest::addColumn<QByteArray>("eol");
+        QTest::newRow("CRLF") << QByteArray("\r\n");
+        QTest::newRow("LF") << QByteArray("\n");
+    }
     void otherContentOfTheFileStays()
     {
-        const QByteArray before = "; calculator and more\r\n"
-                                  "[Window]\r\n"
-                                  "edt_Div.Text=keep\r\n"
-                                  "\r\n"
-                                  "[calcfrm_properties]\r\n"
-                                  "; tuned for axis 2\r\n"
-                                  "edt_Calc.Text=12\r\n"
-                                  "Extra=1\r\n"
-                                  "rb_Line.Checked=True\r\n"
-                                  "\r\n"
-                                  "[Last]\r\n"
-                                  "x=y";
+        QFETCH(QByteArray, eol);
+        const QByteArray before = withLineEnds("; calculator and more\n"
+                                               "[Window]\n"
+                                               "edt_Div.Text=keep\n"
+                                               "\n"
+                                               "[calcfrm_properties]\n"
+                                               "; tuned for axis 2\n"
+                                               "edt_Calc.Text=12\n"
+                                               "Extra=1\n"
+                                               "rb_Line.Checked=True\n"
+                                               "\n"
+                                               "[Last]\n"
+                                               "x=y",
+                                               eol);
         writeFile(ini(), before);
         {
             TCalcFrm calc(nullptr, ini());
@@ -367,21 +381,22 @@ private slots:
             QCOMPARE(calc.edt_Div->text(), QString("8")); // another section's key is not ours
             calc.edt_Pitch->setText("5");
         }
-        QCOMPARE(contentsOf(ini()), QByteArray("; calculator and more\r\n"
-                                            "[Window]\r\n"
-                                            "edt_Div.Text=keep\r\n"
-                                            "\r\n"
-                                            "[calcfrm_properties]\r\n"
-                                            "; tuned for axis 2\r\n"
-                                            "edt_Calc.Text=12\r\n"
-                                            "Extra=1\r\n"
-                                            "rb_Line.Checked=True\r\n"
-                                            "rb_Circle.Checked=False\r\n"
-                                            "edt_Div.Text=8\r\n"
-                                            "edt_Pitch.Text=5\r\n"
-                                            "\r\n"
-                                            "[Last]\r\n"
-                                            "x=y"));
+        QCOMPARE(contentsOf(ini()), withLineEnds("; calculator and more\n"
+                                                 "[Window]\n"
+                                                 "edt_Div.Text=keep\n"
+                                                 "\n"
+                                                 "[calcfrm_properties]\n"
+                                                 "; tuned for axis 2\n"
+                                                 "edt_Calc.Text=12\n"
+                                                 "Extra=1\n"
+                                                 "rb_Line.Checked=True\n"
+                                                 "rb_Circle.Checked=False\n"
+                                                 "edt_Div.Text=8\n"
+                                                 "edt_Pitch.Text=5\n"
+                                                 "\n"
+                                                 "[Last]\n"
+                                                 "x=y",
+                                                 eol));
     }
 
     // A file another editor saved in UTF-16 or in GB18030 is read in its
@@ -423,6 +438,26 @@ private slots:
             calc.edt_Calc->setText(QStringLiteral("毫米5"));
         }
         QCOMPARE(contentsOf(ini()), after);
+    }
+
+    // A GB18030 file is no file of the system's code page: characters that
+    // GBK (code page 936) lacks come back too, on every platform.
+    void gb18030FileLosesNoCharacter()
+    {
+        // 5µm 毫米® in GB18030: µ and ® take four bytes each.
+        const QByteArray value = QByteArray::fromHex("35813085386d20bac1c3d781308533");
+        writeFile(ini(), "[CalcFrm_Properties]\nedt_Calc.Text=" + value + "\nedt_Div.Text=8\n");
+        {
+            TCalcFrm calc(nullptr, ini());
+            QCOMPARE(calc.edt_Calc->text(), QString::fromUtf8("5µm 毫米®"));
+            calc.edt_Div->setText(QString::fromUtf8("½圈"));
+        }
+        QCOMPARE(contentsOf(ini()), "[CalcFrm_Properties]\nedt_Calc.Text=" + value
+                                        + "\nedt_Div.Text=" + QByteArray::fromHex("81308635c8a6")
+                                        + "\nrb_Circle.Checked=False\nrb_Line.Checked=True\nedt_Pitch.Text=1\n");
+        TCalcFrm again(nullptr, ini());
+        QCOMPARE(again.edt_Calc->text(), QString::fromUtf8("5µm 毫米®"));
+        QCOMPARE(again.edt_Div->text(), QString::fromUtf8("½圈"));
     }
 
     void unwritableFileGivesAWarningAndExitGoesOn()

@@ -2,6 +2,7 @@
 #include "core/files/IniFile.h"
 #include "core/pulses/PulseMath.h"
 #include "core/record/AppError.h"
+#include "support/FileBytes.h"
 
 #include <QtTest>
 #include <cmath>
@@ -179,7 +180,9 @@ private slots:
         QTest::addColumn<QByteArray>("after");
         const QByteArray five = "A=1\nb=2\n";
 
-        QTest::newRow("new file") << QByteArray() << QByteArray("[S]\nA=1\nb=2\n");
+        // A new file gets the platform's line ends, any other keeps its own.
+        QTest::newRow("new file") << QByteArray()
+                                  << testing::withLineEnds("[S]\nA=1\nb=2\n", testing::platformLineEnd());
         QTest::newRow("section added after others, last line without break")
             << QByteArray("; mine\n[Other]\nx=1") << QByteArray("; mine\n[Other]\nx=1\n[S]\n" + five);
         QTest::newRow("updated in place, any case, others untouched")
@@ -243,9 +246,10 @@ private slots:
     {
         const QByteArray text = ini::updateSection({}, "S", {{"k", QString::fromUtf8(" 1,5 毫米")},
                                                              {"two", "a\nb"}});
-        QCOMPARE(text, QByteArray("[S]\nk= 1,5 毫米\ntwo=a b\n"));
+        const QByteArray eol = testing::platformLineEnd();
+        QCOMPARE(text, testing::withLineEnds("[S]\nk= 1,5 毫米\ntwo=a b\n", eol));
         QCOMPARE(ini::updateSection({}, "S", {{"cr", "a\rb\r\nc\r"}, {"nul", QString(QChar(0))}}),
-                 QByteArray("[S]\ncr=a\rb c \nnul= \n"));
+                 testing::withLineEnds("[S]\ncr=a\rb c \nnul= \n", eol));
         const auto read = ini::readSection(text + "[T]\nk=other\n", "s");
         QCOMPARE(read.value("k"), QString::fromUtf8(" 1,5 毫米"));
         QCOMPARE(read.value("two"), QString("a b"));

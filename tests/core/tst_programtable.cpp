@@ -1,4 +1,5 @@
 #include "core/table/Gb18030.h"
+#include "core/record/Gb18030Codec.h"
 #include "core/table/ProgramTable.h"
 #include "support/TableFixture.h"
 
@@ -23,11 +24,22 @@ QString current(const ProgramTable &t)
     return t.IsEmpty() ? QString() : t.currentRow().CmdCaption;
 }
 
-int gbBytes(const QString &s)
+int gbBytes(const QString &s) { return int(gb18030::encode(s).size()); }
+
+// One code point as a string; fromUcs4 would drop a U+FEFF as a byte-order mark.
+QString character(char32_t cp)
 {
-    QStringEncoder enc("GB18030");
-    const QByteArray bytes = enc.encode(s);
-    return int(bytes.size());
+    const QChar pair[2] = {QChar(QChar::highSurrogate(cp)), QChar(QChar::lowSurrogate(cp))};
+    return cp < 0x10000 ? QString(QChar(char16_t(cp))) : QString(pair, 2);
+}
+
+// Every code point that is a character: the BMP without the surrogates, and
+// samples of the other planes.
+template <class Check> void forEveryCharacter(Check check)
+{
+    for (char32_t cp = 0; cp <= 0x10FFFF; cp += (cp < 0x10000 ? 1 : 0x3FF))
+        if (cp < 0xD800 || cp > 0xDFFF)
+            check(cp);
 }
 
 // The code points whose GB18030 form the 2005 and 2022 editions of the
@@ -340,33 +352,98 @@ private slots:
             QCOMPARE(gb18030Length(cp), bytes);
     }
 
-    // Everywhere else the editions agree, and so must the system's converter.
+    // Everywhere else the editions agree, and so must the system's converter;
+    // where Qt has none (Windows), our own encoder, built from the two-byte
+    // half alone, is held against the length table.
     void ownGb18030LengthsMatchTheConverter()
     {
-        QStringEncoder probe("GB18030");
-        if (!probe.isValid())
-            QSKIP("this Qt has no GB18030 converter to compare with");
+        const bool system = QStringEncoder("GB18030").isValid();
         const auto disputed = [](char32_t cp) {
             return std::any_of(std::begin(kEditionDisputes), std::end(kEditionDisputes),
                                [cp](const EditionDispute &d) { return cp >= d.first && cp <= d.last; });
         };
         int checked = 0;
-        for (char32_t cp = 0; cp <= 0x10FFFF; cp += (cp < 0x10000 ? 1 : 0x3FF)) {
-            if ((cp >= 0xD800 && cp <= 0xDFFF) || disputed(cp))
-                continue; // surrogates are not characters of their own
-            QStringEncoder enc("GB18030");
-            // Built by hand: fromUcs4 would drop a U+FEFF as a byte-order mark.
-            const QChar pair[2] = {QChar(QChar::highSurrogate(cp)), QChar(QChar::lowSurrogate(cp))};
-            const QString ch = cp < 0x10000 ? QString(QChar(char16_t(cp))) : QString(pair, 2);
-            const QByteArray bytes = enc.encode(ch);
-            if (gb18030Length(cp) != int(bytes.size()))
+        forEveryCharacter([&](char32_t cp) {
+            if (system && disputed(cp))
+                return;
+            const QString ch = character(cp);
+            const qsizetype bytes = system ? QByteArray(QStringEncoder("GB18030").encode(ch)).size()
+                                           : gb18030::encode(ch).size();
+            if (gb18030Length(cp) != int(bytes))
                 QFAIL(qPrintable(QString("U+%1: %2 bytes, table says %3")
                                      .arg(uint(cp), 4, 16, QLatin1Char('0'))
-                                     .arg(bytes.size())
+                                     .arg(bytes)
                                      .arg(gb18030Length(cp))));
             ++checked;
-        }
+        });
         QVERIFY(checked > 63000);
+    }
+
+    // Our converter by the standard's own examples: the first and last code
+    // of each length, the characters the 2005 edition moved, and a value
+    // with characters GBK lacks.
+    void gb18030KnownBytes_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("ASCII") << QString("Calc=5") << QByteArray("Calc=5");
+        QTest::newRow("GBK and four-byte signs")
+            << QString::fromUtf8("5µm 毫米®") << QByteArray::fromHex("35813085386d20bac1c3d781308533");
+        QTest::newRow("first four-byte, U+0080") << character(0x80) << QByteArray::fromHex("81308130");
+        QTest::newRow("last of the BMP, U+FFFF") << character(0xFFFF) << QByteArray::fromHex("8431a439");
+        QTest::newRow("euro sign") << character(0x20AC) << QByteArray::fromHex("a2e3");
+        QTest::newRow("2005: U+1E3F at A8BC") << character(0x1E3F) << QByteArray::fromHex("a8bc");
+        QTest::newRow("2005: U+E7C7 in four bytes") << character(0xE7C7) << QByteArray::fromHex("8135f437");
+        QTest::newRow("U+E5E5 at A3A0") << character(0xE5E5) << QByteArray::fromHex("a3a0");
+        QTest::newRow("emoji") << character(0x1F600) << QByteArray::fromHex("9439fc36");
+        QTest::newRow("last code point") << character(0x10FFFF) << QByteArray::fromHex("e3329a35");
+    }
+    void gb18030KnownBytes()
+    {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, bytes);
+        QCOMPARE(gb18030::encode(text).toHex(' '), bytes.toHex(' '));
+        QCOMPARE(gb18030::decode(bytes), text);
+    }
+
+    // Every character comes back from its bytes, and, where Qt has a
+    // converter, the two agree outside the editions' disputes.
+    void gb18030RoundTripsEveryCharacter()
+    {
+        QStringEncoder systemEncoder("GB18030");
+        const auto disputed = [](char32_t cp) {
+            return std::any_of(std::begin(kEditionDisputes), std::end(kEditionDisputes),
+                               [cp](const EditionDispute &d) { return cp >= d.first && cp <= d.last; });
+        };
+        forEveryCharacter([&](char32_t cp) {
+            const QString ch = character(cp);
+            const QByteArray bytes = gb18030::encode(ch);
+            if (gb18030::decode(bytes) != ch)
+                QFAIL(qPrintable(QString("U+%1 does not come back").arg(uint(cp), 4, 16, QLatin1Char('0'))));
+            if (systemEncoder.isValid() && !disputed(cp) && QStringEncoder("GB18030").encode(ch) != QByteArray(bytes))
+                QFAIL(qPrintable(QString("U+%1: %2, the system writes %3")
+                                     .arg(uint(cp), 4, 16, QLatin1Char('0'))
+                                     .arg(QString::fromLatin1(bytes.toHex()))
+                                     .arg(QString::fromLatin1(QByteArray(QStringEncoder("GB18030").encode(ch)).toHex()))));
+        });
+    }
+
+    // Bytes that are no GB18030 become U+FFFD, and what follows them reads on.
+    void gb18030MalformedBytes_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("lone lead at the end") << QByteArray("a\x81") << QString("a\uFFFD");
+        QTest::newRow("0x80 and 0xFF") << QByteArray("\x80" "b\xFF") << QString("\uFFFDb\uFFFD");
+        QTest::newRow("bad trail") << QByteArray("\x81\x7F" "c") << QString("\uFFFD\x7F" "c");
+        QTest::newRow("cut four-byte") << QByteArray("\x81\x30\x81") << QString("\uFFFD" "0\uFFFD");
+        QTest::newRow("four-byte past the BMP's") << QByteArray("\x84\x31\xA5\x30") << QString("\uFFFD");
+    }
+    void gb18030MalformedBytes()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        QCOMPARE(gb18030::decode(bytes), text);
     }
 
     void captionCutAppliesToReplacedRows()

@@ -22,4 +22,21 @@ inline void writeFile(const QString &path, const QByteArray &bytes)
     QCOMPARE(f.write(bytes), bytes.size());
 }
 
+// The line end a new text file gets on this platform; a file that has line
+// ends keeps its own.
+inline QByteArray platformLineEnd()
+{
+#ifdef Q_OS_WIN
+    return QByteArrayLiteral("\r\n");
+#else
+    return QByteArrayLiteral("\n");
+#endif
+}
+
+// `text`, written with LF, with `eol` for every line end.
+inline QByteArray withLineEnds(QByteArray text, const QByteArray &eol)
+{
+    return text.replace('\n', eol);
+}
+
 } // namespace testing
