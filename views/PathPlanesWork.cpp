@@ -34,9 +34,10 @@ void PathPlanesWork::start(QList<ProgramRow> rows, const PassOptions &options, s
     auto *watcher = new QFutureWatcher<Outcome>(this);
     m_running = watcher;
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
-        const Outcome planes = watcher->result();
         watcher->deleteLater();
         m_running = nullptr;
+        emit ended();
+        const Outcome planes = watcher->result(); // throws what the work threw
         if (planes)
             emit done(planes);
     });

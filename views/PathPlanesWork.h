@@ -22,10 +22,10 @@ public:
                int currentRow);
     // What is running is thrown away.
     void cancel();
-    bool isBusy() const { return m_running != nullptr; }
 
 signals:
-    // The planes of the latest start.
+    // The latest start's work is over; then, unless it failed, its planes.
+    void ended();
     void done(const std::shared_ptr<PathPlanes> &planes);
 
 private:

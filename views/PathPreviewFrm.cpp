@@ -88,10 +88,9 @@ TPathPreviewFrm::TPathPreviewFrm(ProgramTable &table, QWidget *parent)
     connect(m_follower, &TableFollower::currentRowChanged, this, &TPathPreviewFrm::followCurrentRow);
 
     m_work = new PathPlanesWork(this);
-    connect(m_work, &PathPlanesWork::done, this, [this](const std::shared_ptr<PathPlanes> &planes) {
-        m_follower->setWorking(false);
-        showPlanes(std::move(*planes));
-    });
+    connect(m_work, &PathPlanesWork::ended, this, [this] { m_follower->setWorking(false); });
+    connect(m_work, &PathPlanesWork::done, this,
+            [this](const std::shared_ptr<PathPlanes> &planes) { showPlanes(std::move(*planes)); });
 }
 
 QString TPathPreviewFrm::planeTitle(const PathPlane &plane, const std::vector<TaskSpan> &tasks) const
