@@ -64,12 +64,35 @@ const std::shared_ptr<const PathScene> &sceneOf(PathPlane &plane)
     return plane.scene;
 }
 
-std::optional<PathPlanes> workOutPlanes(QList<ProgramRow> rows, const PassOptions &options,
+std::vector<PassRow> passRows(const ProgramTable &table)
+{
+    std::vector<PassRow> rows;
+    rows.reserve(std::size_t(table.RecordCount()));
+    for (int i = 0; i < table.RecordCount(); ++i) {
+        const ProgramRow &r = table.row(i);
+        rows.push_back({r.CmdID, r.ObjectID, r.Value, r.Value2, r.Value3});
+    }
+    return rows;
+}
+
+std::optional<PathPlanes> workOutPlanes(std::vector<PassRow> rows, const PassOptions &options,
                                         std::optional<quint64> shownKey, int currentRow,
                                         const std::atomic<bool> &cancelled)
 {
+    QList<ProgramRow> full;
+    full.reserve(qsizetype(rows.size()));
+    for (const PassRow &r : rows) {
+        ProgramRow row;
+        row.CmdID = r.CmdID;
+        row.ObjectID = r.ObjectID;
+        row.Value = r.Value;
+        row.Value2 = r.Value2;
+        row.Value3 = r.Value3;
+        full.append(std::move(row));
+    }
+    rows = {};
     ProgramTable copy; // this work's own, which nothing else reads or changes
-    copy.replaceAll(std::move(rows));
+    copy.replaceAll(std::move(full));
     PassResult pass = followProgram(copy, options);
     if (cancelled.load())
         return std::nullopt;

@@ -1,15 +1,14 @@
 #pragma once
 
 #include "core/analysis/ProgramWalk.h"
-#include "core/table/ProgramRow.h"
 
 #include <QHash>
-#include <QList>
 #include <atomic>
 #include <memory>
 #include <optional>
 
 class PathScene;
+class ProgramTable;
 
 // The moves of one task on one pair of axes, whatever groups made them.
 struct PathPlane
@@ -45,9 +44,22 @@ int planeToShow(const PathPlanes &planes, std::optional<quint64> shownKey, int c
 // The scene of a plane, made once.
 const std::shared_ptr<const PathScene> &sceneOf(PathPlane &plane);
 
-// The whole of it worked out from a copy of the program's rows, on any
-// thread; the plane that will likely be shown has its scene made too.
-// Nothing when `cancelled` was set on the way.
-std::optional<PathPlanes> workOutPlanes(QList<ProgramRow> rows, const PassOptions &options,
+// What the pass reads of a row: its command and numbers. It never reads a
+// caption, so a copy of the program for it leaves them out: copying a
+// million rows' captions would keep the editor busy for some 50 ms.
+struct PassRow
+{
+    qint32 CmdID;
+    qint32 ObjectID;
+    qint32 Value;
+    qint32 Value2;
+    qint32 Value3;
+};
+std::vector<PassRow> passRows(const ProgramTable &table);
+
+// The whole of it worked out from such a copy, on any thread; the plane
+// that will likely be shown has its scene made too. Nothing when
+// `cancelled` was set on the way.
+std::optional<PathPlanes> workOutPlanes(std::vector<PassRow> rows, const PassOptions &options,
                                         std::optional<quint64> shownKey, int currentRow,
                                         const std::atomic<bool> &cancelled);

@@ -24,7 +24,7 @@ void PathPlanesWork::cancel()
     m_running = nullptr;
 }
 
-void PathPlanesWork::start(QList<ProgramRow> rows, const PassOptions &options, std::optional<quint64> shownKey,
+void PathPlanesWork::start(std::vector<PassRow> rows, const PassOptions &options, std::optional<quint64> shownKey,
                            int currentRow)
 {
     cancel();

@@ -18,7 +18,7 @@ public:
     explicit PathPlanesWork(QObject *parent);
     ~PathPlanesWork() override;
 
-    void start(QList<ProgramRow> rows, const PassOptions &options, std::optional<quint64> shownKey,
+    void start(std::vector<PassRow> rows, const PassOptions &options, std::optional<quint64> shownKey,
                int currentRow);
     // What is running is thrown away.
     void cancel();

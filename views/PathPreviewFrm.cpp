@@ -129,7 +129,7 @@ void TPathPreviewFrm::refresh()
         // The pass reads a copy of the rows, which the editor may go on
         // changing meanwhile; a later change starts again from its own copy.
         m_follower->setWorking(true);
-        m_work->start(m_table.rows(), passOptions(),
+        m_work->start(passRows(m_table), passOptions(),
                       m_shown >= 0 ? std::optional<quint64>(m_shownKey) : std::nullopt, m_table.RecNo());
         return;
     }
