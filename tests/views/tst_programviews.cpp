@@ -534,6 +534,8 @@ void TestProgramViews::largePictureArrivesWholeAndCurrent()
     QCOMPARE(differingPixels(edited, drawnAfresh(canvas)), 0);
 }
 
+namespace {
+
 // The preview's picture of the table as it is, in a window opened afresh.
 QImage freshPicture(ProgramTable &t, QSize size)
 {
@@ -544,6 +546,8 @@ QImage freshPicture(ProgramTable &t, QSize size)
         return QImage();
     return shown(fresh.canvas());
 }
+
+} // namespace
 
 void TestProgramViews::editsAreWorkedOutInTheBackground()
 {
