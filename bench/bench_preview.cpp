@@ -86,6 +86,13 @@ private:
     double m_longest = 0;
 };
 
+// Whether the window shows the whole picture of the program as it is: no
+// work on it left in the background, and every tile on screen drawn.
+bool caughtUp(const TPathPreviewFrm *preview)
+{
+    return !preview->follower()->isStale() && preview->canvas()->isDrawn();
+}
+
 // One user action until the screen shows its whole picture: how long that
 // took, and the longest the editor did not answer meanwhile.
 struct Outcome
@@ -94,7 +101,7 @@ struct Outcome
     double busyMs = 0;
 };
 
-template <class F> Outcome untilDrawn(BusyProbe &probe, TPathCanvas *canvas, F &&action)
+template <class F> Outcome untilDrawn(BusyProbe &probe, const TPathPreviewFrm *preview, F &&action)
 {
     QTimer wake; // no wait for the next tile lasts longer than this
     wake.start(5);
@@ -103,7 +110,7 @@ template <class F> Outcome untilDrawn(BusyProbe &probe, TPathCanvas *canvas, F &
     probe.start();
     action();
     settle();
-    while (!canvas->isDrawn()) {
+    while (!caughtUp(preview)) {
         require(clock.elapsed() < 60000, "the picture drawn within a minute");
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
@@ -113,12 +120,12 @@ template <class F> Outcome untilDrawn(BusyProbe &probe, TPathCanvas *canvas, F &
     return o;
 }
 
-template <class F> Outcome medianOf(BusyProbe &probe, TPathCanvas *canvas, F &&action)
+template <class F> Outcome medianOf(BusyProbe &probe, const TPathPreviewFrm *preview, F &&action)
 {
-    untilDrawn(probe, canvas, action);
+    untilDrawn(probe, preview, action);
     std::vector<double> drawn, busy;
     for (int i = 0; i < Runs; ++i) {
-        const Outcome o = untilDrawn(probe, canvas, action);
+        const Outcome o = untilDrawn(probe, preview, action);
         drawn.push_back(o.drawnMs);
         busy.push_back(o.busyMs);
     }
@@ -142,29 +149,29 @@ Figures measure(ProgramTable &table, TPathPreviewFrm *preview, int repeats)
     BusyProbe probe;
     table.replaceAll(rings(repeats));
     table.setCurrent(RingRow);
-    preview->follower()->refreshNow();
     TPathCanvas *canvas = preview->canvas();
+    untilDrawn(probe, preview, [&] { preview->follower()->refreshNow(); });
     require(canvas->segments().size() == std::size_t(ArcsPerRing * repeats), "every arc drawn");
-    untilDrawn(probe, canvas, [&] { canvas->fitToWindow(); });
+    untilDrawn(probe, preview, [&] { canvas->fitToWindow(); });
     Figures f;
 
     // Between two arcs of the ring, each drawn once per run of the loop.
     int i = 0;
-    f.currentRow = medianOf(probe, canvas, [&] { table.setCurrent(RingRow + (i++ % 2) * 50); });
+    f.currentRow = medianOf(probe, preview, [&] { table.setCurrent(RingRow + (i++ % 2) * 50); });
 
     // Over the ring's first arc and beside it, in turn.
     const PathSegment &s = canvas->segments().front();
     const QPoint onArc = canvas->toScreen(double(s.start.x), double(s.start.y)).toPoint();
-    f.hover = medianOf(probe, canvas, [&] {
+    f.hover = medianOf(probe, preview, [&] {
         mouse(canvas, QEvent::MouseMove, onArc + QPoint(0, (i++ % 2) * 3), Qt::NoButton);
     });
 
     // A drag to and fro, a few pixels at a time.
     const QPoint middle(canvas->width() / 2, canvas->height() / 2);
     mouse(canvas, QEvent::MouseButtonPress, middle, Qt::LeftButton);
-    untilDrawn(probe, canvas, [&] { mouse(canvas, QEvent::MouseMove, middle + QPoint(8, 0), Qt::LeftButton); });
+    untilDrawn(probe, preview, [&] { mouse(canvas, QEvent::MouseMove, middle + QPoint(8, 0), Qt::LeftButton); });
     int step = 0;
-    f.pan = medianOf(probe, canvas, [&] {
+    f.pan = medianOf(probe, preview, [&] {
         ++step;
         const int x = step % 40 < 20 ? step % 20 : 20 - step % 20;
         mouse(canvas, QEvent::MouseMove, middle + QPoint(8 + x * 6, x * 2), Qt::LeftButton);
@@ -173,7 +180,7 @@ Figures measure(ProgramTable &table, TPathPreviewFrm *preview, int repeats)
     settle();
 
     // One step of the wheel in, then out: each a zoom level of its own.
-    f.zoom = medianOf(probe, canvas, [&] {
+    f.zoom = medianOf(probe, preview, [&] {
         const int delta = (i++ % 2) ? -120 : 120;
         QWheelEvent wheel(QPointF(middle), QPointF(canvas->mapToGlobal(middle)), QPoint(), QPoint(0, delta),
                           Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
@@ -181,8 +188,9 @@ Figures measure(ProgramTable &table, TPathPreviewFrm *preview, int repeats)
     });
 
     // An arc's radius edited, and the window catching up at once: the
-    // program's pass, the new picture and its drawing.
-    f.change = medianOf(probe, canvas, [&] {
+    // program's pass and the new picture's scene (in the background once a
+    // picture stands in), then its drawing.
+    f.change = medianOf(probe, preview, [&] {
         table.setCurrent(RingRow + 10);
         table.Edit();
         table.setInt(Column::Value3, 400 + (i++ % 2) * 50);

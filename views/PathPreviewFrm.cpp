@@ -4,6 +4,7 @@
 #include "core/files/SafeSave.h"
 #include "core/table/ProgramTable.h"
 #include "views/PathCanvas.h"
+#include "views/PathPlanesWork.h"
 #include "views/PathScene.h"
 #include "views/ProgramCheckFrm.h"
 #include "views/TableFollower.h"
@@ -22,17 +23,6 @@
 #include <QPushButton>
 #include <QSvgGenerator>
 #include <QVBoxLayout>
-#include <algorithm>
-
-namespace {
-
-// Segments already oriented: axis0 < axis1.
-quint64 planeKey(const PathSegment &s)
-{
-    return (quint64(quint32(s.task)) << 8) | (quint64(s.axis0) << 4) | quint64(s.axis1);
-}
-
-} // namespace
 
 TPathPreviewFrm::TPathPreviewFrm(ProgramTable &table, QWidget *parent)
     : TViewWindowFrm(table, parent, QStringLiteral("PathPreviewFrm"), title())
@@ -87,7 +77,7 @@ TPathPreviewFrm::TPathPreviewFrm(ProgramTable &table, QWidget *parent)
     connect(pbx_Path, &TPathCanvas::pointerMoved, this, [this](double x, double y) {
         if (m_shown < 0)
             return;
-        const Plane &p = m_planes[std::size_t(m_shown)];
+        const PathPlane &p = m_planes.planes[std::size_t(m_shown)];
         lbl_Pointer->setText(QStringLiteral("第%1轴 = %2，第%3轴 = %4")
                                  .arg(p.axisX)
                                  .arg(qRound64(x))
@@ -96,9 +86,14 @@ TPathPreviewFrm::TPathPreviewFrm(ProgramTable &table, QWidget *parent)
     });
 
     connect(m_follower, &TableFollower::currentRowChanged, this, &TPathPreviewFrm::followCurrentRow);
+
+    m_work = new PathPlanesWork(this);
+    connect(m_work, &PathPlanesWork::ended, this, [this] { m_follower->setWorking(false); });
+    connect(m_work, &PathPlanesWork::done, this,
+            [this](const std::shared_ptr<PathPlanes> &planes) { showPlanes(std::move(*planes)); });
 }
 
-QString TPathPreviewFrm::planeTitle(const Plane &plane, const std::vector<TaskSpan> &tasks) const
+QString TPathPreviewFrm::planeTitle(const PathPlane &plane, const std::vector<TaskSpan> &tasks) const
 {
     const QString where = taskName(tasks, plane.task);
     QStringList groups;
@@ -119,49 +114,47 @@ QString TPathPreviewFrm::describeRow(int row) const
     return QStringLiteral("第%1行 %2").arg(row + 1).arg(m_table.row(row).CmdCaption);
 }
 
-void TPathPreviewFrm::refresh()
+PassOptions TPathPreviewFrm::passOptions()
 {
     PassOptions options;
     options.collectSegments = true;
     options.segmentLimit = SegmentLimit;
     options.stepLimit = StepLimit;
-    PassResult result = followProgram(m_table, options);
+    return options;
+}
 
-    // Keep showing the same task and axes if they are still there.
-    const bool hadPlane = m_shown >= 0;
-    const quint64 before = hadPlane ? m_shownKey : 0;
-    m_planes.clear();
-    m_planeOfRow.clear();
-    QHash<quint64, int> byKey;
-    for (const PathSegment &raw : result.segments) {
-        const PathSegment s = withAxesInOrder(raw);
-        auto it = byKey.find(planeKey(s));
-        if (it == byKey.end()) {
-            it = byKey.insert(planeKey(s), int(m_planes.size()));
-            m_planes.push_back({s.task, s.axis0, s.axis1, {}, {}, {}});
-            if (m_planes.size() == 1) // most programs draw in one plane
-                m_planes.back().segments.reserve(result.segments.size());
-        }
-        Plane &plane = m_planes[std::size_t(*it)];
-        const std::pair<InterpFamily, int> group(s.family, s.group);
-        if (std::find(plane.groups.begin(), plane.groups.end(), group) == plane.groups.end())
-            plane.groups.push_back(group);
-        plane.segments.push_back(s);
-        m_planeOfRow.insert(s.row, *it);
+void TPathPreviewFrm::refresh()
+{
+    if (isVisible() && m_hasPicture) {
+        // The pass reads a copy of the rows, which the editor may go on
+        // changing meanwhile; a later change starts again from its own copy.
+        m_follower->setWorking(true);
+        m_work->start(passRows(m_table), passOptions(),
+                      m_shown >= 0 ? std::optional<quint64>(m_shownKey) : std::nullopt, m_table.RecNo());
+        return;
     }
+    // Nothing to stand in for the picture, or nobody to see it: at once.
+    m_work->cancel();
+    m_follower->setWorking(false);
+    showPlanes(sortIntoPlanes(followProgram(m_table, passOptions()), passOptions()));
+}
 
+void TPathPreviewFrm::showPlanes(PathPlanes planes)
+{
+    // Keep showing the same task and axes if they are still there.
+    const std::optional<quint64> before = m_shown >= 0 ? std::optional<quint64>(m_shownKey) : std::nullopt;
+    m_planes = std::move(planes);
     cbb_Plane->clear();
-    for (const Plane &p : m_planes)
-        cbb_Plane->addItem(planeTitle(p, result.tasks));
-    int index = hadPlane ? byKey.value(before, -1) : -1;
-    const bool same = index >= 0;
-    if (!same)
-        index = m_planeOfRow.value(m_table.RecNo(), m_planes.empty() ? -1 : 0);
+    for (const PathPlane &p : m_planes.planes)
+        cbb_Plane->addItem(planeTitle(p, m_planes.tasks));
+    bool same = false;
+    const int index = planeToShow(m_planes, before, m_table.RecNo(), &same);
     showPlane(index, same);
+    m_hasPicture = true;
 
     QStringList notice;
-    if (result.stopped)
-        notice << stoppedNotice(result, options);
+    if (!m_planes.stoppedNotice.isEmpty())
+        notice << m_planes.stoppedNotice;
     notice << notFollowedNotice()
            << QStringLiteral("红色虚线：不存在的圆弧（见%1），按直线画出；灰色点线：单轴移动"
                              "或别的组移动了本组的轴；没有分配插补轴的移动不画。")
@@ -176,11 +169,9 @@ void TPathPreviewFrm::showPlane(int index, bool keepView)
     if (index < 0) {
         pbx_Path->setSegments({}, 0, 1, false);
     } else {
-        Plane &p = m_planes[std::size_t(index)];
-        if (!p.scene) // drawn from now on; shown again, the same picture
-            p.scene = std::make_shared<const PathScene>(std::move(p.segments));
-        m_shownKey = planeKey(p.scene->segments().front());
-        pbx_Path->setScene(p.scene, p.axisX, p.axisY, keepView);
+        PathPlane &p = m_planes.planes[std::size_t(index)];
+        m_shownKey = planeKey(p);
+        pbx_Path->setScene(sceneOf(p), p.axisX, p.axisY, keepView);
     }
     pbx_Path->setHighlightRow(m_table.RecNo());
 }
@@ -192,7 +183,7 @@ void TPathPreviewFrm::followCurrentRow(int row)
         return;
     }
     // The current row moves on to a move of another task or group: show that one.
-    const int plane = m_planeOfRow.value(row, -1);
+    const int plane = m_planes.planeOfRow.value(row, -1);
     if (plane >= 0 && plane != m_shown)
         showPlane(plane, false);
     pbx_Path->setHighlightRow(row);

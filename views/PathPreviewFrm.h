@@ -1,12 +1,12 @@
 #pragma once
 
 #include "core/analysis/ProgramWalk.h"
+#include "views/PathPlanes.h"
 #include "views/ViewWindowFrm.h"
 
-#include <QHash>
 #include <memory>
 
-class PathScene;
+class PathPlanesWork;
 
 class QComboBox;
 class QLabel;
@@ -18,7 +18,9 @@ class TPathCanvas;
 // each task and pair of axes the program's interpolation groups use, the
 // path of their moves, and follows the table as it changes. It never writes the table:
 // the grid's current row is highlighted, and clicking a segment makes its
-// row the current row.
+// row the current row. Once it shows a picture, a change of the program is
+// worked out in the background: the old picture stands until the new one
+// arrives, and the editor answers meanwhile.
 class TPathPreviewFrm : public TViewWindowFrm
 {
     Q_OBJECT
@@ -49,26 +51,19 @@ public:
     QLabel *lbl_Pointer = nullptr;
 
 private:
-    // The moves of one task on one pair of axes, whatever groups made them.
-    struct Plane
-    {
-        int task;
-        int axisX; // the lower-numbered axis
-        int axisY;
-        std::vector<std::pair<InterpFamily, int>> groups; // in the order they first move
-        std::vector<PathSegment> segments;               // oriented by withAxesInOrder
-        std::shared_ptr<const PathScene> scene;          // made of them when first shown
-    };
-
+    static PassOptions passOptions();
     void refresh() override;
+    // The planes of a pass shown, on the same task and axes if still there.
+    void showPlanes(PathPlanes planes);
     void showPlane(int index, bool keepView);
     void followCurrentRow(int row);
     void exportAs(const QString &caption, const QString &filter, const QString &suffix);
-    QString planeTitle(const Plane &plane, const std::vector<TaskSpan> &tasks) const;
+    QString planeTitle(const PathPlane &plane, const std::vector<TaskSpan> &tasks) const;
     QString describeRow(int row) const;
 
-    std::vector<Plane> m_planes;
-    QHash<int, int> m_planeOfRow;
+    PathPlanes m_planes;
+    PathPlanesWork *m_work = nullptr;
+    bool m_hasPicture = false; // of some program, to stand in for the next
     int m_shown = -1;
     quint64 m_shownKey = 0;
 };

@@ -22,7 +22,11 @@ public:
     TableFollower(ProgramTable &table, QObject *parent);
     ~TableFollower() override;
 
-    bool isStale() const { return m_stale; }
+    // Also while the window works its new picture out in the background.
+    bool isStale() const { return m_stale || m_working; }
+    // The window says when its refresh goes on in the background, and when
+    // it is done.
+    void setWorking(bool working) { m_working = working; }
 
     // Shown windows refresh; hidden ones wait.
     void setActive(bool active);
@@ -46,4 +50,5 @@ private:
     QTimer m_timer;
     bool m_stale = true;
     bool m_active = false;
+    bool m_working = false;
 };

@@ -150,6 +150,8 @@ private slots:
     void previewShowsTheNewPictureAfterEachChange_data();
     void previewShowsTheNewPictureAfterEachChange();
     void largePictureArrivesWholeAndCurrent();
+    void editsAreWorkedOutInTheBackground();
+    void closingWhileWorkingIsSafe();
     void checkListsFindingsAndActivatingOneMovesTheGrid();
     void checkRunsOnlyWhileShown();
     void keysOpenTheWindowsBesideTheMainWindow();
@@ -531,6 +533,88 @@ void TestProgramViews::largePictureArrivesWholeAndCurrent()
     const QImage edited = shown(canvas);
     QVERIFY(differingPixels(edited, zoomed) > 100);
     QCOMPARE(differingPixels(edited, drawnAfresh(canvas)), 0);
+}
+
+namespace {
+
+// The preview's picture of the table as it is, in a window opened afresh.
+QImage freshPicture(ProgramTable &t, QSize size)
+{
+    TPathPreviewFrm fresh(t, nullptr);
+    fresh.resize(size);
+    fresh.show();
+    if (!QTest::qWaitForWindowExposed(&fresh) || !QTest::qWaitFor([&] { return fresh.canvas()->isDrawn(); }))
+        return QImage();
+    return shown(fresh.canvas());
+}
+
+} // namespace
+
+void TestProgramViews::editsAreWorkedOutInTheBackground()
+{
+    ProgramTable t;
+    manyRings(t, 60); // 6,000 arcs; row 10 is the ring's ninth arc
+    TPathPreviewFrm preview(t, nullptr);
+    preview.resize(700, 560);
+    preview.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&preview));
+    TPathCanvas *canvas = preview.canvas();
+    QTRY_VERIFY(canvas->isDrawn());
+    const PlanePoint before = canvas->segments()[8].end;
+    const QImage old = shown(canvas);
+
+    const auto editArc = [&t](qint32 dx) {
+        t.setCurrent(10);
+        t.Edit();
+        t.setInt(Column::Value, dx);
+        t.Post();
+    };
+    const qint32 dx = t.row(10).Value;
+    // One edit: the old picture stands until the new one arrives.
+    editArc(dx + 900);
+    preview.follower()->refreshNow();
+    QVERIFY(preview.follower()->isStale());
+    QCOMPARE(canvas->segments()[8].end, before);
+    QTRY_VERIFY(!preview.follower()->isStale());
+    QCOMPARE(canvas->segments()[8].end.x, before.x + 900);
+    QTRY_VERIFY(canvas->isDrawn());
+    const QImage first = shown(canvas);
+    QVERIFY(differingPixels(first, old) > 100);
+    QCOMPARE(differingPixels(first, drawnAfresh(canvas)), 0);
+    QCOMPARE(differingPixels(first, freshPicture(t, preview.size())), 0);
+
+    // Two edits in quick succession: the second's picture, whichever work ends first.
+    editArc(dx - 700);
+    preview.follower()->refreshNow();
+    editArc(dx + 300);
+    preview.follower()->refreshNow();
+    QTRY_VERIFY(!preview.follower()->isStale());
+    QCOMPARE(canvas->segments()[8].end.x, before.x + 300);
+    QTest::qWait(50); // nothing older arrives after it
+    QCOMPARE(canvas->segments()[8].end.x, before.x + 300);
+    QTRY_VERIFY(canvas->isDrawn());
+    const QImage second = shown(canvas);
+    QCOMPARE(differingPixels(second, drawnAfresh(canvas)), 0);
+    QCOMPARE(differingPixels(second, freshPicture(t, preview.size())), 0);
+}
+
+void TestProgramViews::closingWhileWorkingIsSafe()
+{
+    ProgramTable t;
+    manyRings(t, 60);
+    auto *preview = new TPathPreviewFrm(t, nullptr);
+    preview->show();
+    QVERIFY(QTest::qWaitForWindowExposed(preview));
+    t.setCurrent(10);
+    t.Edit();
+    t.setInt(Column::Value3, 400);
+    t.Post();
+    preview->follower()->refreshNow();
+    QVERIFY(preview->follower()->isStale());
+    delete preview; // the work goes on with its own rows and reports to nobody
+    t.replaceAll({});
+    QTest::qWait(100);
+    QCOMPARE(t.RecordCount(), 0);
 }
 
 void TestProgramViews::checkListsFindingsAndActivatingOneMovesTheGrid()
