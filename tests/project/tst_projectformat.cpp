@@ -139,6 +139,35 @@ private slots:
                  (QList<ProgramRow>{row(7, 1, "延时", std::nullopt, 1000, 0, 0)}));
     }
 
+    // The list of rows takes room for the rows the file holds and no more,
+    // whatever the lines or the size of the file might suggest: a guess
+    // could ask memory for rows the file never had (on Windows memory is
+    // committed when it is reserved).
+    void rowsTakeTheRoomTheyNeed_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("count");
+        const QByteArray rowText = "[7, 1, \"延时\", null, 1000, 0, 0]";
+        const QByteArray head = "{\"format\": \"bvx\", \"version\": 1, \"columns\": " + kColumns;
+        const QByteArray breaks(1 << 21, '\n');
+        QTest::newRow("line breaks between the rows")
+            << QByteArray(head + ", \"rows\": [" + rowText + breaks + "]}") << 1;
+        QTest::newRow("line breaks in a later version's key")
+            << QByteArray(head + ", \"rows\": [" + rowText + "], \"notes\": [" + breaks + "]}") << 1;
+        QList<ProgramRow> written;
+        for (int i = 0; i < 1000; ++i)
+            written << row(7, 1, QStringLiteral("延时%1").arg(i), std::nullopt, i, 0, 0);
+        QTest::newRow("as the editor writes") << ProjectFile::write(written) << 1000;
+    }
+    void rowsTakeTheRoomTheyNeed()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, count);
+        const QList<ProgramRow> rows = ProjectFile::read(bytes);
+        QCOMPARE(rows.size(), count);
+        QVERIFY2(rows.capacity() <= count + 8, qPrintable(QString::number(rows.capacity())));
+    }
+
     // A U+FEFF written as it is (not escaped) by another program is a
     // character of the caption, at its start and after an escape too.
     void rawZeroWidthNoBreakSpaceIsKept()
