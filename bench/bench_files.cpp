@@ -4,7 +4,8 @@
 // and convert every row, replace the table the grid shows; saveProjectFile:
 // write every row, then the safe write beside the target and the rename),
 // against the floors: reading the bytes, parsing them as JSON and nothing
-// more, writing the same bytes.
+// more (Qt's parse, and simdjson's On-Demand walk over every value), writing
+// the same bytes.
 #include "app/Startup.h"
 #include "BenchSupport.h"
 #include "core/files/SafeSave.h"
@@ -18,6 +19,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <cstdlib>
+#include <simdjson.h>
 
 namespace {
 
@@ -67,6 +69,55 @@ qint64 countedBytes(const QList<ProgramRow> &rows)
     return bytes;
 }
 
+// simdjson's On-Demand walk over every value of a document, each number
+// and string taken (strings unescaped): the floor an open stands on. Returns
+// how many scalars it took.
+namespace od = simdjson::ondemand;
+
+qint64 walkValue(od::value v)
+{
+    switch (v.type().value()) {
+    case od::json_type::array: {
+        qint64 n = 0;
+        for (auto item : v.get_array())
+            n += walkValue(item.value());
+        return n;
+    }
+    case od::json_type::object: {
+        qint64 n = 0;
+        for (auto field : v.get_object())
+            n += walkValue(field.value());
+        return n;
+    }
+    case od::json_type::number: {
+        od::number n;
+        return v.get_number().get(n) ? 0 : 1;
+    }
+    case od::json_type::string: {
+        std::string_view text;
+        return v.get_string().get(text) ? 0 : 1;
+    }
+    case od::json_type::boolean: {
+        bool b = false;
+        return v.get_bool().get(b) ? 0 : 1;
+    }
+    case od::json_type::null: {
+        bool isNull = false;
+        return v.is_null().get(isNull) || !isNull ? 0 : 1;
+    }
+    }
+    return 0;
+}
+
+qint64 simdjsonWalk(od::parser &parser, const simdjson::padded_string &json)
+{
+    od::document doc = parser.iterate(json).value();
+    qint64 n = 0;
+    for (auto field : doc.get_object())
+        n += walkValue(field.value());
+    return n;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -103,10 +154,14 @@ int main(int argc, char **argv)
     // The reading side in rounds, one of each per round, so that every
     // figure sees the heap in the same state; each open starts from an empty
     // table (releasing the old rows is not the open's work).
-    std::vector<double> readRuns, parseRuns, readParseRuns, convertRuns, openRuns, replaceRuns;
+    std::vector<double> readRuns, parseRuns, walkRuns, readParseRuns, convertRuns, openRuns, replaceRuns;
+    const simdjson::padded_string json(bytes.constData(), size_t(bytes.size()));
+    od::parser walker;
+    const qint64 scalars = qint64(Rows) * 7 + 9; // the rows' cells, then format, version and the columns
     for (int round = 0; round <= Runs; ++round) {
         const double read = bench::timeMs([&] { require(readAll(project).size() == bytes.size(), "read"); });
         const double parse = bench::timeMs([&] { require(QJsonDocument::fromJson(bytes).isObject(), "parse"); });
+        const double walk = bench::timeMs([&] { require(simdjsonWalk(walker, json) == scalars, "walk"); });
         const double readParse = bench::timeMs([&] { require(QJsonDocument::fromJson(readAll(project)).isObject(), "parse"); });
         // The rows read are freed after the clock stops: freeing them is not the read's work.
         QList<ProgramRow> converted;
@@ -130,12 +185,13 @@ int main(int argc, char **argv)
             continue; // warming up
         readRuns.push_back(read);
         parseRuns.push_back(parse);
+        walkRuns.push_back(walk);
         readParseRuns.push_back(readParse);
         convertRuns.push_back(convert);
         openRuns.push_back(open);
         replaceRuns.push_back(replace);
     }
-    const double readMs = bench::median(readRuns), parseMs = bench::median(parseRuns),
+    const double readMs = bench::median(readRuns), parseMs = bench::median(parseRuns), walkMs = bench::median(walkRuns),
                  readParseMs = bench::median(readParseRuns), convertMs = bench::median(convertRuns),
                  openMs = bench::median(openRuns), replaceMs = bench::median(replaceRuns);
     require(openProjectFile(&main, main.flow(), project), "open");
@@ -172,6 +228,8 @@ int main(int argc, char **argv)
     const double openGoal = million ? 0.5 : 2.0, saveGoal = million ? 1.5 : 2.0;
     bool met = bench::goal(QStringLiteral("open (openProjectFile, grid shown) against the bare parse"), openMs, parseMs, openGoal, QStringLiteral("ms"));
     bench::line(QStringLiteral("  open against reading the bytes and parsing them: %1 x").arg(openMs / readParseMs, 0, 'f', 2));
+    met &= bench::goal(QStringLiteral("open (openProjectFile, grid shown) against simdjson's On-Demand walk over every value"),
+                       openMs, walkMs, 3.0, QStringLiteral("ms"));
     met &= bench::goal(QStringLiteral("save (saveProjectFile) against writing the same bytes safely"), saveMs, writeSafeMs, saveGoal, QStringLiteral("ms"));
     bench::line(QStringLiteral("  save against writing the same bytes plainly: %1 x").arg(saveMs / writePlainMs, 0, 'f', 2));
 
