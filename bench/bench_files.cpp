@@ -1,5 +1,6 @@
 // Files at scale: opening and saving a project of 100,000 rows (or the count
-// given as the first argument, 1,000,000 for the large run) of mixed
+// given as the first argument, 1,000,000 for the large run; "zeros" opens the
+// largest valid file instead, 1 GiB in the temporary folder) of mixed
 // kinds the way the editor does it (openProjectFile: read the file, check
 // and convert every row, replace the table the grid shows; saveProjectFile:
 // write every row, then the safe write beside the target and the rename),
@@ -118,11 +119,54 @@ qint64 simdjsonWalk(od::parser &parser, const simdjson::padded_string &json)
     return n;
 }
 
+// The largest file the editor opens, valid and made of nothing it reads: a
+// later version's key holding [0,0,0,…] up to the open limit, written in
+// pieces into PATH. Its size.
+qint64 writeZerosFile(const QString &path)
+{
+    QFile f(path);
+    require(f.open(QIODevice::WriteOnly | QIODevice::Truncate), "open the file of zeros");
+    const QByteArray head = ProjectFile::write({}).replace("\"rows\": []}", "\"rows\": [], \"zeros\": [0");
+    const QByteArray tail = "]}\n";
+    const QByteArray piece = QByteArray(",0").repeated(8 * 1024 * 1024);
+    qint64 size = f.write(head);
+    while (size + piece.size() + tail.size() <= ProjectFile::MaxBytes)
+        size += f.write(piece);
+    const qint64 rest = (ProjectFile::MaxBytes - size - tail.size()) / 2 * 2;
+    size += f.write(piece.left(rest));
+    size += f.write(tail);
+    f.close();
+    require(size <= ProjectFile::MaxBytes, "the file of zeros within the open limit");
+    return size;
+}
+
+// Opens that file once, in a process of its own so that its peak is the
+// open's: the time and the peak memory against 3 x the file.
+int benchZerosFile(TMainFrm &main, const QString &path)
+{
+    const qint64 size = writeZerosFile(path);
+    const qint64 peakBefore = bench::procStatusKb("VmHWM");
+    const qint64 rssBefore = bench::procStatusKb("VmRSS");
+    const double ms = bench::timeMs([&] { require(openProjectFile(&main, main.flow(), path), "open the file of zeros"); });
+    const qint64 peakAfter = bench::procStatusKb("VmHWM");
+    QFile::remove(path);
+    bench::line(QStringLiteral("The largest valid file (%1 bytes, a later version's key holding [0,0,0,...], no rows): opened in %2 ms")
+                    .arg(size).arg(ms, 0, 'f', 0));
+    if (peakAfter <= 0)
+        return 0;
+    return bench::goal(QStringLiteral("peak while opening against 3 x the file"),
+                       double(qMax(peakAfter, peakBefore) - rssBefore) * 1024, 3.0 * double(size), 1.0,
+                       QStringLiteral("bytes"))
+        ? 0
+        : 1;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     bench::preferOffscreen();
+    const bool zeros = argc > 1 && qstrcmp(argv[1], "zeros") == 0;
     if (argc > 1 && std::atoi(argv[1]) > 0) {
         Rows = std::atoi(argv[1]);
         Runs = Rows > 200000 ? 5 : 21;
@@ -130,6 +174,8 @@ int main(int argc, char **argv)
     TCorvaneApplication app(argc, argv);
     const bench::ShownEditor editor;
     TMainFrm &main = editor.main();
+    if (zeros)
+        return benchZerosFile(main, editor.scratch.filePath(QStringLiteral("zeros.bvx")));
 
     const QString project = editor.scratch.filePath(QStringLiteral("big.bvx"));
     const QString copy = editor.scratch.filePath(QStringLiteral("copy.bvx"));

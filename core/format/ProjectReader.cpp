@@ -1,6 +1,7 @@
 #include "core/format/ProjectFile.h"
 
 #include "core/format/JsonText.h"
+#include "core/format/LaterKeys.h"
 #include "core/record/AppError.h"
 #include "core/table/ParallelParts.h"
 
@@ -704,6 +705,32 @@ QList<ProgramRow> readPadded(const char *data, qsizetype size, qsizetype capacit
     }
 }
 
+// A file whose parser's index would outgrow the file, read with the values
+// of the keys this version does not know left out (laterkeys): the rows if
+// that read them, nothing when the whole file is to be read as it is (also
+// for any fault, which that read then names in its usual words).
+std::optional<QList<ProgramRow>> readWithoutLaterKeys(const QByteArray &bytes, const Progress &progress)
+{
+    std::string_view json(bytes.constData(), size_t(bytes.size()));
+    if (QByteArrayView(bytes).startsWith("\xEF\xBB\xBF"))
+        json.remove_prefix(3);
+    if (!laterkeys::denseEnoughToSkim(json))
+        return std::nullopt;
+    constexpr double SkimShare = 0.5;
+    bool cancelled = false;
+    const std::optional<QByteArray> kept = laterkeys::withoutLaterKeys(json, progress, SkimShare, cancelled);
+    if (cancelled)
+        throw Cancelled{};
+    if (!kept)
+        return std::nullopt;
+    const Progress rest = [&progress](double done) { return progress(SkimShare + (1 - SkimShare) * done); };
+    try {
+        return readPadded(kept->constData(), kept->size(), kept->capacity(), Origin(), progress ? rest : Progress());
+    } catch (const AppError &) {
+        return std::nullopt;
+    }
+}
+
 } // namespace
 
 std::optional<QList<ProgramRow>> read(const QByteArray &bytes, const Progress &progress)
@@ -711,6 +738,8 @@ std::optional<QList<ProgramRow>> read(const QByteArray &bytes, const Progress &p
     if (isBlank(bytes))
         throw AppError(QStringLiteral("文件是空的"));
     try {
+        if (std::optional<QList<ProgramRow>> rows = readWithoutLaterKeys(bytes, progress))
+            return rows;
         if (bytes.capacity() - bytes.size() >= ReadPadding)
             return readPadded(bytes.constData(), bytes.size(), bytes.capacity(), Origin(), progress);
         QByteArray padded(bytes.size() + ReadPadding, Qt::Uninitialized);
