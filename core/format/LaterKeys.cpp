@@ -55,7 +55,18 @@ public:
     // a double. Others are left to the reader.
     const char *number(const char *p) const
     {
-        const char *q = p;
+        // Most are plain integers: their digits, and no more to judge.
+        const char *q = p + (*p == '-' ? 1 : 0);
+        if (q < m_end && *q == '0') {
+            ++q;
+        } else {
+            while (q < m_end && *q >= '0' && *q <= '9')
+                ++q;
+        }
+        if (q > p + (*p == '-' ? 1 : 0) && q - p <= 300
+            && (q == m_end || (std::strchr(".eE+-0123456789", *q) == nullptr || *q == '\0')))
+            return q;
+        q = p;
         while (q < m_end && (std::strchr("-+.eE0123456789", *q) != nullptr && *q != '\0'))
             ++q;
         const std::string_view text(p, std::size_t(q - p));
