@@ -183,8 +183,10 @@ bool denseEnoughToSkim(std::string_view json)
         for (std::size_t i = from; i < from + Window; ++i)
             separators += std::strchr(",:[]{}", json[i]) != nullptr && json[i] != '\0';
     }
+    // The editor's own rows come to about 0.9 here; beyond 2 the file and
+    // its index would take more than three times the file.
     const double indexPerByte = 4.0 * 2.0 * double(separators) / double(Windows * Window);
-    return indexPerByte > 1.0;
+    return indexPerByte > 2.0;
 }
 
 std::optional<QByteArray> withoutLaterKeys(std::string_view json, const Progress &progress, double share,
