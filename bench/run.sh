@@ -19,8 +19,9 @@ onX=(); [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null && onX=(xvfb-run
 for b in bench_editing bench_check bench_preview bench_timing; do
   "$build/bench/$b" 2>/dev/null || status=1
 done
-# The files at today's size and at a million rows, each against its own goals.
-for rows in 100000 1000000; do
+# The files at today's size and at a million rows, each against its own goals,
+# then the largest valid file (1 GiB, in the temporary folder).
+for rows in 100000 1000000 zeros; do
   "$build/bench/bench_files" "$rows" 2>/dev/null || status=1
 done
 # Undo and redo at a million rows against 10.

@@ -7,6 +7,7 @@
 #include "core/record/AppError.h"
 #include "core/table/ProgramTable.h"
 #include "widgets/MessageBoxes.h"
+#include "widgets/ProgressWait.h"
 
 #include <QDir>
 #include <QFile>
@@ -55,7 +56,15 @@ QString withSystemReason(const QString &what, const QString &systemText)
     return systemText.isEmpty() ? what : QStringLiteral("%1（%2）").arg(what, systemText);
 }
 
-QByteArray readProjectBytes(const QString &path)
+// Reading the bytes takes this share of an open's progress, the reader the rest.
+constexpr double BytesShare = 0.2;
+
+// Asked to stop while the file's bytes were being read.
+struct OpenCancelled
+{
+};
+
+QByteArray readProjectBytes(const QString &path, const ProjectFile::Progress &progress)
 {
     const QFileInfo info(path);
     if (!info.exists())
@@ -74,12 +83,16 @@ QByteArray readProjectBytes(const QString &path)
     // so that it reads in place; one byte more tells that the file grew.
     const qint64 size = info.size();
     QByteArray bytes(size + ProjectFile::ReadPadding, Qt::Uninitialized);
+    // In pieces, so that an open the user no longer waits for stops soon.
+    constexpr qint64 Piece = 64 * 1024 * 1024;
     qint64 done = 0;
     while (done <= size) {
-        const qint64 n = file.read(bytes.data() + done, size + 1 - done);
+        const qint64 n = file.read(bytes.data() + done, qMin(Piece, size + 1 - done));
         if (n <= 0)
             break;
         done += n;
+        if (progress && !progress(BytesShare * double(done) / double(qMax<qint64>(size, 1))))
+            throw OpenCancelled{};
     }
     if (file.error() != QFileDevice::NoError)
         throw AppError(withSystemReason(QStringLiteral("读取文件时出错"), file.errorString()));
@@ -124,12 +137,27 @@ void warnAboutProjectFile(QWidget *owner, const QString &text)
     showMessageBox(owner, QMessageBox::Warning, questionCaption(), text, "ProjectFileBox");
 }
 
-bool openProjectFile(QWidget *owner, EditFlow &flow, const QString &path)
+bool openProjectFile(QWidget *owner, EditFlow &flow, const QString &path, std::chrono::milliseconds progressAfter)
 {
-    QList<ProgramRow> rows;
+    // Read on a thread of its own, the table untouched there: the rows come
+    // back and replace the table here, only once the whole file proved sound.
+    std::optional<QList<ProgramRow>> rows;
     std::optional<QString> failure;
     try {
-        rows = ProjectFile::read(readProjectBytes(path));
+        const bool done = runWithProgress(
+            owner, questionCaption(), QStringLiteral("正在打开工程文件…"),
+            [&](const WorkProgress &progress) {
+                try {
+                    const QByteArray bytes = readProjectBytes(path, progress);
+                    rows = ProjectFile::read(bytes, [&progress](double part) {
+                        return progress(BytesShare + (1 - BytesShare) * part);
+                    });
+                } catch (const OpenCancelled &) {
+                }
+            },
+            progressAfter);
+        if (!done || !rows)
+            return false; // cancelled: the table, its history and the file name as they were
     } catch (const AppError &e) {
         failure = e.message();
     } catch (const std::bad_alloc &) {
@@ -140,7 +168,7 @@ bool openProjectFile(QWidget *owner, EditFlow &flow, const QString &path)
         warnAboutProjectFile(owner, QStringLiteral("无法打开工程文件“%1”：\n%2。").arg(shownName(path), *failure));
         return false;
     }
-    flow.OpenProject(std::move(rows)); // only once the whole file proved sound
+    flow.OpenProject(std::move(*rows));
     return true;
 }
 
@@ -159,10 +187,10 @@ bool saveProjectFile(QWidget *owner, const ProgramTable &table, const QString &p
     return true;
 }
 
-bool openProjectWithDialog(QWidget *owner, EditFlow &flow, QString *opened)
+bool openProjectWithDialog(QWidget *owner, EditFlow &flow, QString *opened, std::chrono::milliseconds progressAfter)
 {
     const QString path = askFileName(owner, kOpenDialog);
-    if (path.isEmpty() || !openProjectFile(owner, flow, path))
+    if (path.isEmpty() || !openProjectFile(owner, flow, path, progressAfter))
         return false;
     if (opened)
         *opened = path;

@@ -1,15 +1,21 @@
 #pragma once
 
+#include <chrono>
+
 class QWidget;
 class EditFlow;
 class ProgramTable;
 class QString;
 
+// How long an open runs before it shows its progress.
+constexpr std::chrono::milliseconds OpenProgressAfter{500};
+
 // "打开工程" (TMainFrm::btn_OpenClick): pick a .bvx file and replace the
 // table's rows with its rows. True when the table was replaced; on cancel or
 // a refused file the table is left exactly as it was. OPENED, when given,
 // receives the file's path on success.
-bool openProjectWithDialog(QWidget *owner, EditFlow &flow, QString *opened = nullptr);
+bool openProjectWithDialog(QWidget *owner, EditFlow &flow, QString *opened = nullptr,
+                           std::chrono::milliseconds progressAfter = OpenProgressAfter);
 
 // "保存工程" (TMainFrm::btn_SaveClick): pick a file name and write every row
 // to it. True when written; a failed save leaves any existing file as it was.
@@ -19,8 +25,11 @@ bool saveProjectWithDialog(QWidget *owner, const ProgramTable &table, QString *s
 // The same without the file dialog: open or save the project at PATH.
 // Failures are shown to the user in a warning box (caption "提示") naming the
 // file and the reason; the table, and any existing file, stay as they were.
-// An opened file's rows go to the table through the editing flow.
-bool openProjectFile(QWidget *owner, EditFlow &flow, const QString &path);
+// An opened file's rows go to the table through the editing flow. An open
+// that outlasts PROGRESSAFTER shows its progress (runWithProgress); once
+// cancelled, it changes nothing and returns false.
+bool openProjectFile(QWidget *owner, EditFlow &flow, const QString &path,
+                     std::chrono::milliseconds progressAfter = OpenProgressAfter);
 bool saveProjectFile(QWidget *owner, const ProgramTable &table, const QString &path);
 
 // The warning box (caption "提示") in which open and save say what failed.

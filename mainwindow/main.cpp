@@ -300,9 +300,15 @@ void TMainFrm::EditCmd(int AKind, EditMode mode)
 void TMainFrm::openProject(const QString &path)
 {
     guarded([&] {
-        if (openProjectFile(this, flow(), path))
+        if (openProjectFile(this, flow(), path, m_openProgressAfter))
             m_document.setFileName(path);
     });
+}
+
+void TMainFrm::setProgressAfter(std::chrono::milliseconds after)
+{
+    m_openProgressAfter = after;
+    m_gridEditing->setProgressAfter(after);
 }
 
 void TMainFrm::openStartupFiles(const QStringList &arguments)
@@ -324,7 +330,7 @@ void TMainFrm::btn_NewClick()
 void TMainFrm::btn_OpenClick()
 {
     QString opened;
-    if (openProjectWithDialog(this, flow(), &opened))
+    if (openProjectWithDialog(this, flow(), &opened, m_openProgressAfter))
         m_document.setFileName(opened);
 }
 

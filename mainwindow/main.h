@@ -3,9 +3,11 @@
 #include "core/editing/ProgramDocument.h"
 #include "core/record/Kinds.h"
 #include "mainwindow/MessageAsker.h"
+#include "mainwindow/ProjectActions.h"
 
 #include <QMainWindow>
 #include <array>
+#include <chrono>
 
 class QCheckBox;
 class QFrame;
@@ -45,6 +47,8 @@ public:
     void openProject(const QString &path);
     // The program's arguments after its own name (see OpenFromDesktop.h).
     void openStartupFiles(const QStringList &arguments);
+    // For tests: how long an open or a paste runs before it shows its progress.
+    void setProgressAfter(std::chrono::milliseconds after);
 
     // The toolbar button of a kind.
     QToolButton *kindButton(int kind) const { return m_kindButtons.at(std::size_t(kind)); }
@@ -95,6 +99,7 @@ private:
 
     ProgramDocument &m_document;
     MessageAsker m_asker;
+    std::chrono::milliseconds m_openProgressAfter = OpenProgressAfter;
     GridEditing *m_gridEditing = nullptr;
     std::array<TCmdFrm *, KindCount> m_dialogs{};
     std::array<QToolButton *, KindCount> m_kindButtons{};

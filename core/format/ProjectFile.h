@@ -6,6 +6,8 @@
 #include <QByteArrayView>
 #include <QList>
 #include <QStringList>
+#include <functional>
+#include <optional>
 
 // The project file (.bvx): the rows of the program table as UTF-8 JSON, one
 // row per line so that two versions of a program compare well in a diff.
@@ -33,6 +35,12 @@ QList<QByteArray> writeTablePieces(const ProgramTable &table);
 // capacity to spare past its end are read in place; others are copied once.
 // Running out of memory raises std::bad_alloc.
 QList<ProgramRow> read(const QByteArray &bytes);
+// How far a long read has got, from 0 to 1, told now and then by the thread
+// that reads; it returns false when the read is to stop.
+using Progress = std::function<bool(double done)>;
+// The same telling PROGRESS how far it got; nothing once PROGRESS asked to
+// stop. Rows are only made here: the caller puts them in the table.
+std::optional<QList<ProgramRow>> read(const QByteArray &bytes, const Progress &progress);
 constexpr qsizetype ReadPadding = 64;
 
 // The largest file the editor opens, and so saves: 1 GiB, above a million

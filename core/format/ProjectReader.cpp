@@ -1,6 +1,7 @@
 #include "core/format/ProjectFile.h"
 
 #include "core/format/JsonText.h"
+#include "core/format/LaterKeys.h"
 #include "core/record/AppError.h"
 #include "core/table/ParallelParts.h"
 
@@ -12,6 +13,8 @@
 
 #include <cstring>
 #include <new>
+#include <stdexcept>
+#include <utility>
 #include <vector>
 
 // The reader goes once through the file with simdjson's On-Demand parser,
@@ -76,6 +79,21 @@ qsizetype lineBreaks(const char *p, const char *end)
     return count;
 }
 
+// A read stopped because the user no longer waits for it.
+struct Cancelled
+{
+};
+
+// The rows array could not be counted before its walk: its JSON is at
+// fault somewhere, which a walk without the count names as usual.
+struct RowsUncounted
+{
+};
+
+// The shares of a read's progress: the parser's first pass over the whole
+// file, the walk, then the captions.
+constexpr std::pair<double, double> WalkShare{0.25, 0.9};
+
 // Where a string literal stands in the file: the file is at most 1 GiB.
 struct TextSpan
 {
@@ -96,8 +114,9 @@ struct Origin
 class Reader
 {
 public:
-    Reader(const char *begin, const char *end, const Origin &origin)
-        : m_begin(begin), m_end(end), m_origin(origin) {}
+    Reader(const char *begin, const char *end, const Origin &origin, const Progress &progress,
+           bool countRows)
+        : m_begin(begin), m_end(end), m_origin(origin), m_progress(progress), m_countRows(countRows) {}
 
     // Checks the whole document and keeps its rows, the captions still as
     // places in the file; refuses the file on the first fault.
@@ -108,6 +127,22 @@ public:
     QList<ProgramRow> rows();
 
 private:
+    // ---- how far the walk got ----
+
+    static constexpr int RowsPerTick = 4096;     // a power of two
+    static constexpr qsizetype ItemsPerTick = 65536; // of any other array
+
+    // Tells how far through the file the walk is; stops it when asked to.
+    void tick()
+    {
+        if (!m_progress)
+            return;
+        const char *at = location();
+        const double through = at ? double(at - m_begin) / double(m_end - m_begin) : 1.0;
+        if (!m_progress(WalkShare.first + (WalkShare.second - WalkShare.first) * through))
+            throw Cancelled{};
+    }
+
     // ---- faults ----
 
     [[noreturn]] void fault(const char *at, const QString &what) { throw JsonFault{at, what}; }
@@ -164,7 +199,8 @@ private:
             qsizetype count = 0;
             for (auto item : items) {
                 walk(take<od::value>(std::move(item), '['), depth + 1, nullptr);
-                ++count;
+                if ((++count & (ItemsPerTick - 1)) == 0)
+                    tick();
             }
             if (described)
                 described->text = QStringLiteral("含 %1 项的数组").arg(count);
@@ -364,13 +400,23 @@ private:
             return;
         }
         m_rows.sound = true;
-        // The editor writes one row per line: the count of lines is a close
-        // guess at the count of rows, and spares the list its regrowing.
-        m_result.reserve(qMin<qsizetype>(m_lines + 1, (m_end - m_begin) / 16 + 1));
-        m_captionTokens.reserve(size_t(m_result.capacity()));
+        od::array items = take<od::array>(v.get_array(), 0);
+        // The list is made for exactly the rows the array holds, counted on
+        // the parser's index: a guess from the file's size or its lines
+        // could ask for far more than a file of blank lines needs (and on
+        // Windows memory is committed when it is reserved).
+        if (m_countRows) {
+            std::size_t count = 0;
+            if (items.count_elements().get(count) != simdjson::SUCCESS)
+                throw RowsUncounted{}; // the parser stopped there: walk again, uncounted
+            m_result.reserve(qsizetype(count));
+            m_captionTokens.reserve(count);
+        }
         int rowNumber = m_origin.firstRow - 1;
-        for (auto item : take<od::array>(v.get_array(), 0)) {
+        for (auto item : items) {
             ++rowNumber;
+            if ((rowNumber & (RowsPerTick - 1)) == 0)
+                tick();
             od::value row = take<od::value>(std::move(item), '[');
             if (m_rowError)
                 walk(row, 3, nullptr);
@@ -482,8 +528,9 @@ private:
     const char *m_begin;
     const char *m_end;
     const Origin &m_origin;
+    const Progress &m_progress;
+    const bool m_countRows;
     od::document *m_doc = nullptr;
-    qsizetype m_lines = 0;
 
     Checked m_format, m_version, m_columns, m_rows;
     std::optional<QString> m_rowError;
@@ -508,7 +555,6 @@ void decodeCaptions(QList<ProgramRow> &rows, const char *begin, const std::vecto
 void Reader::check(od::document &doc)
 {
     m_doc = &doc;
-    m_lines = lineBreaks(m_begin, m_end);
     const od::json_type type = take<od::json_type>(doc.type(), 0);
     if (type != od::json_type::object) {
         if (type == od::json_type::array) {
@@ -604,8 +650,33 @@ JsonFault firstPassFault(error_code e, std::string_view bytes)
     return {nullptr, QStringLiteral("格式错误")};
 }
 
+QList<ProgramRow> readWhole(std::string_view json, qsizetype capacity, const Origin &origin,
+                            const Progress &progress, bool countRows)
+{
+    const char *const begin = json.data();
+    Reader reader(begin, begin + json.size(), origin, progress, countRows);
+    {
+        od::parser parser;
+        od::document doc;
+        // The parser's limit lies above ours, so that ours is met first.
+        error_code e = parser.allocate(json.size(), MaxDepth + 2);
+        if (!e)
+            e = parser.iterate(simdjson::padded_string_view(begin, json.size(), size_t(capacity))).get(doc);
+        if (e == simdjson::MEMALLOC)
+            throw std::bad_alloc();
+        if (e)
+            throw firstPassFault(e, json);
+        if (progress && !progress(WalkShare.first))
+            throw Cancelled{};
+        reader.check(doc);
+    }
+    if (progress && !progress(WalkShare.second))
+        throw Cancelled{};
+    return reader.rows();
+}
+
 QList<ProgramRow> readPadded(const char *data, qsizetype size, qsizetype capacity,
-                             const Origin &origin = Origin())
+                             const Origin &origin = Origin(), const Progress &progress = Progress())
 {
     const QByteArrayView all(data, size);
     const char *begin = data;
@@ -617,21 +688,13 @@ QList<ProgramRow> readPadded(const char *data, qsizetype size, qsizetype capacit
     const char *const end = data + size;
     const std::string_view json(begin, size_t(end - begin));
     try {
-        Reader reader(begin, end, origin);
-        {
-            od::parser parser;
-            od::document doc;
-            // The parser's limit lies above ours, so that ours is met first.
-            error_code e = parser.allocate(json.size(), MaxDepth + 2);
-            if (!e)
-                e = parser.iterate(simdjson::padded_string_view(begin, json.size(), size_t(capacity))).get(doc);
-            if (e == simdjson::MEMALLOC)
-                throw std::bad_alloc();
-            if (e)
-                throw firstPassFault(e, json);
-            reader.check(doc);
+        for (const bool countRows : {true, false}) {
+            try {
+                return readWhole(json, capacity, origin, progress, countRows);
+            } catch (const RowsUncounted &) {
+            }
         }
-        return reader.rows();
+        throw std::logic_error("a walk without the count never asks for one");
     } catch (const JsonFault &f) {
         if (!origin.wholeFile)
             throw AppError(QStringLiteral("第%1行不是一行指令（%2）").arg(origin.firstRow).arg(f.what));
@@ -642,19 +705,53 @@ QList<ProgramRow> readPadded(const char *data, qsizetype size, qsizetype capacit
     }
 }
 
+// A file whose parser's index would outgrow the file, read with the values
+// of the keys this version does not know left out (laterkeys): the rows if
+// that read them, nothing when the whole file is to be read as it is (also
+// for any fault, which that read then names in its usual words).
+std::optional<QList<ProgramRow>> readWithoutLaterKeys(const QByteArray &bytes, const Progress &progress)
+{
+    std::string_view json(bytes.constData(), size_t(bytes.size()));
+    if (QByteArrayView(bytes).startsWith("\xEF\xBB\xBF"))
+        json.remove_prefix(3);
+    if (!laterkeys::denseEnoughToSkim(json))
+        return std::nullopt;
+    constexpr double SkimShare = 0.5;
+    bool cancelled = false;
+    const std::optional<QByteArray> kept = laterkeys::withoutLaterKeys(json, progress, SkimShare, cancelled);
+    if (cancelled)
+        throw Cancelled{};
+    if (!kept)
+        return std::nullopt;
+    const Progress rest = [&progress](double done) { return progress(SkimShare + (1 - SkimShare) * done); };
+    try {
+        return readPadded(kept->constData(), kept->size(), kept->capacity(), Origin(), progress ? rest : Progress());
+    } catch (const AppError &) {
+        return std::nullopt;
+    }
+}
+
 } // namespace
 
-QList<ProgramRow> read(const QByteArray &bytes)
+std::optional<QList<ProgramRow>> read(const QByteArray &bytes, const Progress &progress)
 {
     if (isBlank(bytes))
         throw AppError(QStringLiteral("文件是空的"));
-    if (bytes.capacity() - bytes.size() >= ReadPadding)
-        return readPadded(bytes.constData(), bytes.size(), bytes.capacity());
-    QByteArray padded(bytes.size() + ReadPadding, Qt::Uninitialized);
-    std::memcpy(padded.data(), bytes.constData(), size_t(bytes.size()));
-    padded.truncate(bytes.size()); // keeps the room past the end
-    return readPadded(padded.constData(), padded.size(), padded.capacity());
+    try {
+        if (std::optional<QList<ProgramRow>> rows = readWithoutLaterKeys(bytes, progress))
+            return rows;
+        if (bytes.capacity() - bytes.size() >= ReadPadding)
+            return readPadded(bytes.constData(), bytes.size(), bytes.capacity(), Origin(), progress);
+        QByteArray padded(bytes.size() + ReadPadding, Qt::Uninitialized);
+        std::memcpy(padded.data(), bytes.constData(), size_t(bytes.size()));
+        padded.truncate(bytes.size()); // keeps the room past the end
+        return readPadded(padded.constData(), padded.size(), padded.capacity(), Origin(), progress);
+    } catch (const Cancelled &) {
+        return std::nullopt;
+    }
 }
+
+QList<ProgramRow> read(const QByteArray &bytes) { return *read(bytes, Progress()); }
 
 ProgramRow readRowText(QByteArrayView rowJson, int rowNumber, const QString &where)
 {

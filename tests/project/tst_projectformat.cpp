@@ -139,6 +139,74 @@ private slots:
                  (QList<ProgramRow>{row(7, 1, "延时", std::nullopt, 1000, 0, 0)}));
     }
 
+    // The list of rows takes room for the rows the file holds and no more,
+    // whatever the lines or the size of the file might suggest: a guess
+    // could ask memory for rows the file never had (on Windows memory is
+    // committed when it is reserved).
+    void rowsTakeTheRoomTheyNeed_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("count");
+        const QByteArray rowText = "[7, 1, \"延时\", null, 1000, 0, 0]";
+        const QByteArray head = "{\"format\": \"bvx\", \"version\": 1, \"columns\": " + kColumns;
+        const QByteArray breaks(1 << 21, '\n');
+        QTest::newRow("line breaks between the rows")
+            << QByteArray(head + ", \"rows\": [" + rowText + breaks + "]}") << 1;
+        QTest::newRow("line breaks in a later version's key")
+            << QByteArray(head + ", \"rows\": [" + rowText + "], \"notes\": [" + breaks + "]}") << 1;
+        QList<ProgramRow> written;
+        for (int i = 0; i < 1000; ++i)
+            written << row(7, 1, QStringLiteral("延时%1").arg(i), std::nullopt, i, 0, 0);
+        QTest::newRow("as the editor writes") << ProjectFile::write(written) << 1000;
+    }
+    void rowsTakeTheRoomTheyNeed()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, count);
+        const QList<ProgramRow> rows = ProjectFile::read(bytes);
+        QCOMPARE(rows.size(), count);
+        QVERIFY2(rows.capacity() <= count + 8, qPrintable(QString::number(rows.capacity())));
+    }
+
+    // A large file whose later version's key holds a great many values is
+    // read without handing those values to the parser: its rows the same,
+    // and every fault in those values still refused as invalid JSON.
+    void largeLaterKeyIsCheckedAsStrictly_data()
+    {
+        QTest::addColumn<QByteArray>("last"); // the key's last value, after 1.2 MB of zeros
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("a zero") << QByteArray("0") << true;
+        QTest::newRow("texts, literals, nesting, fractions")
+            << QByteArray("{\"a\": [\"\\u00e9\\n\", true, false, null, -0.5, [[]], {}]}") << true;
+        QTest::newRow("an exponent, left to the parser") << QByteArray("1e999") << false;
+        QTest::newRow("a leading zero") << QByteArray("01") << false;
+        QTest::newRow("a comma before the end") << QByteArray("0,") << false;
+        QTest::newRow("a literal cut short") << QByteArray("tru") << false;
+        QTest::newRow("a bad escape") << QByteArray("\"\\x\"") << false;
+        QTest::newRow("a raw control character") << QByteArray("\"\t\"") << false;
+        QTest::newRow("not UTF-8") << QByteArray("\"\xC3\"") << false;
+        QTest::newRow("a missing colon") << QByteArray("{\"a\" 1}") << false;
+        QTest::newRow("a missing comma") << QByteArray("[0 0]") << false;
+        QTest::newRow("a bracket for a brace") << QByteArray("{\"a\": 1]") << false;
+        QTest::newRow("1024 levels") << QByteArray(1022, '[') + QByteArray(1022, ']') << true;
+        QTest::newRow("1025 levels") << QByteArray(1023, '[') + QByteArray(1023, ']') << false;
+    }
+    void largeLaterKeyIsCheckedAsStrictly()
+    {
+        QFETCH(QByteArray, last);
+        QFETCH(bool, accepted);
+        const QByteArray rowText = "[7, 1, \"延时\", null, 1000, 0, 0]";
+        const QByteArray bytes = "{\"format\": \"bvx\", \"version\": 1, \"columns\": " + kColumns
+            + ", \"later\": [" + QByteArray("0,").repeated(600 * 1024) + last + "], \"rows\": [" + rowText + "]}";
+        const QString refusal = refusalOf(bytes);
+        if (accepted) {
+            QCOMPARE(refusal, QString());
+            QCOMPARE(ProjectFile::read(bytes), (QList<ProgramRow>{row(7, 1, "延时", std::nullopt, 1000, 0, 0)}));
+        } else {
+            QVERIFY2(refusal.startsWith(QStringLiteral("文件内容不是有效的 JSON（文件第1行：")), qPrintable(refusal));
+        }
+    }
+
     // A U+FEFF written as it is (not escaped) by another program is a
     // character of the caption, at its start and after an escape too.
     void rawZeroWidthNoBreakSpaceIsKept()

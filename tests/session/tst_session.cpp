@@ -6,6 +6,7 @@
 #include "app/Startup.h"
 #include "calc/Calc.h"
 #include "core/editing/Prompts.h"
+#include "core/format/ProjectFile.h"
 #include "core/record/Kinds.h"
 #include "mainwindow/Grid.h"
 #include "mainwindow/GridModel.h"
@@ -19,6 +20,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
@@ -140,6 +142,58 @@ class TestSession : public QObject
 
 private slots:
     void initTestCase() { initialiseApplication(); }
+
+    // An open that shows its progress: cancelled, it leaves the rows, their
+    // history and the file's name as they were; left to run, it opens.
+    void longOpenShowsProgressAndCanBeCancelled_data()
+    {
+        QTest::addColumn<bool>("cancel");
+        QTest::newRow("cancelled") << true;
+        QTest::newRow("left to run") << false;
+    }
+    void longOpenShowsProgressAndCanBeCancelled()
+    {
+        QFETCH(bool, cancel);
+        Session s;
+        const QString first = s.scratch.filePath(QStringLiteral("first.bvx"));
+        QVERIFY(saveProjectFile(&s.main, s.table, first));
+        s.main.openProject(first);
+        QVERIFY(s.command(EndLoop));
+        const QList<ProgramRow> before = s.table.rows();
+        const std::size_t steps = s.main.flow().history().stepCount();
+
+        constexpr int Opened = 200000;
+        QList<ProgramRow> rows;
+        for (int i = 0; i < Opened; ++i)
+            rows << row(Delay, 0, QStringLiteral("[延时=%1ms]").arg(i), i);
+        const QString big = s.scratch.filePath(QStringLiteral("big.bvx"));
+        QFile file(big);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write(ProjectFile::write(rows)) > 0);
+        file.close();
+
+        s.main.setProgressAfter(std::chrono::milliseconds(0));
+        QString shown;
+        onNextModal([&](QWidget *modal) {
+            shown = modal->objectName() + QLatin1Char('/') + modal->windowTitle();
+            if (cancel)
+                QTest::mouseClick(modal->findChild<QPushButton *>(QStringLiteral("btn_NO")), Qt::LeftButton);
+        });
+        s.main.openProject(big);
+        QCOMPARE(shown, QString("ProgressFrm/提示"));
+        QVERIFY(!QApplication::activeModalWidget());
+        if (cancel) {
+            QCOMPARE(s.table.rows(), before);
+            QCOMPARE(s.main.flow().history().stepCount(), steps);
+            QCOMPARE(s.main.document().fileName(), first);
+            s.main.flow().Undo(); // the row added before the open
+            QCOMPARE(s.table.RecordCount(), before.size() - 1);
+        } else {
+            QCOMPARE(s.table.RecordCount(), Opened);
+            QCOMPARE(s.table.row(Opened - 1), rows.last());
+            QCOMPARE(s.main.document().fileName(), big);
+        }
+    }
 
     void wholeSession()
     {
