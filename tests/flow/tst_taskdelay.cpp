@@ -2,6 +2,7 @@
 #include "dialogs/flow/Delay.h"
 #include "dialogs/flow/Task.h"
 #include "support/ModalDriver.h"
+#include "widgets/UiFont.h"
 
 #include <QFontDatabase>
 #include <QGroupBox>
@@ -28,18 +29,22 @@ private slots:
         QCOMPARE(d.size(), QSize(306, 268));
         QCOMPARE(d.minimumSize(), d.maximumSize()); // fixed border
         QVERIFY(!(d.windowFlags() & Qt::WindowMinMaxButtonsHint));
-        // Tahoma where it is installed, and only faces that are, one of them writing Chinese.
+        // Tahoma where it is installed, and only faces that are, one of them
+        // writing Chinese. Windows has its three of its own; Wine, which runs
+        // the Windows tests, has none of them.
         const QStringList asked = d.font().families();
         const QStringList installed = QFontDatabase::families();
-        QVERIFY(!asked.isEmpty());
+        QCOMPARE(asked, uiFontFamilies());
+#ifndef Q_OS_WIN
         for (const QString &family : asked)
             QVERIFY2(installed.contains(family, Qt::CaseInsensitive), qPrintable(family));
-        if (installed.contains(QStringLiteral("Tahoma"), Qt::CaseInsensitive))
-            QCOMPARE(asked.first(), QString("Tahoma"));
         if (!QFontDatabase::families(QFontDatabase::SimplifiedChinese).isEmpty())
             QVERIFY(std::any_of(asked.cbegin(), asked.cend(), [](const QString &family) {
                 return QFontDatabase::writingSystems(family).contains(QFontDatabase::SimplifiedChinese);
             }));
+#endif
+        if (installed.contains(QStringLiteral("Tahoma"), Qt::CaseInsensitive))
+            QCOMPARE(asked.first(), QString("Tahoma"));
         QCOMPARE(d.font().pointSize(), 8);
         QCOMPARE(d.grp_Var->layout()->itemAt(0)->widget(), d.Btn_OK); // OK on the left
         QCOMPARE(d.grp_Var->layout()->itemAt(1)->widget(), d.btn_NO);
