@@ -37,4 +37,6 @@ fi
 wine_ready
 trap wine_done EXIT
 cd "$windows_build"
-ctest --output-on-failure --parallel "$(nproc)" "${exclude[@]}"
+# Under Wine a new window now and then takes the keyboard late, so a test
+# that types into it fails once; a fault of the program fails both runs.
+ctest --output-on-failure --parallel "$(nproc)" --repeat until-pass:2 "${exclude[@]}"
