@@ -1,129 +1,107 @@
 #include "core/analysis/AxisDrives.h"
 
 #include <algorithm>
-#include <map>
-#include <QElapsedTimer>
-#include <cstdio>
+#include <cstring>
 
 namespace {
 
-// Of the spans added so far, those that can be the longest-running one
-// beginning up to some time: by their beginning, their ends growing too (a
-// span that begins no earlier than another and ends no later is never the
-// answer, nor is one that ends as late and comes later in time order).
-// The look-ups and additions of a task come in time order: each goes on
-// from where the one before stopped, and searches the tree only when that
-// is more than a few steps away.
-class Staircase
+// The spans' order in time (a tie: the one added first), by a count of the
+// spans beginning at each time: tasks that repeat each other begin their
+// motions at the same few times, so there are far fewer times than spans.
+class TimeOrder
 {
 public:
-    struct Step
-    {
-        double end;
-        int index;
-        int task;
-    };
+    TimeOrder() : m_slots(64, Empty) {}
 
-    // Before a task's look-ups or additions, which start from the first step.
-    void restart() { m_cursor = m_steps.begin(); }
-
-    // The one that runs longest of those beginning at `time` or before (or
-    // only before it), the first in time order on a tie; nullptr for none.
-    const Step *longestUpTo(double time, bool including)
+    // The number of the time (0 for the first one met, and so on).
+    int number(double time)
     {
-        const auto after = seek(time, including);
-        return after == m_steps.begin() ? nullptr : &std::prev(after)->second;
-    }
-
-    void add(double begin, const Step &s)
-    {
-        auto next = seek(begin, true);
-        if (next != m_steps.begin() && !(std::prev(next)->first < begin)) {
-            // One begins at the same time: the longer one stays, of two as
-            // long the earlier task's.
-            Step &same = std::prev(next)->second;
-            if (same.end > s.end || (same.end == s.end && same.task < s.task))
-                return;
-            same = s;
-        } else {
-            if (next != m_steps.begin() && std::prev(next)->second.end >= s.end)
-                return; // one that began earlier runs as long
-            m_steps.emplace_hint(next, begin, s);
+        const double t = time == 0 ? 0.0 : time; // -0 and 0 are one time
+        quint64 bits;
+        std::memcpy(&bits, &t, sizeof bits);
+        for (std::size_t i = slot(bits);; i = (i + 1) & (m_slots.size() - 1)) {
+            const int at = m_slots[i];
+            if (at == Empty) {
+                m_slots[i] = int(m_times.size());
+                m_times.push_back(t);
+                if (m_times.size() * 2 > m_slots.size())
+                    grow();
+                return int(m_times.size()) - 1;
+            }
+            if (m_times[std::size_t(at)] == t)
+                return at;
         }
-        while (next != m_steps.end() && next->second.end <= s.end)
-            next = m_steps.erase(next); // begins later and ends no later
-        m_cursor = next;
     }
+
+    const std::vector<double> &times() const { return m_times; }
 
 private:
-    using Steps = std::map<double, Step>;
-
-    // The first step beginning after `time` (or at it, not including it).
-    Steps::iterator seek(double time, bool including)
+    static constexpr int Empty = -1;
+    std::size_t slot(quint64 bits) const
     {
-        const auto beyond = [&](Steps::iterator i) {
-            return i == m_steps.end() || (including ? time < i->first : !(i->first < time));
-        };
-        for (int steps = 0; !beyond(m_cursor); ++m_cursor)
-            if (++steps > 4) {
-                m_cursor = including ? m_steps.upper_bound(time) : m_steps.lower_bound(time);
-                break;
-            }
-        return m_cursor;
+        return std::size_t((bits * 0x9E3779B97F4A7C15u) >> 40) & (m_slots.size() - 1);
+    }
+    void grow()
+    {
+        m_slots.assign(m_slots.size() * 2, Empty);
+        for (std::size_t n = 0; n < m_times.size(); ++n) {
+            quint64 bits;
+            std::memcpy(&bits, &m_times[n], sizeof bits);
+            std::size_t i = slot(bits);
+            while (m_slots[i] != Empty)
+                i = (i + 1) & (m_slots.size() - 1);
+            m_slots[i] = int(n);
+        }
     }
 
-    Steps m_steps;
-    Steps::iterator m_cursor = m_steps.end();
+    std::vector<int> m_slots;
+    std::vector<double> m_times;
 };
 
 } // namespace
 
-std::vector<int> AxisDrives::rivals(const std::vector<Span> &spans) const
+std::vector<int> AxisDrives::rivals(const Spans &spans) const
 {
-    // In time order (a tie: the earlier task first) the spans before one are
-    // those of earlier tasks beginning at its time or before, and those of
-    // later tasks beginning before it: one pass over the tasks forwards and
-    // one backwards, each keeping the longest-running of the tasks seen.
+    // The spans in time order: counted per time, the times put in order.
     const std::size_t n = spans.size();
-    std::vector<int> rival(n, -1);
-    const auto taskEnd = [&](std::size_t i) {
-        while (i < n && spans[i].task == spans[i - 1].task)
-            ++i;
-        return i;
-    };
-    Staircase earlier;
-    for (std::size_t from = 0; from < n;) {
-        const std::size_t to = taskEnd(from + 1);
-        earlier.restart();
-        for (std::size_t k = from; k < to; ++k)
-            if (const Staircase::Step *s = earlier.longestUpTo(spans[k].begin, true))
-                rival[k] = s->index;
-        earlier.restart();
-        for (std::size_t k = from; k < to; ++k)
-            earlier.add(spans[k].begin, {spans[k].end, int(k), spans[k].task});
-        from = to;
+    TimeOrder times;
+    std::vector<int> order(n); // first: each span's time's number
+    for (std::size_t k = 0; k < n; ++k)
+        order[k] = times.number(spans[k].begin);
+    const std::size_t count = times.times().size();
+    std::vector<int> byTime(count);
+    for (std::size_t i = 0; i < count; ++i)
+        byTime[i] = int(i);
+    std::sort(byTime.begin(), byTime.end(),
+              [&](int a, int b) { return times.times()[std::size_t(a)] < times.times()[std::size_t(b)]; });
+    std::vector<std::size_t> from(count + 1, 0); // where each time's spans go, by number
+    for (std::size_t k = 0; k < n; ++k)
+        ++from[std::size_t(order[k])];
+    std::size_t at = 0;
+    for (int number : byTime) {
+        const std::size_t spansThen = from[std::size_t(number)];
+        from[std::size_t(number)] = at;
+        at += spansThen;
     }
-    Staircase later;
-    for (std::size_t to = n; to > 0;) {
-        std::size_t from = to - 1;
-        while (from > 0 && spans[from - 1].task == spans[to - 1].task)
-            --from;
-        later.restart();
-        for (std::size_t k = from; k < to; ++k) {
-            const Staircase::Step *s = later.longestUpTo(spans[k].begin, false);
-            // Of two as long, the one beginning first (on the same time the
-            // earlier task's, which the forward pass found).
-            if (s && (rival[k] < 0 || s->end > spans[std::size_t(rival[k])].end
-                      || (s->end == spans[std::size_t(rival[k])].end
-                          && spans[std::size_t(s->index)].begin < spans[std::size_t(rival[k])].begin)))
-                rival[k] = s->index;
-            if (rival[k] >= 0 && !(spans[std::size_t(rival[k])].end > spans[k].begin))
-                rival[k] = -1; // over before this one begins
+    std::vector<int> rival(order); // for now: each span's time's number
+    for (std::size_t k = 0; k < n; ++k)
+        order[from[std::size_t(rival[k])]++] = int(k);
+
+    // A sweep in that order, keeping the two that reach furthest from two tasks.
+    int furthest = -1; // of all tasks
+    int other = -1;    // of the tasks other than furthest's
+    const auto span = [&](int k) -> const Span & { return spans[std::size_t(k)]; };
+    for (const int k : order) {
+        const Span &d = span(k);
+        const int r = furthest >= 0 && span(furthest).task != d.task ? furthest : other;
+        rival[std::size_t(k)] = r >= 0 && span(r).end > d.begin ? r : -1;
+        if (furthest < 0 || d.end > span(furthest).end) {
+            if (furthest >= 0 && span(furthest).task != d.task)
+                other = furthest;
+            furthest = k;
+        } else if (d.task != span(furthest).task && (other < 0 || d.end > span(other).end)) {
+            other = k;
         }
-        later.restart();
-        for (std::size_t k = from; k < to; ++k)
-            later.add(spans[k].begin, {spans[k].end, int(k), spans[k].task});
-        to = from;
     }
     return rival;
 }
@@ -136,17 +114,22 @@ std::vector<Finding> AxisDrives::shared(int tasks, std::vector<quint8> &reported
     const std::size_t axes = m_spans.size();
     std::vector<std::vector<int>> rival(axes);
     std::vector<std::size_t> at(axes, 0);
-    QElapsedTimer c; c.start();
     for (std::size_t a = 0; a < axes; ++a) {
-        const std::vector<Span> &spans = m_spans[a];
-        const bool oneTask = std::all_of(spans.begin(), spans.end(),
-                                         [&](const Span &s) { return s.task == spans.front().task; });
+        const Spans &spans = m_spans[a];
+        bool oneTask = true;
+        for (std::size_t k = 1; k < spans.size() && oneTask; ++k)
+            oneTask = spans[k].task == spans[0].task;
         if (oneTask)
             at[a] = spans.size(); // one task alone drives it
         else
             rival[a] = rivals(spans);
     }
-    std::fprintf(stderr, "rivals %.2f\n", c.nsecsElapsed()/1e6); c.restart();
+    // Room for a finding on every row that has a span, given by the system
+    // only as it is written.
+    std::size_t total = 0;
+    for (const Spans &onAxis : m_spans)
+        total += onAxis.size();
+    found.reserve(std::min(total, reported.size()));
     // Task by task (so row after row), each axis in turn, each span in time
     // order: a row's first span that shares its axis gives its finding.
     std::vector<Finding> ofTask;
@@ -159,7 +142,7 @@ std::vector<Finding> AxisDrives::shared(int tasks, std::vector<quint8> &reported
             break;
         ofTask.clear();
         for (std::size_t a = 0; a < axes; ++a) {
-            const std::vector<Span> &spans = m_spans[a];
+            const Spans &spans = m_spans[a];
             for (; at[a] < spans.size() && spans[at[a]].task == task; ++at[a]) {
                 const int other = rival[a][at[a]];
                 if (other < 0)
@@ -176,6 +159,5 @@ std::vector<Finding> AxisDrives::shared(int tasks, std::vector<quint8> &reported
         std::sort(ofTask.begin(), ofTask.end(), [](const Finding &x, const Finding &y) { return x.row < y.row; });
         found.insert(found.end(), ofTask.begin(), ofTask.end());
     }
-    std::fprintf(stderr, "emit %.2f\n", c.nsecsElapsed()/1e6);
     return found;
 }

@@ -2,6 +2,7 @@
 
 #include "core/analysis/ProgramWalk.h"
 
+#include <memory>
 #include <vector>
 
 // When each task drives each axis, and where two tasks drive one axis at the
@@ -20,8 +21,8 @@ public:
     {
         if (!(end > begin))
             return;
-        std::vector<Span> &spans = m_spans[std::size_t(axis)];
-        if (!spans.empty() && spans.back().task == task && spans.back().end >= begin) {
+        Spans &spans = m_spans[std::size_t(axis)];
+        if (spans.size() > 0 && spans.back().task == task && spans.back().end >= begin) {
             spans.back().end = std::max(spans.back().end, end);
             return;
         }
@@ -44,9 +45,32 @@ private:
         int row;
         int task;
     };
+    // An axis's spans in blocks that stay where they are: a long list grows
+    // without copying itself (and touching twice the memory) on the way.
+    class Spans
+    {
+    public:
+        std::size_t size() const { return m_size; }
+        const Span &operator[](std::size_t i) const { return m_blocks[i >> BlockBits][i & (Block - 1)]; }
+        Span &back() { return m_blocks[(m_size - 1) >> BlockBits][(m_size - 1) & (Block - 1)]; }
+        void push_back(const Span &s)
+        {
+            if ((m_size & (Block - 1)) == 0)
+                m_blocks.emplace_back(new Span[Block]);
+            m_blocks.back()[m_size & (Block - 1)] = s;
+            ++m_size;
+        }
+
+    private:
+        static constexpr std::size_t BlockBits = 12;
+        static constexpr std::size_t Block = std::size_t(1) << BlockBits;
+        std::vector<std::unique_ptr<Span[]>> m_blocks;
+        std::size_t m_size = 0;
+    };
+
     // For each span of the axis, the span it shares the axis with (an index,
     // -1 for none).
-    std::vector<int> rivals(const std::vector<Span> &spans) const;
+    std::vector<int> rivals(const Spans &spans) const;
 
-    std::vector<std::vector<Span>> m_spans; // per axis, task after task
+    std::vector<Spans> m_spans; // per axis, task after task
 };
