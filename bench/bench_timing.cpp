@@ -27,9 +27,11 @@ double walkMs(const ProgramTable &t)
     return bench::medianMs(Runs, [&] { sink = sink + followProgram(t, options).findings.size(); });
 }
 
+// As the 运行时间 window times the program after each change: into the
+// result it keeps, whose memory is used again.
 double timingMs(const ProgramTable &t, TimingResult *kept)
 {
-    return bench::medianMs(Runs, [&] { *kept = timeProgram(t); });
+    return bench::medianMs(Runs, [&] { timeProgram(t, {}, *kept); });
 }
 
 } // namespace

@@ -165,7 +165,7 @@ QString TRunTimeFrm::taskText(const TaskTiming &task, int index)
 
 void TRunTimeFrm::refresh()
 {
-    m_timing = timeProgram(m_table, m_assumptions);
+    timeProgram(m_table, m_assumptions, m_timing); // its memory used again
     const int chosen = std::max(0, cbb_Task->currentIndex());
     {
         const QSignalBlocker quiet(cbb_Task);

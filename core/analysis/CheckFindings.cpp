@@ -152,13 +152,13 @@ QString waitsForever(const Finding &f, const ProgramRow &r)
 std::vector<Finding> checkProgram(const ProgramTable &table, const TimingAssumptions &assumptions)
 {
     PassResult walk;
-    const TimingResult timed = timeProgram(table, assumptions, &walk);
-    if (timed.findings.empty())
+    const std::vector<Finding> timed = timingFindings(table, assumptions, &walk);
+    if (timed.empty())
         return std::move(walk.findings);
     std::vector<Finding> all;
-    all.reserve(walk.findings.size() + timed.findings.size());
-    std::merge(walk.findings.begin(), walk.findings.end(), timed.findings.begin(), timed.findings.end(),
-               std::back_inserter(all), [](const Finding &a, const Finding &b) { return a.row < b.row; });
+    all.reserve(walk.findings.size() + timed.size());
+    std::merge(walk.findings.begin(), walk.findings.end(), timed.begin(), timed.end(), std::back_inserter(all),
+               [](const Finding &a, const Finding &b) { return a.row < b.row; });
     return all;
 }
 

@@ -4,6 +4,8 @@
 
 #include <QtGlobal>
 
+#include <array>
+
 // How an axis (or an interpolation group along its path) gets from one
 // standstill to the next, or from one speed to another, in the controller's
 // units: pulses, pulses/s, pulses/s².
@@ -42,3 +44,22 @@ Profile speedChange(double v0, double v1, double a, double d);
 // negative radius, 2π less that; a half circle for a radius of half the
 // chord); 0 for an arc that cannot exist.
 double arcLength(PlanePoint start, PlanePoint end, qint64 signedRadius);
+
+// arcLength for a program's arcs, each chord and radius worked out once
+// while it stays in a small table: a loop's arcs run again and again, and
+// tasks repeat each other's.
+class ArcLengths
+{
+public:
+    double operator()(PlanePoint start, PlanePoint end, qint64 signedRadius);
+
+private:
+    struct Known
+    {
+        qint64 dx = 0;
+        qint64 dy = 0;
+        qint64 radius = 0;
+        double length = -1; // below 0: none yet
+    };
+    std::array<Known, 256> m_known;
+};

@@ -1,5 +1,6 @@
 #include "core/analysis/ProgramWalk.h"
 
+#include "core/analysis/FindingList.h"
 #include "core/analysis/Positions.h"
 
 #include "core/record/Kinds.h"
@@ -28,22 +29,6 @@ FindingCode outsideFinding(Holds holds)
 }
 
 bool isAxis(qint64 value) { return offers::Axes.offers(value); }
-
-// Both lists in row order: `later` merged into `into`, after its findings
-// of the same row. From the back, in place, so the cost is what moves.
-void mergeInOrder(std::vector<Finding> &into, const std::vector<Finding> &later)
-{
-    std::size_t i = into.size();
-    std::size_t j = later.size();
-    into.resize(i + j);
-    std::size_t k = into.size();
-    while (j > 0) {
-        if (i > 0 && into[i - 1].row > later[j - 1].row)
-            into[--k] = into[--i];
-        else
-            into[--k] = later[--j];
-    }
-}
 
 struct Group
 {
@@ -126,13 +111,10 @@ public:
 
 private:
     bool firstVisit() const { return m_repeating == 0; }
-    // Rows are first seen in order, so most findings come in row order; the
-    // few that a loop's later run or a task's end gives for an earlier row
-    // wait aside and are merged in once (no sort of the whole list).
+    // Rows are first seen in order, so most findings come in row order.
     void addFinding(int row, FindingCode code, int other = -1, qint64 x = 0, qint64 y = 0)
     {
-        std::vector<Finding> &all = m_result.findings;
-        (all.empty() || all.back().row <= row ? all : m_aside).push_back({row, code, other, x, y});
+        m_findings.add({row, code, other, x, y});
     }
     void addOnce(int row, quint8 bit, FindingCode code, qint64 x = 0, qint64 y = 0)
     {
@@ -183,7 +165,7 @@ private:
 
     const ProgramTable &m_table;
     const PassOptions &m_options;
-    std::vector<Finding> m_aside; // findings for rows before the last one found, in the order found
+    FindingList m_findings;
     qint64 m_stamp = 0;
     qint64 m_assignments = 0; // group assignments that changed a group, so far
     PassResult m_result;
@@ -212,7 +194,7 @@ void Pass::closeTask()
     // be in the next task), so every loop left open here is seen once.
     // The heads still open, merged in from the back: each level's list is
     // in row order, and so is every finding of the task but those aside.
-    std::vector<Finding> &all = m_result.findings;
+    std::vector<Finding> &all = m_findings.inOrder();
     std::size_t from = all.size();
     std::array<std::size_t, Levels> left{};
     std::size_t count = 0;
@@ -491,7 +473,7 @@ PassResult Pass::run()
     const int n = m_table.RecordCount();
     // Room for a finding a row, which the system gives only as it is
     // written: a long list grows without copying itself over and over.
-    m_result.findings.reserve(std::size_t(n));
+    m_findings.reserve(std::size_t(n));
     if (n > 0 && m_table.row(0).CmdID != Task)
         startTask(0, false);
     qint64 steps = 0;
@@ -553,9 +535,7 @@ PassResult Pass::run()
     if (!m_result.stopped)
         closeTask();
     // A loop's later runs may add findings for its earlier rows.
-    std::stable_sort(m_aside.begin(), m_aside.end(),
-                     [](const Finding &a, const Finding &b) { return a.row < b.row; });
-    mergeInOrder(m_result.findings, m_aside);
+    m_result.findings = m_findings.take();
     if (m_result.findings.size() < m_result.findings.capacity() / 2)
         m_result.findings.shrink_to_fit(); // the window keeps the list
 

@@ -3,6 +3,7 @@
 #include "core/analysis/ArcGeometry.h"
 #include "core/record/Kinds.h"
 
+#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -48,6 +49,12 @@ struct Finding
     qint64 x = 0;
     qint64 y = 0;
 };
+
+// A time as a finding holds it: microseconds, -1 for one that never comes.
+inline qint64 findingMicros(double seconds)
+{
+    return std::isfinite(seconds) ? qint64(std::llround(seconds * 1e6)) : -1;
+}
 
 // One interpolated move as the pass follows it.
 struct PathSegment

@@ -1,5 +1,7 @@
 #include "core/analysis/Timing.h"
 
+#include "core/analysis/AxisDrives.h"
+#include "core/analysis/FindingList.h"
 #include "core/table/ProgramTable.h"
 
 #include <algorithm>
@@ -11,9 +13,6 @@ constexpr std::size_t AxisCount = offers::Axes.size();
 constexpr std::size_t GroupCount = offers::ListedGroups;
 
 bool isAxis(qint64 v) { return offers::Axes.offers(v); }
-
-// A time as a finding holds it: microseconds, -1 for one that never comes.
-qint64 micros(double t) { return std::isfinite(t) ? qint64(std::llround(t * 1e6)) : -1; }
 
 // The last parameter command's values for an axis or a group.
 struct Rates
@@ -105,15 +104,6 @@ struct TaskClock
     }
 };
 
-// A span of time an axis is driven by a row of a task.
-struct Drive
-{
-    double begin;
-    double end;
-    int row;
-    int task;
-};
-
 bool isArcMove(int kind) { return kind >= CircleCWRel && kind <= CircleCCWAbs; }
 bool isAbsoluteMove(int kind) { return kind == LineAbs || kind == CircleCWAbs || kind == CircleCCWAbs; }
 
@@ -128,10 +118,20 @@ void grow(double &q, double before, qint64 runs)
 class Model : public PassObserver
 {
 public:
-    Model(const ProgramTable &table, const TimingAssumptions &assumptions)
-        : m_table(table), m_assume(assumptions), m_reported(std::size_t(table.RecordCount()), 0)
+    // Into `result`, using its memory again; with each row's times, or
+    // (withRows false, for the check) only the tasks and findings.
+    Model(const ProgramTable &table, const TimingAssumptions &assumptions, TimingResult &result, bool withRows)
+        : m_table(table), m_assume(assumptions), m_result(result),
+          m_rows(withRows ? &result.rows : nullptr), m_findings(std::move(result.findings)),
+          m_reported(std::size_t(table.RecordCount()), 0)
     {
-        m_result.rows.resize(std::size_t(table.RecordCount()));
+        // Every row is written when it first runs: no need to clear them.
+        if (m_rows)
+            m_rows->resize(std::size_t(table.RecordCount()));
+        else
+            m_result.rows.clear();
+        m_result.tasks.clear();
+        m_result.programTime = 0;
     }
 
     void taskStarted(int task, int firstRow) override;
@@ -139,10 +139,12 @@ public:
     void loopRepeats(int headRow) override;
     void loopEnded(int headRow, qint64 runsLeftOut) override;
 
-    TimingResult finish();
+    // After the pass (cut short by a limit: `stopped`).
+    void finish(bool stopped);
 
 private:
-    void closeTask();
+    // The task ends before `endRow`.
+    void closeTask(int endRow);
     bool lastOfTask(int row) const
     {
         return row + 1 >= m_table.RecordCount() || m_table.row(row + 1).CmdID == Task;
@@ -155,7 +157,7 @@ private:
         if (seen & bit)
             return;
         seen |= bit;
-        m_result.findings.push_back({row, code, other, x, y});
+        m_findings.add({row, code, other, x, y});
     }
     // The task waits until `until`; a wait that never ends holds it for ever.
     void waitUntil(int row, double until, RowTiming &t)
@@ -173,34 +175,25 @@ private:
     // A motion of these axes by `row`.
     void startMotion(int row, const int *axes, int count, const Profile &p, bool interpolated,
                      RowTiming &t);
-    // A span of time a row of this task drives the axis. Motions of a task
-    // that follow each other without a pause make one span, named by the
-    // first: fewer spans to sort.
-    void drive(int axis, double begin, double end, int row)
-    {
-        if (!(end > begin))
-            return;
-        std::vector<Drive> &drives = m_drives[std::size_t(axis)];
-        if (!drives.empty() && drives.back().task == m_taskIndex && drives.back().end >= begin) {
-            drives.back().end = std::max(drives.back().end, end);
-            return;
-        }
-        drives.push_back({begin, end, row, m_taskIndex});
-    }
+    // A span of time a row of this task drives the axis.
+    void drive(int axis, double begin, double end, int row) { m_drives.drive(axis, begin, end, row, m_taskIndex); }
     void home(int row, const ProgramRow &r, const RowMotion &m, RowTiming &t);
     void changeSpeed(int row, const ProgramRow &r, RowTiming &t);
     void moveOneAxis(int row, const ProgramRow &r, const RowMotion &m, RowTiming &t);
     void moveGroup(int row, const ProgramRow &r, const RowMotion &m, RowTiming &t);
-    void findSharedAxes();
 
     const ProgramTable &m_table;
     const TimingAssumptions &m_assume;
-    TimingResult m_result;
+    TimingResult &m_result;
+    std::vector<RowTiming> *m_rows; // nullptr: no row's times kept
+    int m_lastRow = -1; // the last row run so far: rows first run in order
+    FindingList m_findings;
     std::vector<quint8> m_reported; // per row: the model's findings given
     TaskClock m_clock;
     TaskTiming m_task;
     int m_taskIndex = -1;
-    std::array<std::vector<Drive>, AxisCount> m_drives;
+    AxisDrives m_drives{AxisCount};
+    ArcLengths m_arcLengths;
     struct LoopStart
     {
         int headRow;
@@ -211,7 +204,7 @@ private:
 
 void Model::taskStarted(int task, int firstRow)
 {
-    closeTask();
+    closeTask(firstRow);
     m_taskIndex = task;
     m_task = TaskTiming{};
     m_task.firstRow = firstRow;
@@ -219,14 +212,10 @@ void Model::taskStarted(int task, int firstRow)
     m_loops.clear();
 }
 
-void Model::closeTask()
+void Model::closeTask(int end)
 {
     if (m_taskIndex < 0 || int(m_result.tasks.size()) > m_taskIndex)
         return;
-    const int n = m_table.RecordCount();
-    int end = m_task.firstRow + 1;
-    while (end < n && m_table.row(end).CmdID != Task)
-        ++end;
     m_task.endRow = end;
     m_task.repeats = m_table.row(end - 1).CmdID == Jump;
     double pass = m_clock.now;
@@ -234,7 +223,7 @@ void Model::closeTask()
         for (std::size_t i = 0; i < AxisCount; ++i) {
             const AxisClock &a = m_clock.axes[i];
             if (a.stillFrom > m_clock.now)
-                addOnce(end - 1, FindingCode::TaskEndsMoving, a.byRow, qint64(i), micros(a.stillFrom));
+                addOnce(end - 1, FindingCode::TaskEndsMoving, a.byRow, qint64(i), findingMicros(a.stillFrom));
             if (std::isfinite(a.stillFrom))
                 pass = std::max(pass, a.stillFrom);
         }
@@ -270,7 +259,7 @@ double Model::freeAt(int row, int axis, bool interpolated, RowTiming &t)
     t.assumptions |= AssumedQueued;
     const FindingCode code = a.byInterpolation == interpolated ? FindingCode::MotionWhileMoving
                                                                : FindingCode::MixedWhileMoving;
-    addOnce(row, code, a.byRow, axis, micros(a.stillFrom));
+    addOnce(row, code, a.byRow, axis, findingMicros(a.stillFrom));
     return a.stillFrom;
 }
 
@@ -372,7 +361,7 @@ void Model::moveGroup(int row, const ProgramRow &r, const RowMotion &m, RowTimin
     }
     double distance = 0;
     if (isArcMove(r.CmdID)) {
-        distance = arcLength(m.start, m.end, r.Value3);
+        distance = m_arcLengths(m.start, m.end, r.Value3);
         if (distance == 0)
             t.assumptions |= AssumedNoPath; // an arc that cannot exist
     } else {
@@ -399,13 +388,13 @@ void Model::moveGroup(int row, const ProgramRow &r, const RowMotion &m, RowTimin
 
 void Model::rowRun(int row, const ProgramRow &r, const RowMotion &m)
 {
-    RowTiming &out = m_result.rows[std::size_t(row)];
-    const bool first = std::isnan(out.start);
+    const bool first = row > m_lastRow;
+    m_lastRow = std::max(m_lastRow, row);
     RowTiming t;
     t.start = t.end = m_clock.now;
     if (!std::isfinite(m_clock.now)) { // after a wait that never ends
-        if (first)
-            out = t;
+        if (first && m_rows)
+            (*m_rows)[std::size_t(row)] = t;
         return;
     }
     switch (r.CmdID) {
@@ -466,6 +455,9 @@ void Model::rowRun(int row, const ProgramRow &r, const RowMotion &m)
     default: break; // task start, loops, axis groups, outputs: no time
     }
     // The row shows its first run, and every assumption any of its runs rests on.
+    if (!m_rows)
+        return;
+    RowTiming &out = (*m_rows)[std::size_t(row)];
     if (first)
         out = t;
     else
@@ -505,60 +497,59 @@ void Model::loopEnded(int headRow, qint64 runsLeftOut)
     m_loops.erase(std::next(it).base(), m_loops.end());
 }
 
-// Two tasks driving one axis at the same time: on the row whose drive
-// begins while another task's still runs. A sweep over each axis's drives
-// by their beginning, keeping the two that reach furthest from two tasks.
-void Model::findSharedAxes()
+void Model::finish(bool stopped)
 {
-    if (m_result.tasks.size() < 2)
-        return;
-    for (std::size_t axis = 0; axis < AxisCount; ++axis) {
-        std::vector<Drive> &drives = m_drives[axis];
-        const int firstTask = drives.empty() ? 0 : drives.front().task;
-        if (std::all_of(drives.begin(), drives.end(), [firstTask](const Drive &d) { return d.task == firstTask; }))
-            continue; // one task alone drives it
-        std::stable_sort(drives.begin(), drives.end(),
-                         [](const Drive &a, const Drive &b) { return a.begin < b.begin; });
-        const Drive *furthest = nullptr; // of all tasks
-        const Drive *other = nullptr;    // of the tasks other than furthest's
-        for (const Drive &d : drives) {
-            const Drive *rival = furthest && furthest->task != d.task ? furthest : other;
-            if (rival && rival->end > d.begin)
-                addOnce(d.row, FindingCode::AxisSharedByTasks, rival->row, qint64(axis), micros(d.begin));
-            if (!furthest || d.end > furthest->end) {
-                if (furthest && furthest->task != d.task)
-                    other = furthest;
-                furthest = &d;
-            } else if (d.task != furthest->task && (!other || d.end > other->end)) {
-                other = &d;
-            }
-        }
+    const int n = m_table.RecordCount();
+    int end = n;
+    if (stopped) { // the last task ends at the next task start all the same
+        end = m_task.firstRow + 1;
+        while (end < n && m_table.row(end).CmdID != Task)
+            ++end;
     }
-}
-
-TimingResult Model::finish()
-{
-    closeTask();
-    findSharedAxes();
+    closeTask(end);
+    if (m_rows) // rows a pass cut short never ran
+        std::fill(m_rows->begin() + (m_lastRow + 1), m_rows->end(), RowTiming{});
     for (const TaskTiming &t : m_result.tasks)
         m_result.programTime = std::max(m_result.programTime, t.passTime);
-    // A loop's second run and a task's end give findings after later rows.
-    const auto byRow = [](const Finding &a, const Finding &b) { return a.row < b.row; };
-    if (!std::is_sorted(m_result.findings.begin(), m_result.findings.end(), byRow))
-        std::stable_sort(m_result.findings.begin(), m_result.findings.end(), byRow);
-    return std::move(m_result);
+    // Two tasks driving one axis at the same time: found once every task has run.
+    const quint8 sharedBit = quint8(1u << (int(FindingCode::AxisSharedByTasks) - int(FindingCode::MotionWhileMoving)));
+    const std::vector<Finding> shared = m_drives.shared(int(m_result.tasks.size()), m_reported, sharedBit);
+    m_result.findings = m_findings.take();
+    mergeInOrder(m_result.findings, shared);
 }
 
-} // namespace
-
-TimingResult timeProgram(const ProgramTable &table, const TimingAssumptions &assumptions, PassResult *walk)
+void timeInto(const ProgramTable &table, const TimingAssumptions &assumptions, TimingResult &into, bool withRows,
+              PassResult *walk)
 {
-    Model model(table, assumptions);
+    Model model(table, assumptions, into, withRows);
     PassOptions options;
     options.repeatCap = CheckedRuns;
     options.observer = &model;
     PassResult pass = followProgram(table, options);
+    model.finish(pass.stopped);
     if (walk)
         *walk = std::move(pass);
-    return model.finish();
+}
+
+} // namespace
+
+void timeProgram(const ProgramTable &table, const TimingAssumptions &assumptions, TimingResult &into,
+                 PassResult *walk)
+{
+    timeInto(table, assumptions, into, true, walk);
+}
+
+TimingResult timeProgram(const ProgramTable &table, const TimingAssumptions &assumptions, PassResult *walk)
+{
+    TimingResult result;
+    timeInto(table, assumptions, result, true, walk);
+    return result;
+}
+
+std::vector<Finding> timingFindings(const ProgramTable &table, const TimingAssumptions &assumptions,
+                                    PassResult *walk)
+{
+    TimingResult result;
+    timeInto(table, assumptions, result, false, walk);
+    return std::move(result.findings);
 }

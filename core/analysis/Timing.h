@@ -106,3 +106,11 @@ constexpr bool isTimeFinding(FindingCode code) { return code >= FindingCode::Mot
 // `walk` if given, so the check needs one pass for both.
 TimingResult timeProgram(const ProgramTable &table, const TimingAssumptions &assumptions = {},
                          PassResult *walk = nullptr);
+// The same into `into`, whose memory is used again (a window that times the
+// program after each change keeps its result: a fresh one of tens of
+// megabytes each time costs the system's page faults).
+void timeProgram(const ProgramTable &table, const TimingAssumptions &assumptions, TimingResult &into,
+                 PassResult *walk = nullptr);
+// Only the findings of the same pass, for the check: no row's times kept.
+std::vector<Finding> timingFindings(const ProgramTable &table, const TimingAssumptions &assumptions = {},
+                                    PassResult *walk = nullptr);

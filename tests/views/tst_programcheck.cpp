@@ -308,6 +308,26 @@ void TestProgramCheck::timeFindings_data()
         << Program{R(Task), rates0, R(Loop, 0, 10), R(P_Rel, 0, 1000), R(Axis_Status, 0, 0), R(EndLoop, 0),
                    R(Task), R(Delay, 0, 3000), rates0, R(P_Rel, 0, 1000), R(Axis_Status, 0, 0)}
         << L({"10 AxisSharedByTasks ~4 0 3000000"});
+    // Tasks that start together: each later one meets the first, the longest
+    // of those that began before it (a tie in time: the earlier task first).
+    QTest::newRow("three tasks starting together on one axis")
+        << Program{R(Task), rates0, R(P_Rel, 0, 10000), R(Axis_Status, 0, 0), R(Task), rates0,
+                   R(P_Rel, 0, 10000), R(Axis_Status, 0, 0), R(Task), rates0, R(P_Rel, 0, 1000),
+                   R(Axis_Status, 0, 0)}
+        << L({"7 AxisSharedByTasks ~3 0 0", "11 AxisSharedByTasks ~3 0 0"});
+    QTest::newRow("the longest-running of the tasks still on the axis is named")
+        << Program{R(Task), rates0, R(P_Rel, 0, 1000), R(Axis_Status, 0, 0), R(Task), rates0,
+                   R(P_Rel, 0, 10000), R(Axis_Status, 0, 0), R(Task), R(Delay, 0, 300), rates0,
+                   R(P_Rel, 0, 1000), R(Axis_Status, 0, 0)}
+        << L({"7 AxisSharedByTasks ~3 0 0", "12 AxisSharedByTasks ~7 0 300000"});
+    QTest::newRow("a later task that began earlier is named")
+        << Program{R(Task), R(Delay, 0, 500), rates0, R(P_Rel, 0, 1000), R(Axis_Status, 0, 0), R(Task),
+                   rates0, R(P_Rel, 0, 10000), R(Axis_Status, 0, 0)}
+        << L({"4 AxisSharedByTasks ~8 0 500000"});
+    QTest::newRow("two tasks' lines on the same two axes: the first axis is named")
+        << Program{R(Task), line0(), lineRates, R(LineRel, 0, 10000, 0), R(LineStatus, 0), R(Task), line0(),
+                   lineRates, R(LineRel, 0, 10000, 0), R(LineStatus, 0)}
+        << L({"9 AxisSharedByTasks ~4 0 0"});
     QTest::newRow("a speed mode in one task, a move in another")
         << Program{R(Task), R(Params, 0, 1000, 1000, 0), R(V_Abs, 0, 100), R(Delay, 0, 2000),
                    R(V_Abs, 0, 0), R(Axis_Status, 0, 0), R(Task), R(Delay, 0, 1000), rates0,

@@ -1,0 +1,163 @@
+#include "core/analysis/AxisDrives.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// The spans' order in time (a tie: the one added first), by a count of the
+// spans beginning at each time: tasks that repeat each other begin their
+// motions at the same few times, so there are far fewer times than spans.
+class TimeOrder
+{
+public:
+    TimeOrder() : m_slots(64, Empty) {}
+
+    // The number of the time (0 for the first one met, and so on).
+    int number(double time)
+    {
+        const double t = time == 0 ? 0.0 : time; // -0 and 0 are one time
+        quint64 bits;
+        std::memcpy(&bits, &t, sizeof bits);
+        for (std::size_t i = slot(bits);; i = (i + 1) & (m_slots.size() - 1)) {
+            const int at = m_slots[i];
+            if (at == Empty) {
+                m_slots[i] = int(m_times.size());
+                m_times.push_back(t);
+                if (m_times.size() * 2 > m_slots.size())
+                    grow();
+                return int(m_times.size()) - 1;
+            }
+            if (m_times[std::size_t(at)] == t)
+                return at;
+        }
+    }
+
+    const std::vector<double> &times() const { return m_times; }
+
+private:
+    static constexpr int Empty = -1;
+    std::size_t slot(quint64 bits) const
+    {
+        return std::size_t((bits * 0x9E3779B97F4A7C15u) >> 40) & (m_slots.size() - 1);
+    }
+    void grow()
+    {
+        m_slots.assign(m_slots.size() * 2, Empty);
+        for (std::size_t n = 0; n < m_times.size(); ++n) {
+            quint64 bits;
+            std::memcpy(&bits, &m_times[n], sizeof bits);
+            std::size_t i = slot(bits);
+            while (m_slots[i] != Empty)
+                i = (i + 1) & (m_slots.size() - 1);
+            m_slots[i] = int(n);
+        }
+    }
+
+    std::vector<int> m_slots;
+    std::vector<double> m_times;
+};
+
+} // namespace
+
+std::vector<int> AxisDrives::rivals(const Spans &spans) const
+{
+    // The spans in time order: counted per time, the times put in order.
+    const std::size_t n = spans.size();
+    TimeOrder times;
+    std::vector<int> order(n); // first: each span's time's number
+    for (std::size_t k = 0; k < n; ++k)
+        order[k] = times.number(spans[k].begin);
+    const std::size_t count = times.times().size();
+    std::vector<int> byTime(count);
+    for (std::size_t i = 0; i < count; ++i)
+        byTime[i] = int(i);
+    std::sort(byTime.begin(), byTime.end(),
+              [&](int a, int b) { return times.times()[std::size_t(a)] < times.times()[std::size_t(b)]; });
+    std::vector<std::size_t> from(count + 1, 0); // where each time's spans go, by number
+    for (std::size_t k = 0; k < n; ++k)
+        ++from[std::size_t(order[k])];
+    std::size_t at = 0;
+    for (int number : byTime) {
+        const std::size_t spansThen = from[std::size_t(number)];
+        from[std::size_t(number)] = at;
+        at += spansThen;
+    }
+    std::vector<int> rival(order); // for now: each span's time's number
+    for (std::size_t k = 0; k < n; ++k)
+        order[from[std::size_t(rival[k])]++] = int(k);
+
+    // A sweep in that order, keeping the two that reach furthest from two tasks.
+    int furthest = -1; // of all tasks
+    int other = -1;    // of the tasks other than furthest's
+    const auto span = [&](int k) -> const Span & { return spans[std::size_t(k)]; };
+    for (const int k : order) {
+        const Span &d = span(k);
+        const int r = furthest >= 0 && span(furthest).task != d.task ? furthest : other;
+        rival[std::size_t(k)] = r >= 0 && span(r).end > d.begin ? r : -1;
+        if (furthest < 0 || d.end > span(furthest).end) {
+            if (furthest >= 0 && span(furthest).task != d.task)
+                other = furthest;
+            furthest = k;
+        } else if (d.task != span(furthest).task && (other < 0 || d.end > span(other).end)) {
+            other = k;
+        }
+    }
+    return rival;
+}
+
+std::vector<Finding> AxisDrives::shared(int tasks, std::vector<quint8> &reported, quint8 bit) const
+{
+    std::vector<Finding> found;
+    if (tasks < 2)
+        return found;
+    const std::size_t axes = m_spans.size();
+    std::vector<std::vector<int>> rival(axes);
+    std::vector<std::size_t> at(axes, 0);
+    for (std::size_t a = 0; a < axes; ++a) {
+        const Spans &spans = m_spans[a];
+        bool oneTask = true;
+        for (std::size_t k = 1; k < spans.size() && oneTask; ++k)
+            oneTask = spans[k].task == spans[0].task;
+        if (oneTask)
+            at[a] = spans.size(); // one task alone drives it
+        else
+            rival[a] = rivals(spans);
+    }
+    // Room for a finding on every row that has a span, given by the system
+    // only as it is written.
+    std::size_t total = 0;
+    for (const Spans &onAxis : m_spans)
+        total += onAxis.size();
+    found.reserve(std::min(total, reported.size()));
+    // Task by task (so row after row), each axis in turn, each span in time
+    // order: a row's first span that shares its axis gives its finding.
+    std::vector<Finding> ofTask;
+    for (;;) {
+        int task = -1;
+        for (std::size_t a = 0; a < axes; ++a)
+            if (at[a] < m_spans[a].size() && (task < 0 || m_spans[a][at[a]].task < task))
+                task = m_spans[a][at[a]].task;
+        if (task < 0)
+            break;
+        ofTask.clear();
+        for (std::size_t a = 0; a < axes; ++a) {
+            const Spans &spans = m_spans[a];
+            for (; at[a] < spans.size() && spans[at[a]].task == task; ++at[a]) {
+                const int other = rival[a][at[a]];
+                if (other < 0)
+                    continue;
+                const Span &s = spans[at[a]];
+                quint8 &seen = reported[std::size_t(s.row)];
+                if (seen & bit)
+                    continue;
+                seen |= bit;
+                ofTask.push_back({s.row, FindingCode::AxisSharedByTasks, spans[std::size_t(other)].row,
+                                  qint64(a), findingMicros(s.begin)});
+            }
+        }
+        std::sort(ofTask.begin(), ofTask.end(), [](const Finding &x, const Finding &y) { return x.row < y.row; });
+        found.insert(found.end(), ofTask.begin(), ofTask.end());
+    }
+    return found;
+}
