@@ -25,18 +25,26 @@ if [ $tests_only = 0 ]; then
 fi
 bash "$here/cross-build.sh" "$windows_build" ${2:+"$2"}
 
-exclude=()
 if [ $tests_only = 0 ]; then
   mkdir -p "$2"
   bash "$here/package.sh" "$windows_build" "$2"
-else
-  exclude=(-LE package)
 fi
 
 . "$here/wine-env.sh"
+cd "$windows_build"
+if [ $tests_only = 0 ]; then
+  # The packages' programs first, in a Wine server of their own: started
+  # after the other tests, the unpacked program's first window never showed.
+  wine_ready
+  package_status=0
+  ctest --output-on-failure -L package || package_status=$?
+  wine_done
+fi
 wine_ready
 trap wine_done EXIT
-cd "$windows_build"
 # Under Wine a new window now and then takes the keyboard late, so a test
 # that types into it fails once; a fault of the program fails both runs.
-ctest --output-on-failure --parallel "$(nproc)" --repeat until-pass:2 "${exclude[@]}"
+status=0
+ctest --output-on-failure --parallel "$(nproc)" --repeat until-pass:2 -LE package || status=$?
+[ "${package_status:-0}" -eq 0 ] || [ $status -ne 0 ] || status=$package_status
+exit $status
