@@ -44,7 +44,8 @@ public:
 
     // Opens the project at PATH as 打开工程 does once its dialog has given
     // the name: for a file dropped on the window or named at start-up.
-    void openProject(const QString &path);
+    // False when it was not opened (the open said why).
+    bool openProject(const QString &path);
     // The program's arguments after its own name (see OpenFromDesktop.h).
     void openStartupFiles(const QStringList &arguments);
     // For tests: how long an open or a paste runs before it shows its progress.
