@@ -8,6 +8,7 @@
 #include "mainwindow/Keyboard.h"
 #include "mainwindow/OpenFromDesktop.h"
 #include "mainwindow/Pictures.h"
+#include "mainwindow/PrintListing.h"
 #include "mainwindow/ProjectActions.h"
 #include "views/ViewWindows.h"
 #include "widgets/CmdFrm.h"
@@ -129,6 +130,8 @@ TMainFrm::TMainFrm(ProgramDocument &document, QWidget *parent)
     column->addWidget(tlb_Conditon);
     column->addWidget(grd_Main, 1);
     buildStatusBar();
+    m_listingPrint = new ListingPrint(*grd_Main, m_document);
+    grd_Main->addMenuSection(m_listingPrint->menuActions());
     m_views = new ViewWindows(m_document.Mem_Main(), this);
     grd_Main->addMenuSection(m_views->menuActions()); // after the editing sections: last
 

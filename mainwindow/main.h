@@ -17,6 +17,7 @@ class QStatusBar;
 class QToolButton;
 class TCmdFrm;
 class GridEditing;
+class ListingPrint;
 class TProgramGrid;
 class ViewWindows;
 
@@ -59,6 +60,8 @@ public:
     EditFlow &flow() const { return m_document.flow(); }
     // The grid's editing actions and the first sections of its context menu.
     GridEditing *gridEditing() const { return m_gridEditing; }
+    // 打印…, 打印预览… and 导出PDF… of the program listing.
+    ListingPrint *listingPrint() const { return m_listingPrint; }
 
     QFrame *tlb_System = nullptr;
     QToolButton *btn_New = nullptr;
@@ -102,6 +105,7 @@ private:
     MessageAsker m_asker;
     std::chrono::milliseconds m_openProgressAfter = OpenProgressAfter;
     GridEditing *m_gridEditing = nullptr;
+    ListingPrint *m_listingPrint = nullptr;
     std::array<TCmdFrm *, KindCount> m_dialogs{};
     std::array<QToolButton *, KindCount> m_kindButtons{};
     bool m_centred = false;
