@@ -267,6 +267,7 @@ private slots:
         const int pages = pdfPages(testing::contentsOf(exported));
         QVERIFY(pages > 1);
 
+#ifndef Q_OS_WIN // there the print dialog is the system's own, out of a test's reach
         const QString printed = e.path(QStringLiteral("printed.pdf"));
         bool asked = false;
         SeenBox failed; // the print must not say it failed
@@ -290,6 +291,7 @@ private slots:
             checkListing(printed, 150, QStringLiteral("未保存的程序"));
         else
             QVERIFY(pdfPages(testing::contentsOf(printed)) > 1);
+#endif
 
         int previewed = -1;
         onNextModal([&](QWidget *w) {
