@@ -16,7 +16,8 @@ class TProgramGrid;
 // preview, and into a PDF file put in place by the safe save, so a failed
 // export leaves any file already there as it was. A listing that takes
 // longer than half a second shows its progress and can be cancelled: a
-// cancelled print is abandoned, a cancelled export writes nothing. Where
+// cancelled print is abandoned where the printing system allows it, a
+// cancelled export writes nothing. Where
 // this Qt has no printing, only the export is offered.
 class ListingPrint : public QObject
 {

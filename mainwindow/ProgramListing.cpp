@@ -10,6 +10,8 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -134,8 +136,6 @@ int ProgramListing::widestValue(Column c) const
     }
     return widest;
 }
-
-int ProgramListing::pageCount(QPagedPaintDevice &device) const { return layoutFor(device).pages; }
 
 bool ProgramListing::paint(QPagedPaintDevice &device, const PageWanted &wanted, const Progress &progress) const
 {

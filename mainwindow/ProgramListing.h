@@ -43,8 +43,6 @@ public:
     QString dateText() const;
     static QString pageText(int page, int pages); // "第1页，共3页"
 
-    // The pages the listing takes on DEVICE.
-    int pageCount(QPagedPaintDevice &device) const;
     // Paints the wanted pages on DEVICE, which must not be painted on yet.
     // False when PROGRESS asked to stop (what was painted stays painted),
     // or when the device could not be painted on. Safe on a thread of its
