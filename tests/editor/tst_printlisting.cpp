@@ -4,6 +4,7 @@
 #include "app/Startup.h"
 #include "mainwindow/Grid.h"
 #include "mainwindow/PrintListing.h"
+#include "mainwindow/ProgramListing.h"
 #include "mainwindow/main.h"
 #include "support/FileBytes.h"
 #include "support/ModalDriver.h"
@@ -14,6 +15,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QPdfWriter>
 #include <QHeaderView>
 #include <QProcess>
 #include <QPushButton>
@@ -218,6 +220,38 @@ private slots:
         QVERIFY2(text->at(0).contains(QRegularExpression(QStringLiteral("值\\s+CmdID\\s+ObjectID\\s+命令描述\\s+Value2"))),
                  qPrintable(text->at(0)));
         QVERIFY(text->at(0).contains(QStringLiteral("未保存的程序"))); // no file yet
+    }
+
+    // The pages a print dialog asks for, and only those, each numbered as
+    // in the whole listing.
+    void onlyThePagesAskedForArePainted()
+    {
+        Editor e(150);
+        const QString whole = e.path(QStringLiteral("whole.pdf")), part = e.path(QStringLiteral("part.pdf"));
+        QVERIFY(e.main.listingPrint()->exportPdfTo(whole));
+        const int pages = pdfPages(testing::contentsOf(whole));
+        QVERIFY(pages >= 3);
+        QFile file(part);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        {
+            QPdfWriter pdf(&file);
+            pdf.setPageSize(QPageSize(QPageSize::A4));
+            pdf.setPageOrientation(QPageLayout::Landscape);
+            pdf.setPageMargins(QMarginsF(15, 12, 15, 12), QPageLayout::Millimeter);
+            pdf.setResolution(300);
+            const ProgramListing listing = ProgramListing::ofGrid(*e.main.grd_Main, QString(), QDateTime::currentDateTime());
+            QVERIFY(listing.paint(pdf, [](int page) { return page == 2 || page == 3; }));
+        }
+        file.close();
+        QCOMPARE(pdfPages(testing::contentsOf(part)), 2);
+        const std::optional<QStringList> text = pdfText(part);
+        if (!text)
+            QSKIP("poppler's pdftotext is not installed");
+        QVERIFY(text->at(0).contains(QStringLiteral("第2页，共%1页").arg(pages)));
+        QVERIFY(text->at(1).contains(QStringLiteral("第3页，共%1页").arg(pages)));
+        const QList<int> first = rowNumbers(text->at(0));
+        QVERIFY(!first.isEmpty());
+        QCOMPARE(first.first(), first.size() + 1); // page 1's rows come before
     }
 
     // A long listing shows its progress; cancelled, it writes nothing and
