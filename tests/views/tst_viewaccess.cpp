@@ -65,6 +65,8 @@ private slots:
         QTest::newRow("path preview") << "preview" << int(QAccessible::Window) << "路径预览";
         QTest::newRow("run time") << "runtime" << int(QAccessible::Window) << "运行时间";
         QTest::newRow("run time's assumptions") << "assumptions" << int(QAccessible::Dialog) << "运行时间的假定";
+#else
+        QTest::newRow("no accessibility") << "" << 0 << ""; // skipped below
 #endif
     }
     void windowsAndTheirControlsHaveNames()
