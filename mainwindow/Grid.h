@@ -19,7 +19,7 @@ class TFindFrm;
 // and while the table has rows the current row is always highlighted, among
 // the selection. It changes no row itself: a double-click (on a row or its
 // number) asks the main window for an edit. Enter, Ctrl+Delete and Ctrl+F
-// are the shortcuts of its editing actions (GridEditing).
+// are among the shortcuts of its editing actions (GridEditing).
 class TProgramGrid : public QTableView
 {
     Q_OBJECT
@@ -41,7 +41,8 @@ public:
     // in the order they were added, a line between two sections. The
     // actions are added to the grid too, so their shortcuts act as their
     // shortcut context says (Qt::WidgetShortcut: while the grid has the
-    // focus); the menu shows each one's shortcut. Owners update the actions'
+    // focus; Qt::WindowShortcut: while its window is active); the menu
+    // shows each one's shortcut. Owners update the actions'
     // enabled state on aboutToShowMenu().
     void addMenuSection(const QList<QAction *> &actions);
     // The menu as it would show now.

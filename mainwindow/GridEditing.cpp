@@ -4,6 +4,7 @@
 #include "core/editing/EditFlow.h"
 #include "core/editing/Prompts.h"
 #include "core/record/AppError.h"
+#include "core/record/Kinds.h"
 #include "mainwindow/Grid.h"
 #include "mainwindow/GridModel.h"
 #include "widgets/ErrorBox.h"
@@ -19,7 +20,8 @@ GridEditing::GridEditing(TProgramGrid &grid, EditFlow &flow, std::function<bool(
     : QObject(&grid), m_grid(grid), m_flow(flow), m_insertChecked(std::move(insertChecked))
 {
     act_Edit = makeAction("act_Edit", QStringLiteral("编辑"), {Qt::Key_Enter, Qt::Key_Return},
-                          [this] { m_flow.EditCurrentRow(); });
+                          [this] { editCurrentRow(); });
+    act_Edit->setShortcutContext(Qt::WidgetShortcut);
     act_Undo = makeAction("act_Undo", QStringLiteral("撤销"), {QKeySequence(Qt::CTRL | Qt::Key_Z)},
                           [this] { m_flow.Undo(); });
     act_Redo = makeAction("act_Redo", QStringLiteral("重做"),
@@ -83,7 +85,8 @@ QAction *GridEditing::makeAction(const char *name, const QString &text,
     auto *action = new QAction(text, this);
     action->setObjectName(QLatin1String(name));
     action->setShortcuts(keys);
-    action->setShortcutContext(Qt::WidgetShortcut);
+    // After a toolbar button or 插入命令 the keys still act on the rows.
+    action->setShortcutContext(Qt::WindowShortcut);
     action->setShortcutVisibleInContextMenu(true);
     connect(action, &QAction::triggered, this, [run = std::move(run)] { guarded(run); });
     return action;
@@ -145,6 +148,27 @@ void GridEditing::cut()
         return;
     copy();
     m_flow.CutRows(rows);
+}
+
+void GridEditing::editCurrentRow()
+{
+    const ProgramTable &table = m_grid.gridModel()->table();
+    if (table.IsEmpty())
+        return;
+    const qint32 kind = table.currentRow().CmdID;
+    if (!isKind(kind)) {
+        showMessageBox(m_grid.window(), QMessageBox::Information, questionCaption(),
+                       unknownKindText(table.RecNo(), kind), "UnknownKindBox");
+        return;
+    }
+    m_flow.EditCurrentRow();
+}
+
+QString GridEditing::unknownKindText(int row, qint32 kind)
+{
+    return QStringLiteral("第%1行是本程序不认识的指令（CmdID=%2），没有可以编辑它的对话框。")
+        .arg(row + 1)
+        .arg(kind);
 }
 
 QString GridEditing::pasteFailedText(const QString &reason)

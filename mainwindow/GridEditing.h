@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QtGlobal>
 #include <chrono>
 #include <functional>
 
@@ -10,9 +11,10 @@ class TProgramGrid;
 
 // The grid's editing actions and the first sections of its context menu:
 // 编辑; 撤销, 重做; 剪切, 复制, 粘贴, 删除; 上移, 下移; 全选, 查找. Each has
-// its shortcut while the grid has the focus, is shown with it in the menu,
-// and is disabled where it cannot act. Every change goes through the
-// editing flow; copy only reads the table.
+// its shortcut wherever the focus is in the grid's window (编辑's Enter only
+// in the grid: elsewhere Enter presses the button that has the focus), is
+// shown with it in the menu, and is disabled where it cannot act. Every
+// change goes through the editing flow; copy only reads the table.
 class GridEditing : public QObject
 {
     Q_OBJECT
@@ -35,6 +37,9 @@ public:
     QAction *act_SelectAll = nullptr;
     QAction *act_Find = nullptr;
 
+    // Enter and the double-click: the current row's dialog, or why there is
+    // none for a row of a kind the editor does not know.
+    void editCurrentRow();
     void copy();
     void cut();
     // Shows why, and pastes nothing, when the clipboard holds anything but
@@ -48,6 +53,8 @@ public:
     void updateActions();
 
     static QString pasteFailedText(const QString &reason);
+    // ROW counted from 0.
+    static QString unknownKindText(int row, qint32 kind);
 
 private:
     QAction *makeAction(const char *name, const QString &text, const QList<QKeySequence> &keys,

@@ -34,6 +34,10 @@ public:
     static int displayWidth(Column c);
     static bool isShown(Column c) { return c != Column::CmdColor; }
 
+    // A cell as the grid shows it (no colour: empty), for the find and the
+    // printed listing.
+    QString cellText(int row, Column c) const;
+
     // The next row after `after` (wrapping round, `after` itself last) with a
     // shown cell containing `text`, ignoring case; -1 when none has.
     int findNext(const QString &text, int after) const;
@@ -56,8 +60,6 @@ private:
     void afterReset() override;
     void currentChanged(int row) override;
     void rowsSelected(const RowSpans &rows) override;
-
-    QString cellText(int row, Column c) const;
 
     ProgramTable &m_table;
     bool m_changing = false;

@@ -8,6 +8,7 @@
 #include "mainwindow/Keyboard.h"
 #include "mainwindow/OpenFromDesktop.h"
 #include "mainwindow/Pictures.h"
+#include "mainwindow/PrintListing.h"
 #include "mainwindow/ProjectActions.h"
 #include "views/ViewWindows.h"
 #include "widgets/CmdFrm.h"
@@ -129,11 +130,18 @@ TMainFrm::TMainFrm(ProgramDocument &document, QWidget *parent)
     column->addWidget(tlb_Conditon);
     column->addWidget(grd_Main, 1);
     buildStatusBar();
+    m_listingPrint = new ListingPrint(*grd_Main, m_document);
+    grd_Main->addMenuSection(m_listingPrint->menuActions());
     m_views = new ViewWindows(m_document.Mem_Main(), this);
     grd_Main->addMenuSection(m_views->menuActions()); // after the editing sections: last
 
     resize(771, 566);
     installKeyboard(*this, {btn_New, btn_Open, btn_Save, chk_Insert, {tlb_System, tlb_Motion}, grd_Main});
+    // Once a toolbar button's dialog has closed, the grid has the focus
+    // (connected after the buttons' own handlers, so it runs after them).
+    for (QWidget *toolbar : {tlb_System, tlb_Motion})
+        for (QToolButton *b : toolbar->findChildren<QToolButton *>(QString(), Qt::FindDirectChildrenOnly))
+            connect(b, &QToolButton::clicked, grd_Main, [this] { grd_Main->setFocus(Qt::OtherFocusReason); });
     acceptProjectDrops(*this, [this](const QString &path) { openProject(path); });
 }
 
@@ -297,12 +305,15 @@ void TMainFrm::EditCmd(int AKind, EditMode mode)
     flow().EditCmd(AKind, mode);
 }
 
-void TMainFrm::openProject(const QString &path)
+bool TMainFrm::openProject(const QString &path)
 {
+    bool opened = false;
     guarded([&] {
-        if (openProjectFile(this, flow(), path, m_openProgressAfter))
+        opened = openProjectFile(this, flow(), path, m_openProgressAfter);
+        if (opened)
             m_document.setFileName(path);
     });
+    return opened;
 }
 
 void TMainFrm::setProgressAfter(std::chrono::milliseconds after)
@@ -313,7 +324,12 @@ void TMainFrm::setProgressAfter(std::chrono::milliseconds after)
 
 void TMainFrm::openStartupFiles(const QStringList &arguments)
 {
-    ::openStartupFiles(*this, [this](const QString &path) { openProject(path); }, arguments);
+    // The history starts at the file the editor was started with: undo
+    // never empties the table it opened.
+    ::openStartupFiles(*this, [this](const QString &path) {
+        if (openProject(path))
+            flow().ForgetHistory();
+    }, arguments);
 }
 
 void TMainFrm::kindButtonClick(int kind)
@@ -348,7 +364,7 @@ void TMainFrm::btn_DeleteCmdClick()
 
 void TMainFrm::grd_MainDblClick()
 {
-    guarded([this] { flow().EditCurrentRow(); });
+    guarded([this] { m_gridEditing->editCurrentRow(); });
 }
 
 void TMainFrm::closeEvent(QCloseEvent *event)

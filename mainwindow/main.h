@@ -17,6 +17,7 @@ class QStatusBar;
 class QToolButton;
 class TCmdFrm;
 class GridEditing;
+class ListingPrint;
 class TProgramGrid;
 class ViewWindows;
 
@@ -44,7 +45,8 @@ public:
 
     // Opens the project at PATH as 打开工程 does once its dialog has given
     // the name: for a file dropped on the window or named at start-up.
-    void openProject(const QString &path);
+    // False when it was not opened (the open said why).
+    bool openProject(const QString &path);
     // The program's arguments after its own name (see OpenFromDesktop.h).
     void openStartupFiles(const QStringList &arguments);
     // For tests: how long an open or a paste runs before it shows its progress.
@@ -58,6 +60,8 @@ public:
     EditFlow &flow() const { return m_document.flow(); }
     // The grid's editing actions and the first sections of its context menu.
     GridEditing *gridEditing() const { return m_gridEditing; }
+    // 打印…, 打印预览… and 导出PDF… of the program listing.
+    ListingPrint *listingPrint() const { return m_listingPrint; }
 
     QFrame *tlb_System = nullptr;
     QToolButton *btn_New = nullptr;
@@ -101,6 +105,7 @@ private:
     MessageAsker m_asker;
     std::chrono::milliseconds m_openProgressAfter = OpenProgressAfter;
     GridEditing *m_gridEditing = nullptr;
+    ListingPrint *m_listingPrint = nullptr;
     std::array<TCmdFrm *, KindCount> m_dialogs{};
     std::array<QToolButton *, KindCount> m_kindButtons{};
     bool m_centred = false;

@@ -1,11 +1,15 @@
 // Draws the main window with a few rows of a small program into a PNG and,
 // given a second file, the path preview of a program that loops lines and
-// arcs, and given a third, the run time of two parallel tasks. Run through
+// arcs, given a third, the run time of two parallel tasks, and given a
+// fourth, the printed listing of that program as a PDF (which
+// tools/screenshot.sh turns into a picture of its first page). Run through
 // tools/screenshot.sh (Qt's offscreen platform, no display).
 #include "app/Startup.h"
 #include "core/record/Kinds.h"
 #include "mainwindow/Grid.h"
 #include "mainwindow/GridModel.h"
+#include "mainwindow/PrintListing.h"
+#include "mainwindow/ProgramListing.h"
 #include "mainwindow/main.h"
 #include "tests/support/CommandRows.h"
 #include "views/PathPreviewFrm.h"
@@ -14,7 +18,9 @@
 #include "views/ViewWindows.h"
 #include "widgets/CmdFrm.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QTemporaryDir>
@@ -165,5 +171,20 @@ int main(int argc, char **argv)
     TRunTimeFrm *runTime = main.views()->openRunTime();
     runTime->follower()->refreshNow();
     settle(app);
-    return save(runTime->grab(), QString::fromLocal8Bit(argv[3])) ? 0 : 1;
+    if (!save(runTime->grab(), QString::fromLocal8Bit(argv[3])))
+        return 1;
+    if (argc < 5)
+        return 0;
+
+    const QString listingFile = QString::fromLocal8Bit(argv[4]);
+    const ProgramListing listing = ProgramListing::ofGrid(
+        *main.grd_Main, QStringLiteral("两个任务.bvx"), QDateTime(QDate(2026, 12, 31), QTime(18, 30)));
+    const std::optional<QByteArray> pdf = ListingPrint::pdfOf(listing);
+    QFile file(listingFile);
+    if (!pdf || !file.open(QIODevice::WriteOnly) || file.write(*pdf) != pdf->size()) {
+        std::fprintf(stderr, "could not write %s\n", qPrintable(listingFile));
+        return 1;
+    }
+    std::printf("%s: %lld bytes\n", qPrintable(QDir::toNativeSeparators(listingFile)), static_cast<long long>(pdf->size()));
+    return 0;
 }

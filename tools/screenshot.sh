@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Builds the editor and draws the main window with a few rows into
 # docs/main-window.png, the path preview of a looping program into
-# docs/path-preview.png and the run time of two tasks into docs/run-time.png,
-# headless on Qt's offscreen platform.
-#   bash tools/screenshot.sh [main-window.png [path-preview.png [run-time.png]]]
+# docs/path-preview.png, the run time of two tasks into docs/run-time.png
+# and the first page of that program's printed listing (its PDF, drawn by
+# poppler's pdftoppm) into docs/listing-page.png, headless on Qt's offscreen
+# platform.
+#   bash tools/screenshot.sh [main-window.png [path-preview.png [run-time.png [listing-page.png]]]]
 set -euo pipefail
 
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -11,10 +13,16 @@ build="$top/build"
 out=${1:-"$top/docs/main-window.png"}
 preview=${2:-"$top/docs/path-preview.png"}
 runtime=${3:-"$top/docs/run-time.png"}
+listing=${4:-"$top/docs/listing-page.png"}
 
 if [ ! -f "$build/build.ninja" ] && [ ! -f "$build/Makefile" ]; then
   cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi
 cmake --build "$build" --target corvane_screenshot --parallel
-mkdir -p "$(dirname "$out")" "$(dirname "$preview")" "$(dirname "$runtime")"
-QT_QPA_PLATFORM=offscreen "$build/corvane_screenshot" "$out" "$preview" "$runtime"
+mkdir -p "$(dirname "$out")" "$(dirname "$preview")" "$(dirname "$runtime")" "$(dirname "$listing")"
+pdf=$(mktemp --suffix=.pdf)
+trap 'rm -f "$pdf"' EXIT
+QT_QPA_PLATFORM=offscreen "$build/corvane_screenshot" "$out" "$preview" "$runtime" "$pdf"
+# The first page as a picture, about the size of a window on screen.
+pdftoppm -png -r 72 -f 1 -l 1 -singlefile "$pdf" "${listing%.png}"
+echo "$listing: the first page of the printed listing"

@@ -15,7 +15,7 @@ build="$top/build"
 
 packages=(build-essential cmake ninja-build qt6-base-dev qt6-svg-dev libgl-dev libsimdjson-dev
           clang libclang-rt-dev qt6-translations-l10n shared-mime-info
-          fonts-wqy-microhei xvfb xdotool x11-utils twm)
+          fonts-wqy-microhei xvfb xdotool x11-utils twm poppler-utils)
 # The Windows build: MinGW, Wine to run it, NSIS for the installer; libwine-dev
 # and locales serve the one-time Qt build and Wine's Chinese code page.
 windows_packages=(g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 libwine-dev nsis

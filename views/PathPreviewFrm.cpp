@@ -8,6 +8,7 @@
 #include "views/PathScene.h"
 #include "views/ProgramCheckFrm.h"
 #include "views/TableFollower.h"
+#include "widgets/Accessible.h"
 #include "widgets/ErrorBox.h"
 
 #include <QAction>
@@ -30,6 +31,7 @@ TPathPreviewFrm::TPathPreviewFrm(ProgramTable &table, QWidget *parent)
     cbb_Plane = new QComboBox(this);
     cbb_Plane->setObjectName(QStringLiteral("cbb_Plane"));
     cbb_Plane->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    setSpokenName(cbb_Plane, QStringLiteral("显示的任务和轴"));
     btn_Fit = new QPushButton(QStringLiteral("适应窗口 (Home)"), this);
     btn_Fit->setObjectName(QStringLiteral("btn_Fit"));
     btn_ExportPng = new QPushButton(QStringLiteral("导出PNG…"), this);
@@ -41,6 +43,7 @@ TPathPreviewFrm::TPathPreviewFrm(ProgramTable &table, QWidget *parent)
 
     pbx_Path = new TPathCanvas(this);
     pbx_Path->setRowDescriber([this](int row) { return describeRow(row); });
+    setSpokenName(pbx_Path, QStringLiteral("路径图"));
     lbl_Pointer = new QLabel(this);
     lbl_Pointer->setObjectName(QStringLiteral("lbl_Pointer"));
     lbl_Notice = new QLabel(this);

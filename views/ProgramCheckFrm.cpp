@@ -3,6 +3,7 @@
 #include "core/record/Kinds.h"
 #include "views/TableFollower.h"
 #include "views/ViewStyle.h"
+#include "widgets/Accessible.h"
 #include "widgets/WindowParts.h"
 
 #include <QHeaderView>
@@ -88,6 +89,7 @@ TProgramCheckFrm::TProgramCheckFrm(ProgramTable &table, QWidget *parent)
     m_model = new FindingModel(table, this);
     grd_Findings = new QTableView(this);
     grd_Findings->setObjectName(QStringLiteral("grd_Findings"));
+    setSpokenName(grd_Findings, QStringLiteral("检查发现的问题"));
     grd_Findings->setModel(m_model);
     grd_Findings->setSelectionBehavior(QAbstractItemView::SelectRows);
     grd_Findings->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -8,6 +8,7 @@
 #include "views/TimingAssumptionsFrm.h"
 #include "core/files/SafeSave.h"
 #include "views/ViewStyle.h"
+#include "widgets/Accessible.h"
 #include "widgets/ErrorBox.h"
 
 #include <QComboBox>
@@ -78,6 +79,7 @@ TRunTimeFrm::TRunTimeFrm(ProgramTable &table, QWidget *parent)
     lbl_Summary->setObjectName(QStringLiteral("lbl_Summary"));
     cbb_Task = new QComboBox(this);
     cbb_Task->setObjectName(QStringLiteral("cbb_Task"));
+    setSpokenName(cbb_Task, QStringLiteral("任务"));
     connect(cbb_Task, qOverload<int>(&QComboBox::currentIndexChanged), this, &TRunTimeFrm::showTask);
     btn_ExportCsv = new QPushButton(QStringLiteral("导出CSV…"), this);
     btn_ExportCsv->setObjectName(QStringLiteral("btn_ExportCsv"));
@@ -98,6 +100,7 @@ TRunTimeFrm::TRunTimeFrm(ProgramTable &table, QWidget *parent)
     m_model = new RowTimeModel(table, this);
     grd_Rows = new QTableView(this);
     grd_Rows->setObjectName(QStringLiteral("grd_Rows"));
+    setSpokenName(grd_Rows, QStringLiteral("任务各行的时间"));
     grd_Rows->setModel(m_model);
     grd_Rows->setSelectionBehavior(QAbstractItemView::SelectRows);
     grd_Rows->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -116,6 +119,7 @@ TRunTimeFrm::TRunTimeFrm(ProgramTable &table, QWidget *parent)
     connect(grd_Rows, &QAbstractItemView::activated, this, &TRunTimeFrm::activateRow);
     connect(m_follower, &TableFollower::currentRowChanged, this, &TRunTimeFrm::showCurrentRow);
     pbx_Timeline = new TTimelineCanvas(table, this);
+    setSpokenName(pbx_Timeline, QStringLiteral("时间线"));
     connect(pbx_Timeline, &TTimelineCanvas::rowClicked, this, [this](int row) {
         if (m_follower->isStale())
             m_follower->refreshNow();

@@ -1,6 +1,7 @@
 #include "views/TimingAssumptionsFrm.h"
 
 #include "core/analysis/TimingSettings.h"
+#include "widgets/Accessible.h"
 #include "widgets/ErrorBox.h"
 #include "widgets/WindowParts.h"
 
@@ -39,6 +40,7 @@ TTimingAssumptionsFrm::TTimingAssumptionsFrm(const TimingAssumptions &values, QW
     note->setWordWrap(true);
     grd_Assumptions = new QTableWidget(2 * Axes + Inputs, 2, this);
     grd_Assumptions->setObjectName(QStringLiteral("grd_Assumptions"));
+    setSpokenName(grd_Assumptions, QStringLiteral("假定的时间"));
     grd_Assumptions->setHorizontalHeaderLabels({QStringLiteral("项目"), QStringLiteral("秒")});
     grd_Assumptions->verticalHeader()->hide();
     grd_Assumptions->horizontalHeader()->setStretchLastSection(true);

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstring>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace ClipboardRows {
@@ -155,9 +156,8 @@ char *putText(char *p, QStringView text)
 }
 
 // A cell of an integer column as the file would hold it: a number as
-// written when it is one by JSON's rules (the row check then judges it:
-// plain digits within range, or refused and quoted as written), any other
-// text as a text, which the row check names as such.
+// written when it is one the column takes (plain digits within range), any
+// other text as a text, which the row check refuses and names as typed.
 char *putNumberCell(char *p, QStringView text)
 {
     char *q = p;
@@ -166,7 +166,22 @@ char *putNumberCell(char *p, QStringView text)
             return putText(p, text); // no number
         *q++ = char(c.unicode());
     }
-    return jsontext::isNumber(std::string_view(p, std::size_t(q - p))) ? q : putText(p, text);
+    std::int32_t value = 0;
+    return jsontext::readIntegerCell(std::string_view(p, std::size_t(q - p)), value) == jsontext::IntegerCell::Int32
+        ? q
+        : putText(p, text);
+}
+
+// A line of the seven column names, as a spreadsheet's first line names
+// its columns: passed over.
+bool namesTheColumns(const TextRow &row)
+{
+    if (row.cellCount != ColumnCount)
+        return false;
+    for (int c = 0; c < ColumnCount; ++c)
+        if (row.cells[std::size_t(c)].trimmed().compare(columnName(Column(c)), Qt::CaseInsensitive) != 0)
+            return false;
+    return true;
 }
 
 // The row's cells as a row of the file, "[7, 0, "…", null, 1, 0, 0]",
@@ -223,7 +238,10 @@ std::optional<RowsJson> rowsJson(const QString &text, const Progress &progress)
     out.json.reserve(text.size() + text.size() / 4);
     TextScanner scanner(text);
     TextRow row;
+    bool first = true;
     while (scanner.next(row)) {
+        if (std::exchange(first, false) && namesTheColumns(row))
+            continue;
         if (out.countFault) // only an unended quote further on is told before it
             continue;
         if (row.cellCount != ColumnCount) {
@@ -328,6 +346,20 @@ std::optional<QList<ProgramRow>> fromText(const QString &text, const Progress &p
 
 QList<ProgramRow> fromText(const QString &text) { return *fromText(text, Progress()); }
 
-QList<ProgramRow> fromData(const QByteArray &data) { return ProjectFile::read(data); }
+QList<ProgramRow> fromData(const QByteArray &data)
+{
+    // Rows another editor put there are whole; anything else under our type
+    // is told as the clipboard's fault, not as a file's.
+    QList<ProgramRow> rows;
+    try {
+        if (!data.trimmed().isEmpty())
+            rows = ProjectFile::read(data);
+    } catch (const AppError &) {
+        throw AppError(QStringLiteral("剪贴板中的指令已损坏，无法读取"));
+    }
+    if (rows.isEmpty())
+        throw AppError(QStringLiteral("剪贴板中没有指令"));
+    return rows;
+}
 
 } // namespace ClipboardRows

@@ -255,3 +255,10 @@ void EditFlow::Redo()
     m_history.redo(m_table);
     m_historyMoved = true;
 }
+
+void EditFlow::ForgetHistory()
+{
+    const Action action(*this);
+    m_history.clear();
+    m_historyMoved = true;
+}

@@ -71,6 +71,9 @@ public:
 
     void Undo();
     void Redo();
+    // The table as it stands is where the history starts (the project the
+    // editor was started with): nothing to undo or redo.
+    void ForgetHistory();
     bool canUndo() const { return m_history.canUndo(); }
     bool canRedo() const { return m_history.canRedo(); }
     const EditHistory &history() const { return m_history; }

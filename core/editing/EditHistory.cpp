@@ -99,6 +99,12 @@ void EditHistory::record(Step step)
     m_done = m_steps.size();
 }
 
+void EditHistory::clear()
+{
+    m_steps.clear();
+    m_done = 0;
+}
+
 void EditHistory::selectIn(ProgramTable &table, const RowSpans &rows)
 {
     // Spans past the end (the rows of an undone paste at the end) fall back

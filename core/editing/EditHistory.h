@@ -68,6 +68,9 @@ public:
     void undo(ProgramTable &table);
     void redo(ProgramTable &table);
 
+    // Every step forgotten: the table as it stands is where undo stops.
+    void clear();
+
     std::size_t stepCount() const { return m_steps.size(); }
     std::size_t doneCount() const { return m_done; } // steps that undo can take back
     // What the steps hold, in bytes, roughly: their rows and bookkeeping.

@@ -49,10 +49,11 @@ constexpr qsizetype ReadPadding = 64;
 constexpr qint64 MaxBytes = 1LL << 30;
 
 // One row written as a row of the file is, "[7, 0, "[延时=1ms]", null, 1,
-// 0, 0]", for rows that come from elsewhere (the clipboard): checked by the
-// rules of a file's row, with its messages ("第N行…"), `rowNumber` naming
-// the row and `where` what held it ("剪贴板"). Raises AppError when the
-// row is not sound.
+// 0, 0]", for rows typed in cells elsewhere (the clipboard's text): checked
+// by the rules of a file's row, with its messages ("第N行…"), `rowNumber`
+// naming the row and `where` what held it ("剪贴板"); a text is named as
+// typed (“abc”, 空单元格) and an empty CmdColor as empty, as the cells show
+// them. Raises AppError when the row is not sound.
 ProgramRow readRowText(QByteArrayView rowJson, int rowNumber, const QString &where);
 
 } // namespace ProjectFile

@@ -109,6 +109,9 @@ struct Origin
     QString where = QStringLiteral("文件"); // "…，文件中是 …"
     int firstRow = 1;                      // the number the first row goes by
     bool wholeFile = true;
+    // The cells came as text typed in cells (a spreadsheet's): a message
+    // shows a text cell as typed, an empty one as empty, never as JSON.
+    bool typedCells = false;
 };
 
 class Reader
@@ -225,7 +228,7 @@ private:
         }
         case od::json_type::string:
             if (described)
-                described->text = QStringLiteral("文本") + quoted(quotedPart(string(v), 20));
+                described->text = describedText(string(v));
             else if (!jsontext::isValidString(stringToken(v)))
                 fault(location(), QStringLiteral("无效的转义序列"));
             return;
@@ -237,6 +240,13 @@ private:
             return;
         }
         }
+    }
+
+    QString describedText(const QString &text) const
+    {
+        if (!m_origin.typedCells)
+            return QStringLiteral("文本") + quoted(quotedPart(text, 20));
+        return text.isEmpty() ? QStringLiteral("空单元格") : quoted(quotedPart(text, 20));
     }
 
     // Each scalar is taken from the parser, never left for it to skip: a
@@ -519,7 +529,8 @@ private:
             walk(v, 4, &d);
         }
         if (c == Column::CmdColor)
-            return rowError(rowNumber, QStringLiteral("的 CmdColor 应为 null 或 %1，%3中是 %2")
+            return rowError(rowNumber, (m_origin.typedCells ? QStringLiteral("的 CmdColor 应为空或 %1，%3中是 %2")
+                                                            : QStringLiteral("的 CmdColor 应为 null 或 %1，%3中是 %2"))
                                            .arg(intRange(), d.text, m_origin.where));
         return rowError(rowNumber, QStringLiteral("的 %1 应为 %2，%4中是 %3")
                                        .arg(columnName(c), intRange(), d.text, m_origin.where));
@@ -764,7 +775,7 @@ ProgramRow readRowText(QByteArrayView rowJson, int rowNumber, const QString &whe
     doc.append(empty.constData(), rowsAt).append(rowJson);
     doc.append(empty.constData() + rowsAt, empty.size() - rowsAt);
     const QList<ProgramRow> rows =
-        readPadded(doc.constData(), doc.size(), doc.capacity(), Origin{where, rowNumber, false});
+        readPadded(doc.constData(), doc.size(), doc.capacity(), Origin{where, rowNumber, false, true});
     if (rows.size() != 1)
         throw AppError(QStringLiteral("第%1行不是一行指令").arg(rowNumber));
     return rows.first();

@@ -69,6 +69,10 @@ private slots:
         QTest::newRow("quoted text with more after it") << "7\t0\t\"ab\"c\t\t1\t0\t0\n"
                                                         << QStringList{"\"ab\"c"} << -1;
         QTest::newRow("empty quoted caption") << "7\t0\t\"\"\t\t1\t0\t0\n" << QStringList{""} << -1;
+        QTest::newRow("first line names the columns") << "CmdID\tObjectID\tCmdCaption\tCmdColor\tValue\tValue2\tValue3\n"
+                                                          "7\t0\ta\t\t1\t0\t0\n" << QStringList{"a"} << -1;
+        QTest::newRow("names as a spreadsheet may change them") << "\r\n cmdid\tOBJECTID\tCmdCaption \tcmdcolor\tvalue\tValue2\tvalue3\r\n"
+                                                                   "7\t0\ta\t3\t1\t0\t0\r\n" << QStringList{"a"} << 3;
     }
     void textAsSpreadsheetsAndEditorsWriteIt()
     {
@@ -98,31 +102,39 @@ private slots:
         QTest::newRow("line count includes empty lines") << "7\t0\ta\t\t1\t0\t0\n\nx"
                                                          << "第3行应为以制表符分隔的 7 列，剪贴板中是 1 列";
         QTest::newRow("fraction") << "7\t0\ta\t\t1.5\t0\t0"
-                                  << "第1行的 Value 应为 " + range + "，剪贴板中是 1.5";
+                                  << "第1行的 Value 应为 " + range + "，剪贴板中是 “1.5”";
         QTest::newRow("exponent") << "1e3\t0\ta\t\t1\t0\t0"
-                                  << "第1行的 CmdID 应为 " + range + "，剪贴板中是 1e3";
+                                  << "第1行的 CmdID 应为 " + range + "，剪贴板中是 “1e3”";
         QTest::newRow("past 32 bits") << "7\t2147483648\ta\t\t1\t0\t0"
-                                      << "第1行的 ObjectID 应为 " + range + "，剪贴板中是 2147483648";
+                                      << "第1行的 ObjectID 应为 " + range + "，剪贴板中是 “2147483648”";
         QTest::newRow("a word") << "7\t0\ta\t\t1\tabc\t0"
-                                << "第1行的 Value2 应为 " + range + "，剪贴板中是 文本“abc”";
+                                << "第1行的 Value2 应为 " + range + "，剪贴板中是 “abc”";
         QTest::newRow("empty number") << "\t0\ta\t\t1\t0\t0"
-                                      << "第1行的 CmdID 应为 " + range + "，剪贴板中是 文本“”";
+                                      << "第1行的 CmdID 应为 " + range + "，剪贴板中是 空单元格";
         QTest::newRow("spaces around") << "7\t 0\ta\t\t1\t0\t0"
-                                       << "第1行的 ObjectID 应为 " + range + "，剪贴板中是 文本“ 0”";
+                                       << "第1行的 ObjectID 应为 " + range + "，剪贴板中是 “ 0”";
         QTest::newRow("colour not a number") << "7\t0\ta\tred\t1\t0\t0"
-                                             << "第1行的 CmdColor 应为 null 或 " + range + "，剪贴板中是 文本“red”";
+                                             << "第1行的 CmdColor 应为空或 " + range + "，剪贴板中是 “red”";
         QTest::newRow("a number beyond a double, second line")
-            << "7\t0\ta\t\t1\t0\t0\n7\t0\tb\t\t1e999\t0\t0" << "第2行不是一行指令（数字超出范围）";
+            << "7\t0\ta\t\t1\t0\t0\n7\t0\tb\t\t1e999\t0\t0" << "第2行的 Value 应为 " + range + "，剪贴板中是 “1e999”";
+        QTest::newRow("only the names of the columns") << "CmdID\tObjectID\tCmdCaption\tCmdColor\tValue\tValue2\tValue3\n"
+                                                       << "剪贴板中没有指令";
+        QTest::newRow("names below the first line are no row")
+            << "7\t0\ta\t\t1\t0\t0\nCmdID\tObjectID\tCmdCaption\tCmdColor\tValue\tValue2\tValue3\n"
+            << "第2行的 CmdID 应为 " + range + "，剪贴板中是 “CmdID”";
+        QTest::newRow("names with a column missing")
+            << "CmdID\tObjectID\tCmdCaption\tValue\tValue2\tValue3\n7\t0\ta\t\t1\t0\t0\n"
+            << "第1行应为以制表符分隔的 7 列，剪贴板中是 6 列";
         QTest::newRow("quote never closed") << "7\t0\t\"a\t\t1\t0\t0\n7" << "第1行的引号没有结束";
         // Many rows are read in runs: a fault far down names its own line,
         // and a short line below a bad row still leaves the first named.
         const QString many = manyRows(50000) + QLatin1Char('\n'); // line 50001 is empty
         QTest::newRow("far down: bad value") << many + "7\t0\tb\t\tx\t0\t0\n"
-                                             << "第50002行的 Value 应为 " + range + "，剪贴板中是 文本“x”";
+                                             << "第50002行的 Value 应为 " + range + "，剪贴板中是 “x”";
         QTest::newRow("far down: short line") << many + "7\t0\tb\n"
                                               << "第50002行应为以制表符分隔的 7 列，剪贴板中是 3 列";
         QTest::newRow("far down: bad value above a short line")
-            << many + "7\t0\tb\t\t1.5\t0\t0\n7\t0\n" << "第50002行的 Value 应为 " + range + "，剪贴板中是 1.5";
+            << many + "7\t0\tb\t\t1.5\t0\t0\n7\t0\n" << "第50002行的 Value 应为 " + range + "，剪贴板中是 “1.5”";
         QTest::newRow("far down: short line above an unended quote")
             << many + "7\t0\n7\t0\t\"b" << "第50003行的引号没有结束";
     }
@@ -162,9 +174,31 @@ private slots:
         QCOMPARE(asked, 3);
     }
 
-    void foreignDataUnderOurTypeIsRefused()
+    // Our own type is told as the clipboard's, never as a file's or JSON's.
+    void ourTypeSpeaksOfTheClipboard_data()
     {
-        QVERIFY_THROWS_EXCEPTION(AppError, ClipboardRows::fromData("not rows"));
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QString>("message");
+        const QString damaged = QStringLiteral("剪贴板中的指令已损坏，无法读取");
+        QTest::newRow("nothing") << QByteArray() << "剪贴板中没有指令";
+        QTest::newRow("white space") << QByteArray(" \n") << "剪贴板中没有指令";
+        QTest::newRow("no rows") << ClipboardRows::toData({}) << "剪贴板中没有指令";
+        QTest::newRow("not JSON") << QByteArray("not rows") << damaged;
+        QTest::newRow("JSON of another kind") << QByteArray("{\"a\": 1}") << damaged;
+        QByteArray badRow = ClipboardRows::toData({row(7, 0, QStringLiteral("a"), 1)});
+        badRow.replace("\"a\"", "5");
+        QTest::newRow("a bad row") << badRow << damaged;
+    }
+    void ourTypeSpeaksOfTheClipboard()
+    {
+        QFETCH(QByteArray, data);
+        QFETCH(QString, message);
+        try {
+            const QList<ProgramRow> rows = ClipboardRows::fromData(data);
+            QFAIL(qPrintable(QStringLiteral("accepted %1 rows").arg(rows.size())));
+        } catch (const AppError &e) {
+            QCOMPARE(e.message(), message);
+        }
     }
 };
 

@@ -5,12 +5,14 @@
 #include "app/Startup.h"
 #include "core/record/Kinds.h"
 #include "mainwindow/Grid.h"
+#include "mainwindow/GridEditing.h"
 #include "mainwindow/main.h"
 #include "mainwindow/OpenFromDesktop.h"
 #include "support/DropDriver.h"
 #include "support/ModalDriver.h"
 #include "support/TableFixture.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -536,6 +538,15 @@ private slots:
         QCOMPARE(e.table().RecordCount(), 0); // not before the event loop runs
         QTRY_COMPARE(e.values(), QStringList({QStringLiteral("11"), QStringLiteral("22")}));
         QCOMPARE(e.forms.created.size(), KindCount + 2);
+        // Undo stops at the file the editor was started with; a later open
+        // is a step like any other.
+        QVERIFY(!e.main->gridEditing()->act_Undo->isEnabled());
+        QTest::keyClick(e.main->grd_Main, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(e.values(), QStringList({QStringLiteral("11"), QStringLiteral("22")}));
+        e.table().insertRows(0, {testing::delayRow(5)}); // not a step: the test's own
+        QVERIFY(e.main->openProject(project));
+        QTest::keyClick(e.main->grd_Main, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(e.values(), QStringList({QStringLiteral("5"), QStringLiteral("11"), QStringLiteral("22")}));
 
         // None: nothing happens at all. Several: none opens, and the user is told.
         Editor quiet;

@@ -429,6 +429,11 @@ private slots:
     void contextMenu()
     {
         Editor e;
+#ifdef CORVANE_PRINTING
+        const QString printing = "打印… (Ctrl+P) 打印预览… (Ctrl+Shift+P) 导出PDF… (Ctrl+Shift+E) | ";
+#else
+        const QString printing = "导出PDF… (Ctrl+Shift+E) | ";
+#endif
         QGuiApplication::clipboard()->clear();
         auto menuOf = [&e] {
             std::unique_ptr<QMenu> menu(e.grid.buildContextMenu(&e.main));
@@ -450,7 +455,7 @@ private slots:
         QCOMPARE(menuOf(), QString("编辑 (Enter) - | 撤销 (Ctrl+Z) - 重做 (Ctrl+Y) - | 剪切 (Ctrl+X) - "
                                    "复制 (Ctrl+C) - 粘贴 (Ctrl+V) - 删除 (Ctrl+Del) - | "
                                    "上移 (Alt+Up) - 下移 (Alt+Down) - | 全选 (Ctrl+A) - 查找 (Ctrl+F) | "
-                                   "程序检查 (F7) 路径预览 (F8) 运行时间 (F9)"));
+                                   + printing + "程序检查 (F7) 路径预览 (F8) 运行时间 (F9)"));
         QCOMPARE(e.editing.act_Redo->shortcuts().value(1), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
         QCOMPARE(e.editing.act_Edit->shortcuts().value(1), QKeySequence(Qt::Key_Return));
 
@@ -461,7 +466,7 @@ private slots:
         QCOMPARE(menuOf(), QString("编辑 (Enter) | 撤销 (Ctrl+Z) - 重做 (Ctrl+Y) - | 剪切 (Ctrl+X) "
                                    "复制 (Ctrl+C) 粘贴 (Ctrl+V) 删除 (Ctrl+Del) | "
                                    "上移 (Alt+Up) - 下移 (Alt+Down) | 全选 (Ctrl+A) 查找 (Ctrl+F) | "
-                                   "程序检查 (F7) 路径预览 (F8) 运行时间 (F9)"));
+                                   + printing + "程序检查 (F7) 路径预览 (F8) 运行时间 (F9)"));
         e.key(QKeySequence(Qt::ALT | Qt::Key_Down));
         QVERIFY(menuOf().startsWith("编辑 (Enter) | 撤销 (Ctrl+Z) 重做 (Ctrl+Y) - |"));
         QVERIFY(menuOf().contains("上移 (Alt+Up) 下移 (Alt+Down) |"));
@@ -519,6 +524,148 @@ private slots:
         e.key(QKeySequence::Paste); // after the last row
         QCOMPARE(e.table.rows(), rows + rows);
         QCOMPARE(e.selected(), QString("3-5"));
+    }
+
+    // The editing keys act on the rows wherever the focus is in the main
+    // window, as after a toolbar button or a click on 插入命令.
+    void editingKeysActWhereverTheFocusIs_data()
+    {
+        QTest::addColumn<QString>("focus"); // the widget that has the focus
+        QTest::addColumn<QString>("keys");  // pressed there, one after the other
+        QTest::addColumn<QString>("after"); // from 1,2,3,9 with row 1 selected, 9 pasted last
+        QTest::newRow("undo on a motion button") << "btn_P_P_Rel" << "ctrl+z" << "1,2,3";
+        QTest::newRow("undo on 插入命令") << "chk_Insert" << "ctrl+z" << "1,2,3";
+        QTest::newRow("undo on 新建工程") << "btn_New" << "ctrl+z" << "1,2,3";
+        QTest::newRow("redo") << "btn_Delay" << "ctrl+z ctrl+y" << "1,2,3,9";
+        QTest::newRow("cut") << "btn_Task" << "ctrl+x" << "1,3,9";
+        QTest::newRow("copy and paste") << "chk_Insert" << "ctrl+c ctrl+v" << "1,2,3,9,2";
+        QTest::newRow("delete") << "btn_Save" << "ctrl+delete" << "1,3,9";
+        QTest::newRow("move up") << "btn_Home" << "alt+up" << "2,1,3,9";
+        QTest::newRow("move down") << "btn_DeleteCmd" << "alt+down" << "1,3,2,9";
+        QTest::newRow("select all, then cut") << "btn_Loop_End" << "ctrl+a ctrl+x" << "";
+    }
+    void editingKeysActWhereverTheFocusIs()
+    {
+        QFETCH(QString, focus);
+        QFETCH(QString, keys);
+        QFETCH(QString, after);
+        Editor e(3);
+        e.main.flow().PasteRows({delayRow(9)}, false);
+        e.click(1);
+        QWidget *target = e.main.findChild<QWidget *>(focus);
+        QVERIFY(target);
+        target->setFocus(Qt::OtherFocusReason);
+        QCOMPARE(QApplication::focusWidget(), target);
+        for (const QString &k : keys.split(QLatin1Char(' '))) {
+            const QKeyCombination key = QKeySequence::fromString(k, QKeySequence::PortableText)[0];
+            if (k == "ctrl+delete")
+                answerNextBox(QMessageBox::Ok);
+            QTest::keyClick(QApplication::focusWidget(), key.key(), key.keyboardModifiers());
+        }
+        QCOMPARE(e.values(), after);
+        QCOMPARE(e.main.focusWidget(), target); // the keys moved no focus
+    }
+
+    // A toolbar button's dialog gives the focus back to the grid: the keys
+    // that follow act on the new row.
+    void toolbarDialogsGiveTheFocusBackToTheGrid_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("a kind button, OK") << "btn_Delay";
+        QTest::newRow("a kind button, cancelled") << "btn_Delay cancel";
+        QTest::newRow("删除指令") << "btn_DeleteCmd";
+        QTest::newRow("新建工程") << "btn_New";
+    }
+    void toolbarDialogsGiveTheFocusBackToTheGrid()
+    {
+        QFETCH(QString, button);
+        Editor e(2);
+        QToolButton *b = e.main.findChild<QToolButton *>(button.section(QLatin1Char(' '), 0, 0));
+        QVERIFY(b);
+        b->setFocus(Qt::TabFocusReason); // reached by Tab, pressed with Space
+        if (button == "btn_Delay")
+            e.answerDelay(QStringLiteral("7"));
+        else if (button.endsWith("cancel"))
+            onNextModal([](QWidget *w) { QTest::keyClick(w, Qt::Key_Escape); });
+        else
+            answerNextBox(QMessageBox::Cancel);
+        QTest::keyClick(b, Qt::Key_Space);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(e.main.focusWidget(), &e.grid);
+    }
+
+    // Enter or a double-click on a row of a kind the editor does not know
+    // says why no dialog opens, naming the row and its kind.
+    void rowOfAnUnknownKindSaysWhyNoDialogOpens_data()
+    {
+        QTest::addColumn<bool>("doubleClick");
+        QTest::newRow("Enter") << false;
+        QTest::newRow("double-click") << true;
+    }
+    void rowOfAnUnknownKindSaysWhyNoDialogOpens()
+    {
+        QFETCH(bool, doubleClick);
+        Editor e(2);
+        ProgramRow odd = delayRow(3);
+        odd.CmdID = 65539;
+        e.table.insertRows(2, {odd});
+        e.click(2);
+        SeenBox box;
+        answerNextBox(QMessageBox::Ok, &box);
+        if (doubleClick)
+            QTest::mouseDClick(e.grid.viewport(), Qt::LeftButton, {}, e.rowCentre(2));
+        else
+            e.key(Qt::Key_Return);
+        QTRY_VERIFY(box.shown);
+        QCOMPARE(box.title, QString("提示"));
+        QCOMPARE(box.icon, QMessageBox::Information);
+        QCOMPARE(box.text, QString("第3行是本程序不认识的指令（CmdID=65539），没有可以编辑它的对话框。"));
+        QCOMPARE(e.values(), QString("1,2,3"));
+        QVERIFY(!e.editing.act_Undo->isEnabled());
+    }
+
+    // What a paste says, in the window, for what the clipboard holds.
+    void pasteMessagesSpeakOfTheClipboard_data()
+    {
+        QTest::addColumn<QByteArray>("own");  // under our own type, if not empty
+        QTest::addColumn<QString>("text");    // as text
+        QTest::addColumn<QString>("message"); // empty: pasted
+        QTest::addColumn<QString>("after");
+        const QString fails = QStringLiteral("无法粘贴剪贴板中的内容：\n");
+        QTest::newRow("our type, no rows") << ClipboardRows::toData({}) << "" << fails + "剪贴板中没有指令。" << "1,2";
+        QTest::newRow("our type, nothing at all") << QByteArray(" ") << "" << fails + "剪贴板中没有指令。" << "1,2";
+        QTest::newRow("our type, damaged") << QByteArray("{\"rows\": [") << "" << fails + "剪贴板中的指令已损坏，无法读取。" << "1,2";
+        QTest::newRow("empty text") << QByteArray() << "\n" << fails + "剪贴板中没有指令。" << "1,2";
+        QTest::newRow("an empty number cell") << QByteArray() << "7\t0\ta\t\t\t0\t0"
+                                              << fails + "第1行的 Value 应为 -2147483648 到 2147483647 之间的整数，剪贴板中是 空单元格。" << "1,2";
+        QTest::newRow("a word for the colour") << QByteArray() << "7\t0\ta\tred\t1\t0\t0"
+                                               << fails + "第1行的 CmdColor 应为空或 -2147483648 到 2147483647 之间的整数，剪贴板中是 “red”。" << "1,2";
+        QTest::newRow("a spreadsheet's column names first")
+            << QByteArray() << "CmdID\tObjectID\tCmdCaption\tCmdColor\tValue\tValue2\tValue3\r\n7\t0\t[延时=5ms]\t\t5\t0\t0\r\n"
+            << "" << "1,2,5";
+    }
+    void pasteMessagesSpeakOfTheClipboard()
+    {
+        QFETCH(QByteArray, own);
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        QFETCH(QString, after);
+        Editor e(2);
+        auto *data = new QMimeData;
+        if (!own.isEmpty())
+            data->setData(ClipboardRows::mimeType(), own);
+        if (!text.isEmpty())
+            data->setText(text);
+        QGuiApplication::clipboard()->setMimeData(data);
+        SeenBox box;
+        if (!message.isEmpty())
+            answerNextBox(QMessageBox::Ok, &box);
+        e.key(QKeySequence::Paste);
+        if (!message.isEmpty()) {
+            QVERIFY(box.shown);
+            QCOMPARE(box.text, message);
+        }
+        QCOMPARE(e.values(), after);
     }
 
     void pastedCaptionIsCutAsEveryWrittenCaption()

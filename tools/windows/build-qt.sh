@@ -123,6 +123,7 @@ build_target_qt() {
   # 6.8 does not compile. Accessibility is off: Qt 6.8's UI Automation code needs interfaces
   # (ISelectionProvider and later) that bookworm's MinGW-w64 10 headers lack,
   # and one of those headers names a parameter `new`.
+  # Print support is on: the program listing prints (the host tools need none).
   local stack_protector_links=()
   for kind in SHARED MODULE EXE; do
     stack_protector_links+=("-DCMAKE_${kind}_LINKER_FLAGS=-fstack-protector-strong")
@@ -135,7 +136,7 @@ build_target_qt() {
     -DCMAKE_TOOLCHAIN_FILE="$windows_qt/mingw-toolchain.cmake" \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$windows_qt" -DQT_HOST_PATH="$host_qt" \
     -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF \
-    -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF -DFEATURE_printsupport=OFF \
+    -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF -DFEATURE_printsupport=ON \
     -DFEATURE_opengl=ON -DFEATURE_vulkan=OFF -DFEATURE_concurrent=OFF \
     -DFEATURE_stack_clash_protection=OFF -DFEATURE_accessibility=OFF \
     "${bundled[@]}" \

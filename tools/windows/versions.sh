@@ -12,4 +12,4 @@ windows_cache=${CORVANE_WINDOWS_CACHE:-$HOME/.cache/corvane3}
 host_qt="$windows_cache/qt-$qt_version-host"
 windows_qt="$windows_cache/qt-$qt_version-$windows_triplet"
 # Written into the cache when it is complete; a change here rebuilds it.
-windows_qt_recipe="$qtbase_tarball $qtsvg_tarball $simdjson_tarball, recipe 2"
+windows_qt_recipe="$qtbase_tarball $qtsvg_tarball $simdjson_tarball, recipe 3"
