@@ -6,6 +6,7 @@
 #include "mainwindow/GridEditing.h"
 #include "mainwindow/GridModel.h"
 #include "mainwindow/Keyboard.h"
+#include "mainwindow/MachineActions.h"
 #include "mainwindow/OpenFromDesktop.h"
 #include "mainwindow/Pictures.h"
 #include "mainwindow/ProjectActions.h"
@@ -130,6 +131,8 @@ TMainFrm::TMainFrm(ProgramDocument &document, QWidget *parent)
     column->addWidget(grd_Main, 1);
     buildStatusBar();
     m_views = new ViewWindows(m_document.Mem_Main(), this);
+    m_machineActions = new MachineActions(*grd_Main, flow(), this);
+    grd_Main->addMenuSection(m_machineActions->menuActions());
     grd_Main->addMenuSection(m_views->menuActions()); // after the editing sections: last
 
     resize(771, 566);

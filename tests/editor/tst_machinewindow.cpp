@@ -1,0 +1,206 @@
+// 机床设置 from the main window: the window, its checks, the calculator's
+// figures, one undo step, and the grid's unit column kept in the settings.
+#include "app/Startup.h"
+#include "calc/Calc.h"
+#include "core/editing/ProgramDocument.h"
+#include "mainwindow/Grid.h"
+#include "mainwindow/GridModel.h"
+#include "mainwindow/MachineActions.h"
+#include "mainwindow/MachineFrm.h"
+#include "mainwindow/main.h"
+#include "support/ModalDriver.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using testing::answerNextBox;
+using testing::onNextModal;
+using testing::SeenBox;
+
+namespace {
+
+ProgramRow move(qint32 axis, qint32 pulses)
+{
+    ProgramRow r;
+    r.CmdID = 5;
+    r.ObjectID = axis;
+    r.Value = pulses;
+    r.CmdCaption = QStringLiteral("[第%1轴][相对移动调整量=%2]").arg(axis).arg(pulses);
+    return r;
+}
+
+void type(QWidget *window, const QString &edit, const QString &text)
+{
+    auto *e = window->findChild<QLineEdit *>(edit);
+    QVERIFY2(e, qPrintable(edit));
+    e->setText(text);
+}
+
+void pressOk(QWidget *window) { window->findChild<QPushButton *>(QStringLiteral("Btn_OK"))->click(); }
+
+} // namespace
+
+class TestMachineWindow : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString settings() const { return m_dir.filePath(QStringLiteral("corvane3.ini")); }
+
+private slots:
+    void describingAnAxisIsOneStepAndShowsInTheColumn()
+    {
+        StartedForms forms = createForms(settings());
+        TMainFrm &main = *forms.main;
+        ProgramDocument &doc = *forms.document;
+        doc.flow().OpenProject({move(0, 6400), move(1, 500)});
+        const std::size_t steps = doc.history().doneCount();
+
+        // In the grid's context menu, with its key.
+        QMenu *menu = main.grd_Main->buildContextMenu(&main);
+        QStringList entries;
+        for (QAction *a : menu->actions())
+            entries << a->text();
+        QVERIFY(entries.contains(QStringLiteral("机床设置…")));
+        QVERIFY(entries.contains(QStringLiteral("显示单位换算列")));
+        delete menu;
+        QCOMPARE(main.machineActions()->act_Machine->shortcut(), QKeySequence(Qt::Key_F6));
+
+        bool seen = false;
+        onNextModal([&](QWidget *w) {
+            seen = true;
+            QCOMPARE(w->windowTitle(), QStringLiteral("机床设置"));
+            QCOMPARE(w->accessibleName(), QStringLiteral("机床设置"));
+            QCOMPARE(w->findChild<QLineEdit *>(QStringLiteral("edt_Name0"))->placeholderText(), QStringLiteral("第0轴"));
+            QVERIFY(!w->findChild<QLineEdit *>(QStringLiteral("edt_Pitch3"))->accessibleName().isEmpty());
+            type(w, QStringLiteral("edt_Name0"), QStringLiteral("X轴"));
+            type(w, QStringLiteral("edt_Angle0"), QStringLiteral("1.8"));
+            type(w, QStringLiteral("edt_Div0"), QStringLiteral("16"));
+            type(w, QStringLiteral("edt_Pitch0"), QStringLiteral("5"));
+            type(w, QStringLiteral("edt_Min0"), QStringLiteral("0"));
+            type(w, QStringLiteral("edt_Max0"), QStringLiteral("300"));
+            pressOk(w);
+        });
+        main.machineActions()->act_Machine->trigger();
+        QVERIFY(seen);
+        const Machine &m = doc.Mem_Main().machine();
+        QCOMPARE(m.axes[0].name, QStringLiteral("X轴"));
+        QVERIFY(m.axes[0].scaled && m.axes[0].division == 16 && m.axes[0].pitch == 5.0);
+        QCOMPARE(*m.axes[0].travelMax, 300.0);
+        QVERIFY(!m.axes[1].isDescribed());
+        QCOMPARE(doc.history().doneCount(), steps + 1);
+
+        // The column: off by default, switched from the menu.
+        GridModel *model = main.grd_Main->gridModel();
+        QCOMPARE(model->columnCount(), ColumnCount);
+        main.machineActions()->act_UnitColumn->trigger();
+        QCOMPARE(model->columnCount(), ColumnCount + 1);
+        QCOMPARE(model->headerData(GridModel::UnitColumn, Qt::Horizontal).toString(), QStringLiteral("单位换算"));
+        // 200 full steps of 16 microsteps a revolution, 5 mm a revolution: 640 pulses a millimetre.
+        QCOMPARE(model->index(0, GridModel::UnitColumn).data().toString(), QStringLiteral("6400 脉冲 = 10.000 mm"));
+        QCOMPARE(model->index(1, GridModel::UnitColumn).data().toString(), QString()); // 第1轴 has no scale
+        QCOMPARE(model->index(0, int(Column::CmdCaption)).data().toString(), QStringLiteral("[第0轴][相对移动调整量=6400]"));
+
+        // Undo takes the machine back, and the column follows.
+        doc.flow().Undo();
+        QVERIFY(doc.Mem_Main().machine().isEmpty());
+        QCOMPARE(model->index(0, GridModel::UnitColumn).data().toString(), QString());
+        main.machineActions()->act_UnitColumn->trigger();
+        QCOMPARE(model->columnCount(), ColumnCount);
+    }
+
+    void faultsKeepTheWindowOpen_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("division a fraction") << "edt_Div2" << "8.5" << "第2轴：细分“8.5”不是整数";
+        QTest::newRow("one figure missing") << "edt_Pitch2" << "" << "第2轴：电机步距角、细分和螺距/传动比应同时填写";
+        QTest::newRow("letters") << "edt_Angle2" << "abc" << "第2轴：电机步距角“abc”不是数字";
+        QTest::newRow("pitch zero") << "edt_Pitch2" << "0" << "第2轴：螺距应大于0";
+        QTest::newRow("travel of one end") << "edt_Min2" << "5" << "第2轴：行程范围应同时给出最小值和最大值";
+    }
+
+    void faultsKeepTheWindowOpen()
+    {
+        QFETCH(QString, edit);
+        QFETCH(QString, text);
+        QFETCH(QString, says);
+        StartedForms forms = createForms(settings());
+        SeenBox box;
+        bool stillOpen = false;
+        onNextModal([&](QWidget *w) {
+            type(w, QStringLiteral("edt_Angle2"), QStringLiteral("1.8"));
+            type(w, QStringLiteral("edt_Div2"), QStringLiteral("8"));
+            type(w, QStringLiteral("edt_Pitch2"), QStringLiteral("4"));
+            type(w, edit, text);
+            answerNextBox(QMessageBox::Ok, &box);
+            pressOk(w);
+            stillOpen = w->isVisible();
+            qobject_cast<QDialog *>(w)->reject();
+        });
+        forms.main->machineActions()->openMachine();
+        QVERIFY(box.shown);
+        QVERIFY2(box.text.startsWith(says), qPrintable(box.text));
+        QVERIFY(stillOpen);
+        QVERIFY(forms.document->Mem_Main().machine().isEmpty());
+        QCOMPARE(forms.document->history().doneCount(), std::size_t(0));
+    }
+
+    void fillsAnAxisFromTheCalculator()
+    {
+        StartedForms forms = createForms(settings());
+        TCalcFrm *calc = CalcFrm();
+        calc->rb_Circle->setChecked(true);
+        calc->edt_Angle->setText(QStringLiteral("0.9"));
+        calc->edt_Div->setText(QStringLiteral("16"));
+        calc->edt_Pitch->setText(QStringLiteral("3"));
+        onNextModal([&](QWidget *w) {
+            w->findChild<QPushButton *>(QStringLiteral("btn_FromCalc3"))->click();
+            QCOMPARE(w->findChild<QComboBox *>(QStringLiteral("cbb_Unit3"))->currentIndex(), 1);
+            QCOMPARE(w->findChild<QLineEdit *>(QStringLiteral("edt_Angle3"))->text(), QStringLiteral("0.9"));
+            pressOk(w);
+        });
+        forms.main->machineActions()->openMachine();
+        const MachineAxis &a = forms.document->Mem_Main().machine().axes[3];
+        QVERIFY(a.scaled);
+        QCOMPARE(a.unit, AxisUnit::Degree);
+        // The calculator's own result for 45° on these figures is 2400 pulses.
+        QCOMPARE(double(*machine::pulsesPerUnit(a) * 45), 2400.0);
+        QVERIFY(!calc->isVisible()); // its window was never opened
+    }
+
+    void unitColumnIsRemembered()
+    {
+        QFile::remove(settings());
+        {
+            QFile f(settings());
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("; kept as it is\r\n[Other]\r\nkey=1\r\n");
+        }
+        {
+            StartedForms forms = createForms(settings());
+            QVERIFY(!forms.main->machineActions()->act_UnitColumn->isChecked());
+            forms.main->machineActions()->act_UnitColumn->trigger();
+        }
+        QFile f(settings());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray content = f.readAll();
+        QVERIFY2(content.startsWith("; kept as it is\r\n[Other]\r\nkey=1\r\n"), content.constData());
+        QVERIFY(content.contains("[Grid_Properties]"));
+        QVERIFY(content.contains("UnitColumn.Visible=True"));
+        StartedForms again = createForms(settings());
+        QVERIFY(again.main->machineActions()->act_UnitColumn->isChecked());
+        QCOMPARE(again.main->grd_Main->gridModel()->columnCount(), ColumnCount + 1);
+    }
+};
+
+QTEST_MAIN(TestMachineWindow)
+#include "tst_machinewindow.moc"
