@@ -21,17 +21,45 @@ bool usesGroupAxes(int kind)
 }
 
 
-// The two axes share one scale (and unit): a group's speeds then mean the
-// same on both.
-bool sameScale(const Machine &m, int a, int b)
+QString labelled(const QString &label, const QString &value) { return label + QLatin1Char(' ') + value; }
+
+} // namespace
+
+bool sameScale(const Machine &m, qint64 a, qint64 b)
 {
     const auto sa = machine::pulsesPerUnit(m, a), sb = machine::pulsesPerUnit(m, b);
     return sa && sb && *sa == *sb && m.axes[std::size_t(a)].unit == m.axes[std::size_t(b)].unit;
 }
 
-QString labelled(const QString &label, const QString &value) { return label + QLatin1Char(' ') + value; }
-
-} // namespace
+GroupAxes groupAxesOfRows(const ProgramTable &table)
+{
+    // Linear and circular groups 0..7 of the task being passed.
+    std::array<std::array<std::pair<qint8, qint8>, 8>, 2> groups{};
+    auto clear = [&groups] {
+        for (auto &family : groups)
+            family.fill({-1, -1});
+    };
+    clear();
+    const int n = table.RecordCount();
+    GroupAxes axes(std::size_t(n), {-1, -1});
+    for (int i = 0; i < n; ++i) {
+        const ProgramRow &r = table.row(i);
+        if (r.CmdID == Task) {
+            clear();
+            continue;
+        }
+        if (!isKind(r.CmdID) || !namesGroup(r.CmdID) || r.ObjectID < 0 || r.ObjectID >= 8)
+            continue;
+        auto &group = groups[interpFamilyOf(r.CmdID) == InterpFamily::Linear ? 0 : 1][std::size_t(r.ObjectID)];
+        if (assigns(r.CmdID)) {
+            const bool sound = r.Value >= 0 && r.Value < 8 && r.Value2 >= 0 && r.Value2 < 8 && r.Value != r.Value2;
+            group = sound ? std::pair<qint8, qint8>(qint8(r.Value), qint8(r.Value2)) : std::pair<qint8, qint8>(-1, -1);
+        } else if (usesGroupAxes(r.CmdID)) {
+            axes[std::size_t(i)] = group;
+        }
+    }
+    return axes;
+}
 
 RowUnits::RowUnits(ProgramTable &table) : m_table(table) { m_table.addListener(this); }
 
@@ -40,34 +68,7 @@ RowUnits::~RowUnits() { m_table.removeListener(this); }
 std::pair<int, int> RowUnits::groupAxes(int row) const
 {
     if (!m_axesKnown) {
-        // Linear and circular groups 0..3 of the task being passed.
-        std::array<std::array<std::pair<qint8, qint8>, 8>, 2> groups{};
-        auto clear = [&groups] {
-            for (auto &family : groups)
-                family.fill({-1, -1});
-        };
-        clear();
-        const int n = m_table.RecordCount();
-        m_axes.assign(std::size_t(n), {-1, -1});
-        for (int i = 0; i < n; ++i) {
-            const ProgramRow &r = m_table.row(i);
-            if (r.CmdID == Task) {
-                clear();
-                continue;
-            }
-            if (!isKind(r.CmdID) || !namesGroup(r.CmdID))
-                continue;
-            const std::size_t family = interpFamilyOf(r.CmdID) == InterpFamily::Linear ? 0 : 1;
-            if (assigns(r.CmdID)) {
-                if (r.ObjectID >= 0 && r.ObjectID < 8) {
-                    const bool axes = r.Value >= 0 && r.Value < 8 && r.Value2 >= 0 && r.Value2 < 8 && r.Value != r.Value2;
-                    groups[family][std::size_t(r.ObjectID)] = axes ? std::pair<qint8, qint8>(qint8(r.Value), qint8(r.Value2))
-                                                                   : std::pair<qint8, qint8>(-1, -1);
-                }
-            } else if (usesGroupAxes(r.CmdID) && r.ObjectID >= 0 && r.ObjectID < 8) {
-                m_axes[std::size_t(i)] = groups[family][std::size_t(r.ObjectID)];
-            }
-        }
+        m_axes = groupAxesOfRows(m_table);
         m_axesKnown = true;
     }
     if (row < 0 || std::size_t(row) >= m_axes.size())

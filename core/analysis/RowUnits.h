@@ -6,6 +6,17 @@
 #include <utility>
 #include <vector>
 
+// For each row that names an interpolation group (parameters, moves, arcs),
+// the two axes its group was last assigned in its task (interpolation axis 0
+// and 1); -1, -1 for every other row and where no assignment holds. One
+// pass over the table.
+using GroupAxes = std::vector<std::pair<qint8, qint8>>;
+GroupAxes groupAxesOfRows(const ProgramTable &table);
+
+// A group's values in its axes' unit only mean one thing where both axes
+// have the same scale and unit.
+bool sameScale(const Machine &m, qint64 a, qint64 b);
+
 // Each row's values restated in the units of the axes they belong to, for
 // the grid's optional column: "6400 脉冲 = 5.000 mm". A single-axis row
 // names its axis; an interpolation row's values belong to the axes its group
@@ -36,5 +47,5 @@ private:
 
     ProgramTable &m_table;
     mutable bool m_axesKnown = false;
-    mutable std::vector<std::pair<qint8, qint8>> m_axes; // per row, for interpolation rows
+    mutable GroupAxes m_axes;
 };

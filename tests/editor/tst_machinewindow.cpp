@@ -9,6 +9,12 @@
 #include "mainwindow/MachineFrm.h"
 #include "mainwindow/main.h"
 #include "support/ModalDriver.h"
+#include "views/PathCanvas.h"
+#include "views/PathPreviewFrm.h"
+#include "views/ProgramCheckFrm.h"
+#include "views/RunTimeFrm.h"
+#include "views/TableFollower.h"
+#include "views/ViewWindows.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -17,6 +23,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QLabel>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -175,6 +183,55 @@ private slots:
         // The calculator's own result for 45° on these figures is 2400 pulses.
         QCOMPARE(double(*machine::pulsesPerUnit(a) * 45), 2400.0);
         QVERIFY(!calc->isVisible()); // its window was never opened
+    }
+
+    void theViewsSpeakInTheUnits()
+    {
+        StartedForms forms = createForms(settings());
+        ProgramDocument &doc = *forms.document;
+        auto r = [](qint32 kind, qint32 object, qint32 v1, qint32 v2 = 0, qint32 v3 = 0) {
+            ProgramRow row;
+            row.CmdID = kind;
+            row.ObjectID = object;
+            row.Value = v1;
+            row.Value2 = v2;
+            row.Value3 = v3;
+            row.CmdCaption = QStringLiteral("#%1").arg(kind);
+            return row;
+        };
+        // X and Y: 640 pulses a mm, X's travel 0 to 100 mm.
+        doc.flow().OpenProject({r(0, 0, 0), r(17, 0, 6400, 6400, 6400), r(18, 0, 0, 1), r(19, 0, 70400, 3200)});
+        Machine m;
+        for (int a : {0, 1}) {
+            m.axes[std::size_t(a)].scaled = true;
+            m.axes[std::size_t(a)].division = 16;
+            m.axes[std::size_t(a)].pitch = 5;
+        }
+        m.axes[0].name = QStringLiteral("X");
+        m.axes[0].travelMin = 0;
+        m.axes[0].travelMax = 100;
+
+        ViewWindows *views = forms.main->views();
+        TPathPreviewFrm *preview = views->openPreview();
+        TProgramCheckFrm *check = views->openCheck();
+        TRunTimeFrm *runTime = views->openRunTime();
+        doc.flow().ChangeMachine(m);
+        for (TViewWindowFrm *w : std::initializer_list<TViewWindowFrm *>{preview, check, runTime})
+            w->follower()->refreshNow();
+
+        emit preview->pbx_Path->pointerMoved(6400.2, -320);
+        QCOMPARE(preview->lbl_Pointer->text(), QStringLiteral("X = 6400 脉冲 = 10.000 mm，第1轴 = -320 脉冲 = -0.500 mm"));
+
+        QStringList sentences;
+        for (int i = 0; i < check->findingModel()->rowCount(); ++i)
+            sentences << check->findingModel()->index(i, 3).data().toString();
+        QVERIFY2(sentences.contains(QStringLiteral("本行使第0轴（X）到达110.000 mm（70400脉冲），超出它的行程范围 0.000 mm 到 100.000 mm")),
+                 qPrintable(sentences.join(QLatin1Char('\n'))));
+
+        QStringList peaks;
+        for (int i = 0; i < runTime->rowModel()->rowCount(); ++i)
+            peaks << runTime->rowModel()->index(i, RowTimeModel::PeakCol).data().toString();
+        QVERIFY2(peaks.contains(QStringLiteral("6400 脉冲/s = 10.000 mm/s")), qPrintable(peaks.join(QLatin1Char('|'))));
     }
 
     void unitColumnIsRemembered()
