@@ -7,6 +7,7 @@
 #include "mainwindow/GridModel.h"
 #include "mainwindow/MachineActions.h"
 #include "mainwindow/MachineFrm.h"
+#include "mainwindow/ProjectActions.h"
 #include "mainwindow/main.h"
 #include "support/ModalDriver.h"
 #include "views/PathCanvas.h"
@@ -23,7 +24,9 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -232,6 +235,48 @@ private slots:
         for (int i = 0; i < runTime->rowModel()->rowCount(); ++i)
             peaks << runTime->rowModel()->index(i, RowTimeModel::PeakCol).data().toString();
         QVERIFY2(peaks.contains(QStringLiteral("6400 脉冲/s = 10.000 mm/s")), qPrintable(peaks.join(QLatin1Char('|'))));
+    }
+
+    void theSampleShowsMillimetres()
+    {
+        StartedForms forms = createForms(settings());
+        TMainFrm &main = *forms.main;
+        QVERIFY(openProjectFile(&main, main.flow(), QStringLiteral(SAMPLES "/portal-machine.bvx")));
+        const ProgramTable &table = forms.document->Mem_Main();
+        QCOMPARE(machine::axisName(table.machine(), 2), QStringLiteral("转台"));
+
+        main.machineActions()->act_UnitColumn->setChecked(true);
+        GridModel *model = main.grd_Main->gridModel();
+        auto unitCell = [model](int row) { return model->index(row - 1, GridModel::UnitColumn).data().toString(); };
+        QCOMPARE(unitCell(2), QStringLiteral("加速度 100.000 mm/s²，减速度 100.000 mm/s²，最大速度 50.000 mm/s"));
+        QCOMPARE(unitCell(10), QStringLiteral("X轴 100.000 mm，Y轴 50.000 mm"));
+        QCOMPARE(unitCell(14), QStringLiteral("X轴 0.000 mm，Y轴 100.000 mm，半径 50.000 mm"));
+        QCOMPARE(unitCell(16), QStringLiteral("1200 脉冲 = 90.000 °"));
+        QCOMPARE(unitCell(19), QStringLiteral("X轴 10.000 mm，转台 90.000 °"));
+        QCOMPARE(unitCell(18), QString()); // a group of two scales has no one speed
+
+        TProgramCheckFrm *check = main.views()->openCheck();
+        check->follower()->refreshNow();
+        QStringList found;
+        for (int i = 0; i < check->findingModel()->rowCount(); ++i) {
+            const QString level = check->findingModel()->index(i, 1).data().toString();
+            const QString text = check->findingModel()->index(i, 3).data().toString();
+            if (text.contains(QStringLiteral("行程")) || text.contains(QStringLiteral("比例")))
+                found << check->findingModel()->index(i, 0).data().toString() + QLatin1Char(' ') + level + QLatin1Char(' ') + text;
+        }
+        // The half circle up from (300 mm, 50 mm) bulges out to 350 mm.
+        QCOMPARE(found, (QStringList{
+            QStringLiteral("14 错误 本行使第0轴（X轴）到达350.000 mm（224000脉冲），超出它的行程范围 0.000 mm 到 300.000 mm"),
+            QStringLiteral("17 提示 第1组直线插补的插补轴0 第0轴（X轴） 每 1 mm 为 640 脉冲，插补轴1 第2轴（转台） 每 1 ° 为 13.3333 脉冲："
+                           "两个轴的比例不同，插补的速度和加速度在两个轴上的含义不同")}));
+
+        TPathPreviewFrm *preview = main.views()->openPreview();
+        preview->follower()->refreshNow();
+        emit preview->pbx_Path->pointerMoved(192000, 32000);
+        QCOMPARE(preview->lbl_Pointer->text(), QStringLiteral("X轴 = 192000 脉冲 = 300.000 mm，Y轴 = 32000 脉冲 = 50.000 mm"));
+        QImage picture(400, 300, QImage::Format_ARGB32);
+        QPainter painter(&picture);
+        preview->pbx_Path->paintScene(painter, picture.size()); // names and a scale in mm, drawn without fault
     }
 
     void unitColumnIsRemembered()
