@@ -9,6 +9,7 @@
 #include "mainwindow/MachineFrm.h"
 #include "mainwindow/ProjectActions.h"
 #include "mainwindow/main.h"
+#include "support/CommandRows.h"
 #include "support/ModalDriver.h"
 #include "views/PathCanvas.h"
 #include "views/PathPreviewFrm.h"
@@ -193,14 +194,7 @@ private slots:
         StartedForms forms = createForms(settings());
         ProgramDocument &doc = *forms.document;
         auto r = [](qint32 kind, qint32 object, qint32 v1, qint32 v2 = 0, qint32 v3 = 0) {
-            ProgramRow row;
-            row.CmdID = kind;
-            row.ObjectID = object;
-            row.Value = v1;
-            row.Value2 = v2;
-            row.Value3 = v3;
-            row.CmdCaption = QStringLiteral("#%1").arg(kind);
-            return row;
+            return testing::row(kind, object, QStringLiteral("#%1").arg(kind), v1, v2, v3);
         };
         // X and Y: 640 pulses a mm, X's travel 0 to 100 mm.
         doc.flow().OpenProject({r(0, 0, 0), r(17, 0, 6400, 6400, 6400), r(18, 0, 0, 1), r(19, 0, 70400, 3200)});
@@ -277,6 +271,21 @@ private slots:
         QImage picture(400, 300, QImage::Format_ARGB32);
         QPainter painter(&picture);
         preview->pbx_Path->paintScene(painter, picture.size()); // names and a scale in mm, drawn without fault
+    }
+
+    void aBadMachinePartOpensNothing()
+    {
+        StartedForms forms = createForms(settings());
+        TMainFrm &main = *forms.main;
+        QVERIFY(openProjectFile(&main, main.flow(), QStringLiteral(SAMPLES "/portal-machine.bvx")));
+        const QList<ProgramRow> before = forms.document->Mem_Main().rows();
+        const Machine machineBefore = forms.document->Mem_Main().machine();
+        SeenBox box;
+        answerNextBox(QMessageBox::Ok, &box);
+        QVERIFY(!openProjectFile(&main, main.flow(), QStringLiteral(SAMPLES "/../../tests/project/fixtures/machine_bad_division.bvx")));
+        QVERIFY2(box.text.contains(QStringLiteral("机床设置（\"machine\"）有误")), qPrintable(box.text));
+        QCOMPARE(forms.document->Mem_Main().rows(), before);
+        QVERIFY(forms.document->Mem_Main().machine() == machineBefore);
     }
 
     void unitColumnIsRemembered()

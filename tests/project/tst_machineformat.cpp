@@ -179,6 +179,22 @@ private slots:
         QCOMPARE(p.machine.axes[4].name, QStringLiteral("Z"));
     }
 
+    void machineKeptBesideALaterVersionsLargeKey()
+    {
+        // A later version's key of a great many values is skimmed, not
+        // indexed; the machine part beside it is still read, and still judged.
+        QByteArray many = "[0";
+        many.reserve(3 * 1024 * 1024);
+        while (many.size() < 3 * 1024 * 1024)
+            many += ",0";
+        many += "]";
+        QByteArray file = withMachinePart("{\"axes\": [{\"axis\": 6, \"name\": \"Z\"}]}");
+        file.insert(1, "\"later\": " + many + ", ");
+        QCOMPARE(ProjectFile::readProject(file).machine.axes[6].name, QStringLiteral("Z"));
+        file.replace("\"axis\": 6", "\"axis\": 60");
+        QVERIFY(refusal(file).contains(QStringLiteral("axis 应为0 到 7 之间的整数，文件中是 60")));
+    }
+
     void changingTheMachineIsOneStep()
     {
         ProgramTable table;
