@@ -18,6 +18,7 @@
 #include "views/TableFollower.h"
 #include "views/ViewWindows.h"
 
+#include <QAbstractItemModelTester>
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
@@ -91,7 +92,17 @@ private slots:
             QCOMPARE(w->windowTitle(), QStringLiteral("机床设置"));
             QCOMPARE(w->accessibleName(), QStringLiteral("机床设置"));
             QCOMPARE(w->findChild<QLineEdit *>(QStringLiteral("edt_Name0"))->placeholderText(), QStringLiteral("第0轴"));
-            QVERIFY(!w->findChild<QLineEdit *>(QStringLiteral("edt_Pitch3"))->accessibleName().isEmpty());
+            // Every control can be named by a screen reader.
+            for (QWidget *control : w->findChildren<QWidget *>()) {
+                if (!qobject_cast<QLineEdit *>(control) && !qobject_cast<QComboBox *>(control)
+                    && !qobject_cast<QPushButton *>(control))
+                    continue;
+                const auto *button = qobject_cast<QPushButton *>(control);
+                QVERIFY2(!control->accessibleName().isEmpty() || (button && !button->text().isEmpty()),
+                         qPrintable(control->objectName()));
+            }
+            QCOMPARE(w->findChild<QLineEdit *>(QStringLiteral("edt_Pitch3"))->accessibleName(),
+                     QStringLiteral("第3轴螺距（毫米）或传动比"));
             type(w, QStringLiteral("edt_Name0"), QStringLiteral("X轴"));
             type(w, QStringLiteral("edt_Angle0"), QStringLiteral("1.8"));
             type(w, QStringLiteral("edt_Div0"), QStringLiteral("16"));
@@ -111,6 +122,7 @@ private slots:
 
         // The column: off by default, switched from the menu.
         GridModel *model = main.grd_Main->gridModel();
+        QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         QCOMPARE(model->columnCount(), ColumnCount);
         main.machineActions()->act_UnitColumn->trigger();
         QCOMPARE(model->columnCount(), ColumnCount + 1);
