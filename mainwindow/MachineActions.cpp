@@ -16,12 +16,42 @@
 namespace {
 
 // The calculator's figures as they stand: its window's, which is made at
-// start-up and kept; before that, what its settings file holds.
-PulseInputs calculatorNow()
+// start-up and kept (and writes its settings only at exit); without one,
+// what its settings file holds, applied as the calculator applies it, over
+// its defaults (the step angle is not stored).
+PulseInputs calculatorNow(const QString &settingsFile)
 {
     if (const TCalcFrm *calc = CalcFrm())
         return calc->inputs();
-    return PulseInputs{true, QStringLiteral("1"), QStringLiteral("1.8"), QStringLiteral("8"), QStringLiteral("1")};
+    PulseInputs in{true, QStringLiteral("1"), QStringLiteral("1.8"), QStringLiteral("8"), QStringLiteral("1")};
+    if (settingsFile.isEmpty())
+        return in;
+    bool line = true, circle = false; // the two radio buttons of one group
+    const QHash<QString, QString> stored = ini::readFileSection(settingsFile, calcstore::section());
+    for (const calcstore::Stored &p : calcstore::storedProperties()) {
+        const auto found = stored.constFind(p.key().toLower());
+        if (found == stored.constEnd())
+            continue;
+        const QLatin1String control(p.control);
+        if (p.property == calcstore::Property::Checked) {
+            const std::optional<bool> checked = calcstore::checkStateFromText(*found);
+            if (!checked)
+                continue;
+            bool &self = control == QLatin1String("rb_Line") ? line : circle;
+            bool &other = &self == &line ? circle : line;
+            self = *checked;
+            if (*checked)
+                other = false;
+        } else if (control == QLatin1String("edt_Div")) {
+            in.division = *found;
+        } else if (control == QLatin1String("edt_Pitch")) {
+            in.pitch = *found;
+        } else if (control == QLatin1String("edt_Calc")) {
+            in.value = *found;
+        }
+    }
+    in.linear = line; // the calculation reads only 直线
+    return in;
 }
 
 } // namespace
@@ -56,7 +86,8 @@ MachineActions::MachineActions(TProgramGrid &grid, EditFlow &flow, QWidget *main
 
 void MachineActions::openMachine()
 {
-    TMachineFrm window(m_main, calculatorNow);
+    const QString settings = m_settingsFile;
+    TMachineFrm window(m_main, [settings] { return calculatorNow(settings); });
     window.setMachine(m_grid.gridModel()->table().machine());
     if (window.exec() != QDialog::Accepted)
         return;

@@ -2,6 +2,7 @@
 // figures, one undo step, and the grid's unit column kept in the settings.
 #include "app/Startup.h"
 #include "calc/Calc.h"
+#include "core/editing/EditFlow.h"
 #include "core/editing/ProgramDocument.h"
 #include "mainwindow/Grid.h"
 #include "mainwindow/GridModel.h"
@@ -298,6 +299,35 @@ private slots:
         QVERIFY2(box.text.contains(QStringLiteral("机床设置（\"machine\"）有误")), qPrintable(box.text));
         QCOMPARE(forms.document->Mem_Main().rows(), before);
         QVERIFY(forms.document->Mem_Main().machine() == machineBefore);
+    }
+
+    void withoutTheCalculatorItsSettingsGiveTheFigures()
+    {
+        QVERIFY(!CalcFrm()); // the forms of the tests before are gone
+        const QString path = m_dir.filePath(QStringLiteral("calc-only.ini"));
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("[CalcFrm_Properties]\nrb_Circle.Checked=True\nrb_Line.Checked=False\n"
+                    "edt_Div.Text=16\nedt_Pitch.Text=3\nedt_Calc.Text=45\n");
+        }
+        QWidget owner;
+        ProgramTable table;
+        EditFlow flow(table);
+        TProgramGrid grid(table, &owner);
+        MachineActions actions(grid, flow, &owner);
+        actions.setSettingsFile(path);
+        onNextModal([&](QWidget *w) {
+            w->findChild<QPushButton *>(QStringLiteral("btn_FromCalc1"))->click();
+            pressOk(w);
+        });
+        actions.openMachine();
+        const MachineAxis &a = table.machine().axes[1];
+        QVERIFY(a.scaled);
+        QCOMPARE(a.unit, AxisUnit::Degree);
+        QCOMPARE(a.stepAngle, 1.8); // not stored: the calculator's default
+        QCOMPARE(a.division, 16);
+        QCOMPARE(a.pitch, 3.0);
     }
 
     void unitColumnIsRemembered()
