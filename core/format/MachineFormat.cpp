@@ -266,11 +266,15 @@ Machine readMachinePart(std::string_view json)
     od::parser parser;
     od::document doc;
     od::object top;
-    if (parser.iterate(padded).get(doc) || doc.get_object().get(top)) {
-        od::json_type type;
-        const bool object = !parser.iterate(padded).get(doc) && !doc.type().get(type) && type == od::json_type::object;
-        refuse(object ? QStringLiteral("无法读取") : QStringLiteral("应为对象"));
-    }
+    od::json_type type;
+    // The reader has checked the part as JSON already.
+    if (parser.iterate(padded).get(doc) || doc.type().get(type))
+        refuse(QStringLiteral("无法读取"));
+    if (type != od::json_type::object)
+        refuse(QStringLiteral("应为对象，文件中是 %1").arg(type == od::json_type::array ? QStringLiteral("数组")
+                                                                                     : shown(jsontext::trimmedEnd(json))));
+    if (doc.get_object().get(top))
+        refuse(QStringLiteral("无法读取"));
     bool sawAxes = false;
     Machine machine;
     for (auto field : top) {

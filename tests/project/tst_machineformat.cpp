@@ -121,7 +121,9 @@ private slots:
         QTest::newRow("division a fraction") << file("machine_bad_division.bvx") << QStringLiteral("division 应为1 到 2147483647 之间的整数，文件中是 8.5");
         QTest::newRow("travel reversed") << file("machine_travel_reversed.bvx") << QStringLiteral("第2轴的行程范围的最小值应小于最大值");
         QTest::newRow("axis twice") << file("machine_axis_twice.bvx") << QStringLiteral("第0轴出现了不止一次");
-        QTest::newRow("not an object") << file("machine_not_object.bvx") << QStringLiteral("应为对象");
+        QTest::newRow("not an object") << file("machine_not_object.bvx") << QStringLiteral("有误：应为对象，文件中是 数组");
+        QTest::newRow("a number") << withMachinePart("5") << QStringLiteral("有误：应为对象，文件中是 5");
+        QTest::newRow("null") << withMachinePart("null") << QStringLiteral("有误：应为对象，文件中是 null");
         QTest::newRow("no axes") << withMachinePart("{}") << QStringLiteral("缺少轴的列表 \"axes\"");
         QTest::newRow("axes not array") << withMachinePart("{\"axes\": 3}") << QStringLiteral("\"axes\" 应为数组，文件中是 3");
         QTest::newRow("entry not object") << withMachinePart("{\"axes\": [5]}") << QStringLiteral("\"axes\" 的第1项应为对象，文件中是 5");
