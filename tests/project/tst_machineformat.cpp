@@ -6,6 +6,7 @@
 #include "core/format/ProjectFile.h"
 #include "core/record/AppError.h"
 #include "core/table/ProgramTable.h"
+#include "support/FakeAsker.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -221,6 +222,23 @@ private slots:
         flow.Undo();
         QVERIFY(table.machine() == sampleMachine());
         QCOMPARE(table.row(0).CmdID, 0);
+
+        // A new project describes no machine; undone, the old one is back
+        // with its rows. With no rows, clearing the machine is a step still.
+        testing::FakeAsker yes;
+        flow.setAsker(&yes);
+        QVERIFY(flow.NewProject());
+        QVERIFY(table.machine().isEmpty());
+        QCOMPARE(table.RecordCount(), 0);
+        flow.Undo();
+        QVERIFY(table.machine() == sampleMachine());
+        QCOMPARE(table.RecordCount(), 1);
+        table.replaceAll({});
+        const std::size_t done = flow.history().doneCount();
+        QVERIFY(flow.NewProject());
+        QVERIFY(table.machine().isEmpty());
+        QCOMPARE(flow.history().doneCount(), done + 1);
+        flow.setAsker(nullptr);
     }
 };
 
