@@ -5,6 +5,7 @@
 #include "core/record/Kinds.h"
 #include "core/Version.h"
 #include "dialogs/DialogFactory.h"
+#include "mainwindow/MachineActions.h"
 #include "mainwindow/main.h"
 #include "mainwindow/Pictures.h"
 #include "widgets/CmdFrm.h"
@@ -63,6 +64,7 @@ StartedForms createForms(const QString &calcSettingsFile)
     forms.created << calc->objectName();
     // The timing's values are the user's settings too, kept in the same file.
     owner->views()->setSettingsFile(calc->settingsFile());
+    owner->machineActions()->setSettingsFile(calc->settingsFile());
 
     for (Kind kind : dialogStartupOrder()) {
         TCmdFrm *dialog = createDialog(kind, owner);

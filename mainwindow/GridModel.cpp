@@ -21,7 +21,30 @@ int GridModel::rowCount(const QModelIndex &parent) const
 
 int GridModel::columnCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : ColumnCount;
+    return parent.isValid() ? 0 : ColumnCount + (m_unitColumn ? 1 : 0);
+}
+
+QString GridModel::unitColumnTitle() { return QStringLiteral("单位换算"); }
+
+void GridModel::setUnitColumn(bool shown)
+{
+    if (shown == m_unitColumn)
+        return;
+    if (shown)
+        beginInsertColumns(QModelIndex(), UnitColumn, UnitColumn);
+    else
+        beginRemoveColumns(QModelIndex(), UnitColumn, UnitColumn);
+    m_unitColumn = shown;
+    if (shown)
+        endInsertColumns();
+    else
+        endRemoveColumns();
+}
+
+void GridModel::machineChanged()
+{
+    if (m_unitColumn && m_table.RecordCount() > 0)
+        emit dataChanged(index(0, UnitColumn), index(m_table.RecordCount() - 1, UnitColumn));
 }
 
 QString GridModel::cellText(int row, Column c) const
@@ -43,6 +66,8 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
+    if (index.column() == UnitColumn)
+        return role == Qt::DisplayRole ? QVariant(m_units.text(index.row())) : QVariant();
     const Column c = Column(index.column());
     // Numbers are shown as the text the find searches: signed decimal,
     // without the grouping a locale-aware delegate would add.
@@ -75,9 +100,12 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
 {
     if (role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
-    if (orientation == Qt::Horizontal)
+    if (orientation == Qt::Horizontal) {
+        if (section == UnitColumn && m_unitColumn)
+            return unitColumnTitle();
         return section >= 0 && section < ColumnCount ? QVariant(columnTitle(Column(section)))
                                                      : QVariant();
+    }
     // The indicator column: each row's position counted from 1.
     return section >= 0 && section < m_table.RecordCount() ? QVariant(section + 1) : QVariant();
 }
@@ -145,7 +173,7 @@ void GridModel::afterMove(int /*from*/, int /*to*/)
 
 void GridModel::rowChanged(int row)
 {
-    emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
+    emit dataChanged(index(row, 0), index(row, columnCount() - 1));
 }
 
 void GridModel::beforeReset()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/analysis/RowUnits.h"
 #include "core/table/ProgramTable.h"
 
 #include <QAbstractTableModel>
@@ -37,6 +38,12 @@ public:
     // A cell as the grid shows it (no colour: empty), for the find and the
     // printed listing.
     QString cellText(int row, Column c) const;
+    // The optional column after the seven (off until switched on): each
+    // row's values in the units of the machine the project describes.
+    static constexpr int UnitColumn = ColumnCount;
+    static QString unitColumnTitle(); // "单位换算"
+    bool hasUnitColumn() const { return m_unitColumn; }
+    void setUnitColumn(bool shown);
 
     // The next row after `after` (wrapping round, `after` itself last) with a
     // shown cell containing `text`, ignoring case; -1 when none has.
@@ -60,7 +67,10 @@ private:
     void afterReset() override;
     void currentChanged(int row) override;
     void rowsSelected(const RowSpans &rows) override;
+    void machineChanged() override;
 
     ProgramTable &m_table;
     bool m_changing = false;
+    bool m_unitColumn = false;
+    RowUnits m_units{m_table};
 };

@@ -3,6 +3,7 @@
 #include "core/editing/EditFlow.h"
 #include "core/editing/Prompts.h"
 #include "core/files/SafeSave.h"
+#include "core/format/MachineFormat.h"
 #include "core/format/ProjectFile.h"
 #include "core/record/AppError.h"
 #include "core/table/ProgramTable.h"
@@ -141,7 +142,7 @@ bool openProjectFile(QWidget *owner, EditFlow &flow, const QString &path, std::c
 {
     // Read on a thread of its own, the table untouched there: the rows come
     // back and replace the table here, only once the whole file proved sound.
-    std::optional<QList<ProgramRow>> rows;
+    std::optional<ProjectFile::Project> rows;
     std::optional<QString> failure;
     try {
         const bool done = runWithProgress(
@@ -149,7 +150,7 @@ bool openProjectFile(QWidget *owner, EditFlow &flow, const QString &path, std::c
             [&](const WorkProgress &progress) {
                 try {
                     const QByteArray bytes = readProjectBytes(path, progress);
-                    rows = ProjectFile::read(bytes, [&progress](double part) {
+                    rows = ProjectFile::readProject(bytes, [&progress](double part) {
                         return progress(BytesShare + (1 - BytesShare) * part);
                     });
                 } catch (const OpenCancelled &) {
@@ -168,7 +169,7 @@ bool openProjectFile(QWidget *owner, EditFlow &flow, const QString &path, std::c
         warnAboutProjectFile(owner, QStringLiteral("无法打开工程文件“%1”：\n%2。").arg(shownName(path), *failure));
         return false;
     }
-    flow.OpenProject(std::move(*rows));
+    flow.OpenProject(std::move(rows->rows), std::move(rows->machine));
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "mainwindow/GridEditing.h"
 #include "mainwindow/GridModel.h"
 #include "mainwindow/Keyboard.h"
+#include "mainwindow/MachineActions.h"
 #include "mainwindow/OpenFromDesktop.h"
 #include "mainwindow/Pictures.h"
 #include "mainwindow/PrintListing.h"
@@ -133,6 +134,8 @@ TMainFrm::TMainFrm(ProgramDocument &document, QWidget *parent)
     m_listingPrint = new ListingPrint(*grd_Main, m_document);
     grd_Main->addMenuSection(m_listingPrint->menuActions());
     m_views = new ViewWindows(m_document.Mem_Main(), this);
+    m_machineActions = new MachineActions(*grd_Main, flow(), this);
+    grd_Main->addMenuSection(m_machineActions->menuActions());
     grd_Main->addMenuSection(m_views->menuActions()); // after the editing sections: last
 
     resize(771, 566);

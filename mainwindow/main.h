@@ -18,6 +18,7 @@ class QToolButton;
 class TCmdFrm;
 class GridEditing;
 class ListingPrint;
+class MachineActions;
 class TProgramGrid;
 class ViewWindows;
 
@@ -80,6 +81,8 @@ public:
 
     // The program check (F7) and the path preview (F8).
     ViewWindows *views() const { return m_views; }
+    // 机床设置 (F6) and the grid's unit column.
+    MachineActions *machineActions() const { return m_machineActions; }
 
     // The panes' texts, from the program's version information.
     static QString companyName();
@@ -110,5 +113,6 @@ private:
     std::array<QToolButton *, KindCount> m_kindButtons{};
     bool m_centred = false;
     ViewWindows *m_views = nullptr;
+    MachineActions *m_machineActions = nullptr;
 };
 

@@ -236,9 +236,11 @@ void TPathCanvas::drawDecorations(QPainter &p, QSize size) const
     p.drawLine(right, right + QPointF(-5, 3));
     p.drawLine(up, up + QPointF(-3, 5));
     p.drawLine(up, up + QPointF(3, 5));
-    p.drawText(right + QPointF(4, fm.ascent() / 2.0 - 1), QStringLiteral("第%1轴").arg(m_axisX));
-    p.drawText(up + QPointF(-8, -5), QStringLiteral("第%1轴").arg(m_axisY));
+    p.drawText(right + QPointF(4, fm.ascent() / 2.0 - 1), machine::axisName(m_machine, m_axisX));
+    p.drawText(up + QPointF(-8, -5), machine::axisName(m_machine, m_axisY));
 
+    if (drawUnitScale(p, size))
+        return;
     // A scale bar of a round number of pulses, about 100 pixels long.
     const double target = 100 / m_scale;
     const double decade = std::pow(10.0, std::floor(std::log10(target)));
@@ -256,6 +258,66 @@ void TPathCanvas::drawDecorations(QPainter &p, QSize size) const
         const QString label = QStringLiteral("%1 脉冲").arg(QString::number(pulses, 'g', 12));
         p.drawText(QPointF(end.x() - fm.horizontalAdvance(label), end.y() - 8), label);
     }
+}
+
+void TPathCanvas::setMachine(const Machine &machine)
+{
+    if (machine == m_machine)
+        return;
+    m_machine = machine;
+    update();
+}
+
+namespace {
+
+// A round length (1, 2 or 5 times a power of ten) up to TARGET.
+double roundLength(double target)
+{
+    const double decade = std::pow(10.0, std::floor(std::log10(target)));
+    double length = decade;
+    for (double f : {2.0, 5.0, 10.0})
+        if (decade * f <= target)
+            length = decade * f;
+    return length;
+}
+
+} // namespace
+
+bool TPathCanvas::drawUnitScale(QPainter &p, QSize size) const
+{
+    const std::optional<Extended> perX = machine::pulsesPerUnit(m_machine, m_axisX);
+    const std::optional<Extended> perY = machine::pulsesPerUnit(m_machine, m_axisY);
+    if (!perX || !perY)
+        return false;
+    const QFontMetrics fm(p.font());
+    const QPointF end(size.width() - 14, size.height() - 14);
+    // Across, a round length of the horizontal axis's unit, about 100 pixels.
+    const double unitsX = roundLength(100 / (m_scale * double(*perX)));
+    const double px = unitsX * double(*perX) * m_scale;
+    if (!std::isfinite(px) || px <= 0)
+        return false;
+    const QString labelX = QString::number(unitsX, 'g', 12)
+        + QLatin1Char(' ') + machine::unitText(m_machine.axes[std::size_t(m_axisX)].unit);
+    const QPointF begin = end - QPointF(px, 0);
+    p.drawLine(begin, end);
+    p.drawLine(begin, begin + QPointF(0, -5));
+    p.drawLine(end, end + QPointF(0, -5));
+    const bool sameScale = *perX == *perY && m_machine.axes[std::size_t(m_axisX)].unit == m_machine.axes[std::size_t(m_axisY)].unit;
+    p.drawText(QPointF(end.x() - fm.horizontalAdvance(labelX), end.y() - 8), labelX);
+    if (sameScale)
+        return true;
+    // Upward, the vertical axis's own: the two differ.
+    const double unitsY = roundLength(100 / (m_scale * double(*perY)));
+    const double py = unitsY * double(*perY) * m_scale;
+    if (!std::isfinite(py) || py <= 0)
+        return true;
+    const QPointF top = begin - QPointF(0, py);
+    p.drawLine(begin, top);
+    p.drawLine(top, top + QPointF(5, 0));
+    const QString labelY = QString::number(unitsY, 'g', 12)
+        + QLatin1Char(' ') + machine::unitText(m_machine.axes[std::size_t(m_axisY)].unit);
+    p.drawText(top + QPointF(-fm.horizontalAdvance(labelY) - 4, fm.ascent() / 2.0), labelY);
+    return true;
 }
 
 void TPathCanvas::wheelEvent(QWheelEvent *event)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/pulses/Machine.h"
 #include "views/PathScene.h"
 
 #include <QRectF>
@@ -39,6 +40,10 @@ public:
     // Where a point of the plane is drawn, at the widget's size.
     QPointF toScreen(double x, double y) const;
 
+    // The machine the project describes: the axes' names and the scale bar
+    // in their units where both have a scale.
+    void setMachine(const Machine &machine);
+
     void fitToWindow();
     double scale() const { return m_scale; } // pixels per pulse
 
@@ -68,6 +73,7 @@ private:
     PathMapping mapping(QSize size) const;
     QPointF toWorld(const QPointF &pos) const;
     void drawDecorations(QPainter &p, QSize size) const;
+    bool drawUnitScale(QPainter &p, QSize size) const; // false: the bar stays in pulses
     // The tiles' level for the view as it is: a new one after a zoom, a new
     // program or a move by part of a pixel.
     QPoint levelOffset();
@@ -88,4 +94,5 @@ private:
     double m_pressCentreX = 0;
     double m_pressCentreY = 0;
     std::function<QString(int)> m_describe;
+    Machine m_machine;
 };

@@ -25,6 +25,18 @@
 #include <QSvgGenerator>
 #include <QVBoxLayout>
 
+namespace {
+
+// The pointer's place in pulses and in the axes' units: "X = 6400 脉冲 = 10.000 mm，…".
+QString pointerText(const Machine &m, int axisX, double x, int axisY, double y)
+{
+    return QStringLiteral("%1 = %2，%3 = %4")
+        .arg(machine::axisName(m, axisX), machine::format(m, axisX, double(qRound64(x)), machine::Quantity::Position, machine::Shown::Both),
+             machine::axisName(m, axisY), machine::format(m, axisY, double(qRound64(y)), machine::Quantity::Position, machine::Shown::Both));
+}
+
+} // namespace
+
 TPathPreviewFrm::TPathPreviewFrm(ProgramTable &table, QWidget *parent)
     : TViewWindowFrm(table, parent, QStringLiteral("PathPreviewFrm"), title())
 {
@@ -81,6 +93,10 @@ TPathPreviewFrm::TPathPreviewFrm(ProgramTable &table, QWidget *parent)
         if (m_shown < 0)
             return;
         const PathPlane &p = m_planes.planes[std::size_t(m_shown)];
+        if (!m_table.machine().isEmpty()) {
+            lbl_Pointer->setText(pointerText(m_table.machine(), p.axisX, x, p.axisY, y));
+            return;
+        }
         lbl_Pointer->setText(QStringLiteral("第%1轴 = %2，第%3轴 = %4")
                                  .arg(p.axisX)
                                  .arg(qRound64(x))
@@ -174,6 +190,7 @@ void TPathPreviewFrm::showPlane(int index, bool keepView)
     } else {
         PathPlane &p = m_planes.planes[std::size_t(index)];
         m_shownKey = planeKey(p);
+        pbx_Path->setMachine(m_table.machine());
         pbx_Path->setScene(sceneOf(p), p.axisX, p.axisY, keepView);
     }
     pbx_Path->setHighlightRow(m_table.RecNo());

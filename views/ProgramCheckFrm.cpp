@@ -61,7 +61,7 @@ QVariant FindingModel::data(const QModelIndex &index, int role) const
         case CommandCol:
             return isKind(row.CmdID) ? kindInfo(row.CmdID).dialogCaption()
                                      : QStringLiteral("CmdID=%1").arg(row.CmdID);
-        case TextCol: return findingText(f, row);
+        case TextCol: return findingText(f, row, m_table.machine());
         default: return {};
         }
     case Qt::ForegroundRole:
@@ -70,7 +70,7 @@ QVariant FindingModel::data(const QModelIndex &index, int role) const
         return {};
     case Qt::ToolTipRole: // the whole sentence, which a narrow column cuts; else the row's description
         if (index.column() == TextCol)
-            return plainToolTip(findingText(f, row));
+            return plainToolTip(findingText(f, row, m_table.machine()));
         return row.CmdCaption.isEmpty() ? QVariant() : QVariant(plainToolTip(row.CmdCaption));
     case Qt::TextAlignmentRole:
         if (index.column() == RowCol)

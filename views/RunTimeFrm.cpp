@@ -57,7 +57,7 @@ QVariant RowTimeModel::data(const QModelIndex &index, int role) const
     if (row >= m_table.RecordCount() || row >= int(m_timing->rows.size()))
         return {};
     switch (role) {
-    case Qt::DisplayRole: return timeCell(m_table, *m_timing, row, TimeColumn(index.column()));
+    case Qt::DisplayRole: return timeCell(m_table, *m_timing, row, TimeColumn(index.column()), &m_groupAxes);
     case Qt::TextAlignmentRole:
         if (index.column() == CommandCol || index.column() == ProfileCol || index.column() == AssumedCol)
             return {};
@@ -170,6 +170,7 @@ QString TRunTimeFrm::taskText(const TaskTiming &task, int index)
 void TRunTimeFrm::refresh()
 {
     timeProgram(m_table, m_assumptions, m_timing); // its memory used again
+    m_model->setGroupAxes(m_table.machine().isEmpty() ? GroupAxes() : groupAxesOfRows(m_table));
     const int chosen = std::max(0, cbb_Task->currentIndex());
     {
         const QSignalBlocker quiet(cbb_Task);

@@ -27,6 +27,8 @@ public:
 
     // The times of the program and the task whose rows are listed.
     void setTiming(const TimingResult *timing, int task);
+    // The groups' axes, for peak speeds in the machine's units.
+    void setGroupAxes(GroupAxes axes) { m_groupAxes = std::move(axes); }
     int firstRow() const { return m_first; }
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -39,6 +41,7 @@ private:
     const TimingResult *m_timing = nullptr;
     int m_first = 0;
     int m_count = 0;
+    GroupAxes m_groupAxes;
 };
 
 // "运行时间": a window of its own beside the main window that shows, on the

@@ -44,6 +44,7 @@ private:
     void afterMove(int, int) override { changed(); }
     void rowChanged(int) override { changed(); }
     void afterReset() override { changed(); }
+    void machineChanged() override { changed(); }
     void currentChanged(int row) override { emit currentRowChanged(row); }
 
     ProgramTable &m_table;

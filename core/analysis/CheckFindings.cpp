@@ -1,5 +1,7 @@
 #include "core/analysis/CheckFindings.h"
 
+#include "core/analysis/FindingList.h"
+#include "core/analysis/MachineFindings.h"
 #include "core/analysis/Positions.h"
 
 #include "core/record/Kinds.h"
@@ -153,12 +155,15 @@ std::vector<Finding> checkProgram(const ProgramTable &table, const TimingAssumpt
 {
     PassResult walk;
     const std::vector<Finding> timed = timingFindings(table, assumptions, &walk);
-    if (timed.empty())
+    if (timed.empty()) {
+        addMachineFindings(table, walk.findings);
         return std::move(walk.findings);
+    }
     std::vector<Finding> all;
     all.reserve(walk.findings.size() + timed.size());
     std::merge(walk.findings.begin(), walk.findings.end(), timed.begin(), timed.end(), std::back_inserter(all),
                [](const Finding &a, const Finding &b) { return a.row < b.row; });
+    addMachineFindings(table, all);
     return all;
 }
 
@@ -168,6 +173,7 @@ Severity severityOf(FindingCode code)
     case FindingCode::GroupSettingNotAssigned:
     case FindingCode::MotionWhileMoving: // the controller may well queue it
     case FindingCode::TaskEndsMoving:
+    case FindingCode::GroupScalesDiffer: // the program runs; its speeds only mean two things
         return Severity::Hint;
     default: return Severity::Error;
     }
@@ -290,6 +296,9 @@ QString findingText(const Finding &f, const ProgramRow &r)
                 .arg(axisName(f.x), rowName(f.otherRow));
         return QStringLiteral("本任务执行完这一行时，%1还在运动：%2开始的运动到%3才结束")
             .arg(axisName(f.x), rowName(f.otherRow), secondsText(f.y));
+    case FindingCode::TravelExceeded:
+    case FindingCode::GroupScalesDiffer:
+        return machineFindingText(f, r, Machine()); // in pulses, without the machine's names
     }
     return QString();
 }

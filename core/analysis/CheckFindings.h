@@ -5,6 +5,7 @@
 
 #include <QString>
 
+struct Machine;
 struct ProgramRow;
 
 enum class Severity { Error, Hint };
@@ -20,6 +21,9 @@ QString severityText(Severity s); // "错误" or "提示"
 
 // The sentence of a finding, naming the values of its row.
 QString findingText(const Finding &f, const ProgramRow &row);
+// The same naming the axes of the machine the project describes, in their
+// units; the findings of that machine need it (MachineFindings.cpp).
+QString findingText(const Finding &f, const ProgramRow &row, const Machine &machine);
 
 // A group as both windows name it: "第2组圆弧插补".
 QString groupName(InterpFamily family, qint64 number);

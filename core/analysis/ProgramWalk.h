@@ -37,6 +37,9 @@ enum class FindingCode : quint8 {
     MotionNeverEnds,   // x: MissingRates bits; otherRow: the parameter row (-1: none)
     WaitsForever,      // x: the axis (-1: the row's group), y: 1 in speed mode; otherRow: its row
     TaskEndsMoving,    // x: the axis, y: when it stops; otherRow: the row of its motion
+    // Found on the machine the project describes (core/analysis/MachineFindings).
+    TravelExceeded,    // x: the axis, y: the position reached; otherRow: the loop head whose last run reaches it (-1: this run)
+    GroupScalesDiffer, // x, y: interpolation axis 0 and 1
 };
 
 // One finding on one row (counted from 0). The sentence is built from the

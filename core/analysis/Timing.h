@@ -97,7 +97,10 @@ enum MissingRates : quint8 {
 };
 
 // The findings the model gives (the rest come from the walk).
-constexpr bool isTimeFinding(FindingCode code) { return code >= FindingCode::MotionWhileMoving; }
+constexpr bool isTimeFinding(FindingCode code)
+{
+    return code >= FindingCode::MotionWhileMoving && code <= FindingCode::TaskEndsMoving;
+}
 
 // The program in time: one pass with the check's walk (its tasks, positions,
 // groups, and loops run at most CheckedRuns times, the runs left out taken

@@ -54,7 +54,34 @@ QString timeColumnTitle(TimeColumn c)
     return QString();
 }
 
-QString timeCell(const ProgramTable &table, const TimingResult &timing, int row, TimeColumn c)
+namespace {
+
+// "6400 脉冲/s = 10.000 mm/s" where the row's axes have one scale; the plain
+// number otherwise, as ever.
+QString peakText(const ProgramTable &table, int row, double peak, const GroupAxes *groupAxes)
+{
+    const QString plain = QString::number(std::lround(peak));
+    const Machine &m = table.machine();
+    if (m.isEmpty())
+        return plain;
+    const ProgramRow &r = table.row(row);
+    qint64 axis = -1;
+    if (r.CmdID >= Home && r.CmdID <= P_Abs) {
+        axis = r.ObjectID;
+    } else if (groupAxes && std::size_t(row) < groupAxes->size()) {
+        const auto [a0, a1] = (*groupAxes)[std::size_t(row)];
+        if (a0 >= 0 && sameScale(m, a0, a1))
+            axis = a0;
+    }
+    if (axis < 0 || !machine::pulsesPerUnit(m, axis))
+        return plain;
+    return machine::format(m, axis, double(std::lround(peak)), machine::Quantity::Speed, machine::Shown::Both);
+}
+
+} // namespace
+
+QString timeCell(const ProgramTable &table, const TimingResult &timing, int row, TimeColumn c,
+                 const GroupAxes *groupAxes)
 {
     const RowTiming &t = timing.rows[std::size_t(row)];
     const ProgramRow &r = table.row(row);
@@ -68,7 +95,7 @@ QString timeCell(const ProgramTable &table, const TimingResult &timing, int row,
     case TimeColumn::Duration: return lasts ? secondsText(t.end - t.start) : QString();
     case TimeColumn::Profile: return profileText(t.shape);
     case TimeColumn::Peak:
-        return t.shape == MotionShape::None ? QString() : QString::number(std::lround(t.peak));
+        return t.shape == MotionShape::None ? QString() : peakText(table, row, t.peak, groupAxes);
     case TimeColumn::Assumed: return assumedText(t.assumptions);
     }
     return QString();
@@ -100,11 +127,12 @@ QByteArray taskTimesCsv(const ProgramTable &table, const TimingResult &timing, i
     }
     lines << titles.join(QLatin1Char(','));
     if (task >= 0 && task < int(timing.tasks.size())) {
+        const GroupAxes groupAxes = table.machine().isEmpty() ? GroupAxes() : groupAxesOfRows(table);
         const TaskTiming &t = timing.tasks[std::size_t(task)];
         for (int row = t.firstRow; row < t.endRow && row < table.RecordCount(); ++row) {
             QStringList fields;
             for (int c = 0; c < TimeColumnCount; ++c) {
-                fields << csvField(timeCell(table, timing, row, TimeColumn(c)));
+                fields << csvField(timeCell(table, timing, row, TimeColumn(c), &groupAxes));
                 if (TimeColumn(c) == TimeColumn::Command)
                     fields << csvField(table.row(row).CmdCaption);
             }

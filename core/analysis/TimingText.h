@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/analysis/RowUnits.h"
 #include "core/analysis/Timing.h"
 
 #include <QByteArray>
@@ -21,7 +22,10 @@ QString assumedText(quint8 assumptions);
 enum class TimeColumn { Row, Command, Start, End, Duration, Profile, Peak, Assumed };
 constexpr int TimeColumnCount = 8;
 QString timeColumnTitle(TimeColumn c);
-QString timeCell(const ProgramTable &table, const TimingResult &timing, int row, TimeColumn c);
+// With the axes of the groups (groupAxesOfRows), a peak speed on axes the
+// project's machine gives a scale is also shown in their unit per second.
+QString timeCell(const ProgramTable &table, const TimingResult &timing, int row, TimeColumn c,
+                 const GroupAxes *groupAxes = nullptr);
 
 // The rows of a task as CSV: UTF-8 with a byte-order mark, so that a
 // spreadsheet reads the Chinese, a title line, one line per row (with its

@@ -167,20 +167,35 @@ bool EditFlow::NewProject()
     const Action action(*this);
     if (!asker().confirm(Question::NewProject))
         return false;
-    if (m_table.IsEmpty())
+    const bool machineKept = m_table.machine().isEmpty();
+    if (m_table.IsEmpty() && machineKept)
         return true; // nothing to remove, nothing to undo
     const int current = m_table.RecNo();
-    record(Step::of(Change::reset(m_table.replaceAll({}), current), {}, spanOfRow(current)));
+    Step step = Step::of(Change::reset(m_table.replaceAll({}), current), {}, spanOfRow(current));
+    if (!machineKept) // a new project describes no machine yet
+        step.changes.push_back(Change::machine(m_table.exchangeMachine({})));
+    record(std::move(step));
     return true;
 }
 
-void EditFlow::OpenProject(QList<ProgramRow> rows)
+void EditFlow::OpenProject(QList<ProgramRow> rows, Machine machine)
 {
     const Action action(*this);
     const int current = m_table.RecNo();
     RowStore old = m_table.replaceAll(std::move(rows));
-    record(Step::of(Change::reset(std::move(old), current), spanOfRow(m_table.RecNo()),
-                    spanOfRow(current)));
+    Step step = Step::of(Change::reset(std::move(old), current), spanOfRow(m_table.RecNo()), spanOfRow(current));
+    if (machine != m_table.machine())
+        step.changes.push_back(Change::machine(m_table.exchangeMachine(std::move(machine))));
+    record(std::move(step));
+}
+
+void EditFlow::ChangeMachine(Machine machine)
+{
+    const Action action(*this);
+    if (machine == m_table.machine())
+        return;
+    const RowSpans here = m_table.IsEmpty() ? RowSpans{} : spanOfRow(m_table.RecNo());
+    record(Step::of(Change::machine(m_table.exchangeMachine(std::move(machine))), here, here));
 }
 
 void EditFlow::PasteRows(QList<ProgramRow> rows, bool AInsert)

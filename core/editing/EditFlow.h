@@ -57,8 +57,12 @@ public:
     void DeleteRows(const RowSpans &rows, Question question);
     // "新建工程": ask, then remove every row. False when the user cancelled.
     bool NewProject();
-    // "打开工程", once the whole file proved sound: its rows replace the table's.
-    void OpenProject(QList<ProgramRow> rows);
+    // "打开工程", once the whole file proved sound: its rows, and the machine
+    // it describes (none: unknown), replace the table's.
+    void OpenProject(QList<ProgramRow> rows, Machine machine = {});
+    // "机床设置": the machine the program runs on, as one step; an unchanged
+    // description is no step.
+    void ChangeMachine(Machine machine);
 
     // Rows from the clipboard, where EditCmd would put a new command: before
     // the current row (AInsert) or after the last. They end up selected.

@@ -45,6 +45,13 @@ Change Change::reset(RowStore oldRows, int oldCurrent)
     return c;
 }
 
+Change Change::machine(Machine oldMachine)
+{
+    Change c(Kind::Machine);
+    c.m_machine = std::make_unique<::Machine>(std::move(oldMachine));
+    return c;
+}
+
 void Change::flip(ProgramTable &table)
 {
     switch (m_kind) {
@@ -70,12 +77,16 @@ void Change::flip(ProgramTable &table)
         m_at = current;
         return;
     }
+    case Kind::Machine:
+        *m_machine = table.exchangeMachine(std::move(*m_machine));
+        return;
     }
 }
 
 std::size_t Change::memoryBytes() const
 {
-    std::size_t bytes = sizeof(Change) + std::size_t(m_rows.capacity()) * sizeof(ProgramRow);
+    std::size_t bytes = sizeof(Change) + std::size_t(m_rows.capacity()) * sizeof(ProgramRow)
+        + (m_machine ? sizeof(::Machine) : 0);
     for (const ProgramRow &r : m_rows)
         bytes += std::size_t(r.CmdCaption.capacity()) * sizeof(QChar);
     for (qsizetype i = 0; i < m_table.size(); ++i)

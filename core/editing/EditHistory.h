@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 // Undo and redo of the editing flow's actions. A step holds only what its
@@ -26,6 +27,7 @@ public:
         static Change replaced(int at, ProgramRow oldRow);         // row `at` was oldRow
         static Change moved(int from, int to);                     // the row now at `to` stood at `from`
         static Change reset(RowStore oldRows, int oldCurrent);     // the table was oldRows
+        static Change machine(Machine oldMachine);                 // the machine was oldMachine
 
         // Moved, never copied: a change may hold a whole table.
         Change(Change &&) noexcept = default;
@@ -37,7 +39,7 @@ public:
         std::size_t memoryBytes() const;
 
     private:
-        enum class Kind { Inserted, Removed, Replaced, Moved, Reset };
+        enum class Kind { Inserted, Removed, Replaced, Moved, Reset, Machine };
         explicit Change(Kind kind) : m_kind(kind) {}
 
         Kind m_kind;
@@ -45,6 +47,7 @@ public:
         int m_count = 0; // Inserted; Moved: to
         QList<ProgramRow> m_rows; // Removed: the rows; Replaced: the one row
         RowStore m_table;         // Reset
+        std::unique_ptr<::Machine> m_machine; // Machine: kept apart, as few steps hold one
     };
 
     struct Step

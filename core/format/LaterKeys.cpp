@@ -165,7 +165,7 @@ private:
 bool isKnownKey(const QString &name)
 {
     return name == QLatin1String("format") || name == QLatin1String("version") || name == QLatin1String("columns")
-        || name == QLatin1String("rows");
+        || name == QLatin1String("rows") || name == QLatin1String("machine");
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "core/format/JsonText.h"
 #include "core/format/LaterKeys.h"
+#include "core/format/MachineFormat.h"
 #include "core/record/AppError.h"
 #include "core/table/ParallelParts.h"
 
@@ -112,6 +113,7 @@ struct Origin
     // The cells came as text typed in cells (a spreadsheet's): a message
     // shows a text cell as typed, an empty one as empty, never as JSON.
     bool typedCells = false;
+    std::optional<QByteArray> *machine = nullptr; // takes the machine part's text, if asked for
 };
 
 class Reader
@@ -328,6 +330,16 @@ private:
     }
 
     // ---- the keys this version knows ----
+
+    // The machine part walked like any value, and its text as the file has it.
+    QByteArray machinePartText(od::value v)
+    {
+        const char *from = token(v).data();
+        walk(v, 2, nullptr);
+        const char *to = location();
+        const std::string_view text = jsontext::trimmedEnd(std::string_view(from, size_t((to ? to : m_end) - from)));
+        return QByteArray(text.data(), qsizetype(text.size()));
+    }
 
     struct Checked
     {
@@ -599,6 +611,8 @@ void Reader::check(od::document &doc)
             readColumns(value);
         else if (name == QLatin1String("rows"))
             readRows(value);
+        else if (name == QLatin1String(MachineKey) && m_origin.machine)
+            *m_origin.machine = machinePartText(value); // judged once the rows are (MachineFormat)
         else
             walk(value, 2, nullptr); // a key of a later version: checked, then passed over
     }
@@ -720,7 +734,8 @@ QList<ProgramRow> readPadded(const char *data, qsizetype size, qsizetype capacit
 // of the keys this version does not know left out (laterkeys): the rows if
 // that read them, nothing when the whole file is to be read as it is (also
 // for any fault, which that read then names in its usual words).
-std::optional<QList<ProgramRow>> readWithoutLaterKeys(const QByteArray &bytes, const Progress &progress)
+std::optional<QList<ProgramRow>> readWithoutLaterKeys(const QByteArray &bytes, const Progress &progress,
+                                                      const Origin &origin)
 {
     std::string_view json(bytes.constData(), size_t(bytes.size()));
     if (QByteArrayView(bytes).startsWith("\xEF\xBB\xBF"))
@@ -736,7 +751,7 @@ std::optional<QList<ProgramRow>> readWithoutLaterKeys(const QByteArray &bytes, c
         return std::nullopt;
     const Progress rest = [&progress](double done) { return progress(SkimShare + (1 - SkimShare) * done); };
     try {
-        return readPadded(kept->constData(), kept->size(), kept->capacity(), Origin(), progress ? rest : Progress());
+        return readPadded(kept->constData(), kept->size(), kept->capacity(), origin, progress ? rest : Progress());
     } catch (const AppError &) {
         return std::nullopt;
     }
@@ -746,17 +761,27 @@ std::optional<QList<ProgramRow>> readWithoutLaterKeys(const QByteArray &bytes, c
 
 std::optional<QList<ProgramRow>> read(const QByteArray &bytes, const Progress &progress)
 {
+    std::optional<QByteArray> noMachine;
+    return readWithMachineText(bytes, progress, noMachine);
+}
+
+std::optional<QList<ProgramRow>> readWithMachineText(const QByteArray &bytes, const Progress &progress,
+                                                     std::optional<QByteArray> &machineText)
+{
+    Origin origin;
+    origin.machine = &machineText;
     if (isBlank(bytes))
         throw AppError(QStringLiteral("文件是空的"));
     try {
-        if (std::optional<QList<ProgramRow>> rows = readWithoutLaterKeys(bytes, progress))
+        if (std::optional<QList<ProgramRow>> rows = readWithoutLaterKeys(bytes, progress, origin))
             return rows;
+        machineText.reset(); // what a skim that gave up found
         if (bytes.capacity() - bytes.size() >= ReadPadding)
-            return readPadded(bytes.constData(), bytes.size(), bytes.capacity(), Origin(), progress);
+            return readPadded(bytes.constData(), bytes.size(), bytes.capacity(), origin, progress);
         QByteArray padded(bytes.size() + ReadPadding, Qt::Uninitialized);
         std::memcpy(padded.data(), bytes.constData(), size_t(bytes.size()));
         padded.truncate(bytes.size()); // keeps the room past the end
-        return readPadded(padded.constData(), padded.size(), padded.capacity(), Origin(), progress);
+        return readPadded(padded.constData(), padded.size(), padded.capacity(), origin, progress);
     } catch (const Cancelled &) {
         return std::nullopt;
     }

@@ -1,6 +1,7 @@
 #include "core/format/ProjectFile.h"
 
 #include "core/format/JsonText.h"
+#include "core/format/MachineFormat.h"
 #include "core/table/ParallelParts.h"
 
 #include <QStringList>
@@ -132,8 +133,10 @@ QByteArray writeTable(const ProgramTable &table)
 
 QList<QByteArray> writeTablePieces(const ProgramTable &table)
 {
-    return writePieces(table.RecordCount(),
-                       [&table](qsizetype i) -> const ProgramRow & { return table.row(int(i)); });
+    QList<QByteArray> pieces = writePieces(table.RecordCount(),
+                                           [&table](qsizetype i) -> const ProgramRow & { return table.row(int(i)); });
+    appendMachinePart(pieces, table.machine()); // nothing for a project without one
+    return pieces;
 }
 
 } // namespace ProjectFile

@@ -130,16 +130,38 @@ qint64 roundHalfEven(Extended p)
     return static_cast<qint64>(n);
 }
 
+// The calculator's formula in its three steps, each taken in this order so
+// that the first failing step raises its error.
+namespace {
+
+Extended stepsPerRevolution(Extended angle) { return divide(360, angle); }
+
+Extended microsteps(Extended value, Extended q, Extended division)
+{
+    return checked(checked(value * q) * division);
+}
+
+Extended perUnit(Extended t, bool linear, Extended pitch)
+{
+    return linear ? divide(t, pitch) : divide(checked(t * pitch), 360);
+}
+
+} // namespace
+
 qint64 pulseCount(const PulseInputs &in)
 {
     const Extended value = StrToExtended(in.value);
     const Extended angle = StrToExtended(in.angle);
-    const Extended q = divide(360, angle);
+    const Extended q = stepsPerRevolution(angle);
     const Extended division = StrToInt(in.division); // exact in Extended
-    const Extended t = checked(checked(value * q) * division);
+    const Extended t = microsteps(value, q, division);
     const Extended pitch = StrToExtended(in.pitch);
-    const Extended p = in.linear ? divide(t, pitch) : divide(checked(t * pitch), 360);
-    return roundHalfEven(p);
+    return roundHalfEven(perUnit(t, in.linear, pitch));
+}
+
+Extended pulsesOf(Extended value, const MotorFigures &m)
+{
+    return perUnit(microsteps(value, stepsPerRevolution(m.angle), m.division), m.linear, m.pitch);
 }
 
 qint32 countForEdit(qint64 count)

@@ -42,6 +42,20 @@ qint64 roundHalfEven(Extended p);
 // so that the first failing step raises its error.
 qint64 pulseCount(const PulseInputs &in);
 
+// The calculator's three figures as numbers, as the machine description
+// keeps them for an axis.
+struct MotorFigures
+{
+    bool linear = true;  // mm; otherwise degrees of the driven axis
+    Extended angle = 1.8L;
+    qint32 division = 8;
+    Extended pitch = 1;  // mm per revolution, or the transmission ratio
+};
+
+// The pulses (unrounded) of VALUE in the axis's unit, by the calculator's own
+// arithmetic in its own order; raises its errors as pulseCount does.
+Extended pulsesOf(Extended value, const MotorFigures &m);
+
 // The count as the 32-bit value an edit of a command takes; raises an
 // AppError naming the count and the range when it does not fit.
 qint32 countForEdit(qint64 count);

@@ -266,3 +266,10 @@ void ProgramTable::removeListener(TableListener *l)
 {
     m_listeners.erase(std::remove(m_listeners.begin(), m_listeners.end(), l), m_listeners.end());
 }
+
+Machine ProgramTable::exchangeMachine(Machine machine)
+{
+    std::swap(m_machine, machine);
+    notify([](TableListener &l) { l.machineChanged(); });
+    return machine;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/pulses/Machine.h"
 #include "core/table/ProgramRow.h"
 #include "core/table/RowSpans.h"
 #include "core/table/RowStore.h"
@@ -27,6 +28,8 @@ public:
     // The editing flow selects these rows (after an undo, a paste, a move);
     // the first of them is current already.
     virtual void rowsSelected(const RowSpans & /*rows*/) {}
+    // The description of the machine the program runs on changed.
+    virtual void machineChanged() {}
 };
 
 // The program being edited: rows in program order and a current row, with
@@ -101,6 +104,11 @@ public:
     // of the whole selection.
     void select(const RowSpans &rows);
 
+    // The machine the program runs on, kept with its rows (empty: unknown).
+    const Machine &machine() const { return m_machine; }
+    // The machine replaced, the old one handed back.
+    Machine exchangeMachine(Machine machine);
+
     void addListener(TableListener *l);
     void removeListener(TableListener *l);
 
@@ -113,6 +121,7 @@ private:
     template <class F> void notify(F f) { for (TableListener *l : m_listeners) f(*l); }
 
     RowStore m_rows;
+    Machine m_machine;
     int m_current = -1;
     Mode m_mode = Mode::Browse;
     int m_openBatches = 0;

@@ -455,7 +455,8 @@ private slots:
         QCOMPARE(menuOf(), QString("编辑 (Enter) - | 撤销 (Ctrl+Z) - 重做 (Ctrl+Y) - | 剪切 (Ctrl+X) - "
                                    "复制 (Ctrl+C) - 粘贴 (Ctrl+V) - 删除 (Ctrl+Del) - | "
                                    "上移 (Alt+Up) - 下移 (Alt+Down) - | 全选 (Ctrl+A) - 查找 (Ctrl+F) | "
-                                   + printing + "程序检查 (F7) 路径预览 (F8) 运行时间 (F9)"));
+                                   + printing + "机床设置… (F6) 显示单位换算列 | "
+                                   "程序检查 (F7) 路径预览 (F8) 运行时间 (F9)"));
         QCOMPARE(e.editing.act_Redo->shortcuts().value(1), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
         QCOMPARE(e.editing.act_Edit->shortcuts().value(1), QKeySequence(Qt::Key_Return));
 
@@ -466,7 +467,8 @@ private slots:
         QCOMPARE(menuOf(), QString("编辑 (Enter) | 撤销 (Ctrl+Z) - 重做 (Ctrl+Y) - | 剪切 (Ctrl+X) "
                                    "复制 (Ctrl+C) 粘贴 (Ctrl+V) 删除 (Ctrl+Del) | "
                                    "上移 (Alt+Up) - 下移 (Alt+Down) | 全选 (Ctrl+A) 查找 (Ctrl+F) | "
-                                   + printing + "程序检查 (F7) 路径预览 (F8) 运行时间 (F9)"));
+                                   + printing + "机床设置… (F6) 显示单位换算列 | "
+                                   "程序检查 (F7) 路径预览 (F8) 运行时间 (F9)"));
         e.key(QKeySequence(Qt::ALT | Qt::Key_Down));
         QVERIFY(menuOf().startsWith("编辑 (Enter) | 撤销 (Ctrl+Z) 重做 (Ctrl+Y) - |"));
         QVERIFY(menuOf().contains("上移 (Alt+Up) 下移 (Alt+Down) |"));

@@ -1,6 +1,7 @@
 // Any bytes as a project file: the reader ends in rows or in a refusal with
 // a message; rows it accepts save and read back equal; and it calls JSON
 // valid exactly where simdjson's own strict parser does.
+#include "core/format/MachineFormat.h"
 #include "core/format/ProjectFile.h"
 #include "core/record/AppError.h"
 
@@ -43,9 +44,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     bool accepted = false;
     bool jsonRefused = false;
     try {
-        const QList<ProgramRow> rows = ProjectFile::read(bytes);
+        const ProjectFile::Project project = ProjectFile::readProject(bytes);
         accepted = true;
-        fuzzCheck(ProjectFile::read(ProjectFile::write(rows)) == rows, "accepted rows do not read back equal");
+        const ProjectFile::Project again =
+            ProjectFile::readProject(ProjectFile::writeProject(project.rows, project.machine));
+        fuzzCheck(again.rows == project.rows, "accepted rows do not read back equal");
+        fuzzCheck(again.machine == project.machine, "an accepted machine does not read back equal");
     } catch (const AppError &e) {
         fuzzCheck(!e.message().isEmpty(), "a refusal without a message");
         jsonRefused = e.message().contains(QStringLiteral("不是有效的 JSON"));

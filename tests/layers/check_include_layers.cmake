@@ -17,12 +17,12 @@ set(allowed_app core widgets calc dialogs views mainwindow app)
 
 # Inside the core, from the bottom up.
 set(allowed_core_record record)
-set(allowed_core_table record table)
+set(allowed_core_table record pulses table)
 set(allowed_core_files record files)
 set(allowed_core_pulses record pulses)
-set(allowed_core_format record table format)
-set(allowed_core_editing record table format editing)
-set(allowed_core_analysis record table analysis)
+set(allowed_core_format record pulses table format)
+set(allowed_core_editing record pulses table format editing)
+set(allowed_core_analysis record pulses table analysis)
 
 set(faults)
 string(REPLACE "|" ";" libraries "${LIBRARIES}")
