@@ -11,6 +11,8 @@
 #include "views/ViewWindows.h"
 #include "widgets/ErrorBox.h"
 
+#include <QStandardPaths>
+
 TCorvaneApplication::TCorvaneApplication(int &argc, char **argv) : QApplication(argc, argv) {}
 
 bool TCorvaneApplication::notify(QObject *receiver, QEvent *event)
@@ -63,6 +65,7 @@ StartedForms createForms(const QString &calcSettingsFile)
     forms.created << calc->objectName();
     // The timing's values are the user's settings too, kept in the same file.
     owner->views()->setSettingsFile(calc->settingsFile());
+    owner->setSettingsFile(calc->settingsFile());
 
     for (Kind kind : dialogStartupOrder()) {
         TCmdFrm *dialog = createDialog(kind, owner);
@@ -78,6 +81,7 @@ int runApplication(TCorvaneApplication &app)
     initialiseApplication();
     StartedForms forms = createForms();
     forms.main->show();
+    forms.main->startRecovery(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation));
     forms.main->openStartupFiles(app.arguments().mid(1));
     return app.exec();
 }

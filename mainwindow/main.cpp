@@ -2,6 +2,7 @@
 
 #include "calc/Calc.h"
 
+#include "mainwindow/DocumentStatus.h"
 #include "mainwindow/Grid.h"
 #include "mainwindow/GridEditing.h"
 #include "mainwindow/GridModel.h"
@@ -9,6 +10,8 @@
 #include "mainwindow/OpenFromDesktop.h"
 #include "mainwindow/Pictures.h"
 #include "mainwindow/ProjectActions.h"
+#include "mainwindow/RecentFiles.h"
+#include "mainwindow/Recovery.h"
 #include "views/ViewWindows.h"
 #include "widgets/CmdFrm.h"
 #include "widgets/ErrorBox.h"
@@ -129,6 +132,8 @@ TMainFrm::TMainFrm(ProgramDocument &document, QWidget *parent)
     column->addWidget(tlb_Conditon);
     column->addWidget(grd_Main, 1);
     buildStatusBar();
+    m_status = new DocumentStatus(*this, m_document, rzbar_Main);
+    m_recent = new RecentFiles(btn_Open, [this](const QString &path) { return openFile(path); });
     m_views = new ViewWindows(m_document.Mem_Main(), this);
     grd_Main->addMenuSection(m_views->menuActions()); // after the editing sections: last
 
@@ -142,6 +147,7 @@ TMainFrm::~TMainFrm()
     // The calculator saves its settings, and may have to say it could not,
     // while the window it belongs to is still whole.
     delete findChild<TCalcFrm *>(QString(), Qt::FindDirectChildrenOnly);
+    m_recent->keep(); // into the same settings file, as the calculator did
     // The document stays; its dialogs and questions go with the window.
     flow().setDialogs({});
     flow().setAsker(nullptr);
@@ -299,10 +305,41 @@ void TMainFrm::EditCmd(int AKind, EditMode mode)
 
 void TMainFrm::openProject(const QString &path)
 {
+    openFile(path);
+}
+
+bool TMainFrm::openFile(const QString &path)
+{
+    bool opened = false;
     guarded([&] {
-        if (openProjectFile(this, flow(), path, m_openProgressAfter))
-            m_document.setFileName(path);
+        opened = openProjectFile(this, flow(), path, m_openProgressAfter);
+        if (opened)
+            fileTaken(path);
     });
+    return opened;
+}
+
+void TMainFrm::fileTaken(const QString &path)
+{
+    m_document.setFileName(path);
+    flow().markClean();
+    m_recent->add(path);
+    m_status->refresh();
+    if (m_recovery)
+        m_recovery->tableSaved();
+}
+
+void TMainFrm::setSettingsFile(const QString &path)
+{
+    m_recent->setSettingsFile(path);
+}
+
+void TMainFrm::startRecovery(const QString &folder)
+{
+    delete m_recovery;
+    m_recovery = new RecoveryCopies(m_document, rzbar_Main, folder, this);
+    guarded([&] { m_recovery->offerLeftovers(this, m_openProgressAfter); });
+    m_status->refresh();
 }
 
 void TMainFrm::setProgressAfter(std::chrono::milliseconds after)
@@ -323,22 +360,27 @@ void TMainFrm::kindButtonClick(int kind)
 
 void TMainFrm::btn_NewClick()
 {
-    if (flow().NewProject())
+    if (flow().NewProject()) {
         m_document.setFileName(QString());
+        flow().markClean(); // an empty table has nothing to lose
+        m_status->refresh();
+        if (m_recovery)
+            m_recovery->tableSaved();
+    }
 }
 
 void TMainFrm::btn_OpenClick()
 {
     QString opened;
     if (openProjectWithDialog(this, flow(), &opened, m_openProgressAfter))
-        m_document.setFileName(opened);
+        fileTaken(opened);
 }
 
 void TMainFrm::btn_SaveClick()
 {
     QString saved;
     if (saveProjectWithDialog(this, m_document.Mem_Main(), &saved))
-        m_document.setFileName(saved);
+        fileTaken(saved);
 }
 
 void TMainFrm::btn_DeleteCmdClick()
@@ -355,8 +397,11 @@ void TMainFrm::closeEvent(QCloseEvent *event)
 {
     bool leave = false;
     guarded([&] { leave = m_asker.confirm(Question::ConfirmExit); });
-    if (leave)
+    if (leave) {
+        if (m_recovery)
+            m_recovery->endCleanly();
         event->accept();
+    }
     else
         event->ignore();
 }

@@ -16,6 +16,9 @@ class QLabel;
 class QStatusBar;
 class QToolButton;
 class TCmdFrm;
+class DocumentStatus;
+class RecentFiles;
+class RecoveryCopies;
 class GridEditing;
 class TProgramGrid;
 class ViewWindows;
@@ -47,6 +50,14 @@ public:
     void openProject(const QString &path);
     // The program's arguments after its own name (see OpenFromDesktop.h).
     void openStartupFiles(const QStringList &arguments);
+    // The user's settings file, which keeps the recent files.
+    void setSettingsFile(const QString &path);
+    // Recovery copies in FOLDER from now on; the ones that editors which did
+    // not end cleanly left there are offered first.
+    void startRecovery(const QString &folder);
+    RecoveryCopies *recovery() const { return m_recovery; } // none until started
+    RecentFiles *recentFiles() const { return m_recent; }
+    DocumentStatus *documentStatus() const { return m_status; }
     // For tests: how long an open or a paste runs before it shows its progress.
     void setProgressAfter(std::chrono::milliseconds after);
 
@@ -96,6 +107,8 @@ private:
     void btn_SaveClick();
     void btn_DeleteCmdClick();
     void grd_MainDblClick();
+    bool openFile(const QString &path);
+    void fileTaken(const QString &path); // opened or saved: the table is that file
 
     ProgramDocument &m_document;
     MessageAsker m_asker;
@@ -105,5 +118,8 @@ private:
     std::array<QToolButton *, KindCount> m_kindButtons{};
     bool m_centred = false;
     ViewWindows *m_views = nullptr;
+    DocumentStatus *m_status = nullptr;
+    RecentFiles *m_recent = nullptr;
+    RecoveryCopies *m_recovery = nullptr;
 };
 
