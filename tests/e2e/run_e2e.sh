@@ -191,13 +191,18 @@ xdotool key Escape
 wait_until 10 "the edit dialog to close on Esc" gone 延时等待
 expect_rows 1
 
+# add_delay MS: a delay typed into its dialog from the toolbar, Enter.
+add_delay() {
+  click_delay
+  window_of 延时等待 >/dev/null || exit 1
+  xdotool key ctrl+a
+  xdotool type --delay 20 "$1"
+  xdotool key Return
+  wait_until 10 "the delay dialog to close on Enter" gone 延时等待
+}
+
 step="second delay"
-click_delay
-window_of 延时等待 >/dev/null || exit 1
-xdotool key ctrl+a
-xdotool type --delay 20 250
-xdotool key Return
-wait_until 10 "the delay dialog to close on Enter" gone 延时等待
+add_delay 250
 expect_rows 2
 alive
 screenshot "$main" main-window-with-rows
@@ -339,12 +344,7 @@ expect_rows 3
 
 # Killed after an edit, the editor offers the edit back at the next start.
 step="killed after an edit"
-click_delay
-window_of 延时等待 >/dev/null || exit 1
-xdotool key ctrl+a
-xdotool type --delay 20 4321
-xdotool key Return
-wait_until 10 "the delay dialog to close on Enter" gone 延时等待
+add_delay 4321
 expect_rows 4
 shown 'Corvane3 - 三行\.bvx\*' || fail "the title has no mark after an edit"
 copy_written() { [ "$(recovery_copies)" = 1 ]; }

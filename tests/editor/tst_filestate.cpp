@@ -13,6 +13,7 @@
 #include "support/CommandRows.h"
 #include "support/FileBytes.h"
 #include "support/ModalDriver.h"
+#include "support/ToolbarCommands.h"
 #include "widgets/CmdFrm.h"
 
 #include <QDir>
@@ -51,16 +52,7 @@ struct Editor
     QString shownTitle() const { return main.windowHandle()->title(); }
     QString pane(const char *name) const { return main.findChild<QLabel *>(QLatin1String(name))->text(); }
 
-    void addDelay(const QString &value)
-    {
-        onNextModal([value](QWidget *w) {
-            if (auto *d = qobject_cast<TCmdFrm *>(w)) {
-                d->findChild<QLineEdit *>(QStringLiteral("edt_Value"))->setText(value);
-                d->Btn_OK->click();
-            }
-        });
-        main.kindButton(Delay)->click();
-    }
+    void addDelay(const QString &value) { testing::addDelayFromToolbar(main, value); }
     void saveAs(const QString &path)
     {
         onNextModal([path](QWidget *w) {

@@ -15,6 +15,7 @@
 #include "support/CommandRows.h"
 #include "support/FileBytes.h"
 #include "support/ModalDriver.h"
+#include "support/ToolbarCommands.h"
 #include "widgets/CmdFrm.h"
 
 #include <QDir>
@@ -113,16 +114,7 @@ struct Editor
     }
 
     // A click on the delay button, VALUE typed, OK.
-    void addDelay(const QString &value)
-    {
-        onNextModal([value](QWidget *w) {
-            if (auto *d = qobject_cast<TCmdFrm *>(w)) {
-                d->findChild<QLineEdit *>(QStringLiteral("edt_Value"))->setText(value);
-                d->Btn_OK->click();
-            }
-        });
-        main.kindButton(Delay)->click();
-    }
+    void addDelay(const QString &value) { testing::addDelayFromToolbar(main, value); }
     void deleteCurrent()
     {
         answerNextBox(QMessageBox::Ok);
