@@ -81,7 +81,9 @@ int runApplication(TCorvaneApplication &app)
     initialiseApplication();
     StartedForms forms = createForms();
     forms.main->show();
-    forms.main->startRecovery(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation));
     forms.main->openStartupFiles(app.arguments().mid(1));
+    // After the file it was started with: a restored copy replaces that
+    // file's rows as a step that can be undone, and no open removes it.
+    forms.main->startRecovery(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation));
     return app.exec();
 }

@@ -48,7 +48,7 @@ protected:
 RecentFiles::RecentFiles(QToolButton *openButton, std::function<bool(const QString &)> open)
     : QObject(openButton), m_open(std::move(open))
 {
-    menu_Open = new QMenu(openButton);
+    menu_Open = new QMenu(openButton->text(), openButton);
     menu_Open->setObjectName(QStringLiteral("menu_Open"));
     QAction *openOne = menu_Open->addAction(QStringLiteral("打开工程…"));
     openOne->setObjectName(QStringLiteral("act_Open"));
@@ -59,8 +59,13 @@ RecentFiles::RecentFiles(QToolButton *openButton, std::function<bool(const QStri
     menu_Open->addMenu(menu_Recent);
     connect(menu_Recent, &QMenu::aboutToShow, this, &RecentFiles::fillMenu);
     fillMenu();
+    // The button keeps its size and caption: a click opens as it always
+    // did; held down, or clicked with the right button, it shows the menu
+    // (the small arrow in its corner says it has one).
     openButton->setMenu(menu_Open);
-    openButton->setPopupMode(QToolButton::MenuButtonPopup);
+    openButton->setPopupMode(QToolButton::DelayedPopup);
+    openButton->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(openButton, &QToolButton::customContextMenuRequested, openButton, &QToolButton::showMenu);
 }
 
 void RecentFiles::setSettingsFile(const QString &path)

@@ -8,7 +8,7 @@
 class QToolButton;
 
 // 最近打开: the last eight project files opened or saved, newest first, in
-// a menu under the open button. A file that is gone shows greyed out and,
+// a menu under the open button (held down, or its right button). A file that is gone shows greyed out and,
 // when chosen, gets the open's message and leaves the list. The list is
 // kept in the user's settings file in a section of its own, written back
 // as the calculator's settings are, when the editor ends; the file's other

@@ -67,6 +67,12 @@ RecoveryCopies::RecoveryCopies(ProgramDocument &document, QStatusBar *bar, const
     connect(&m_longest, &QTimer::timeout, this, &RecoveryCopies::startCopy);
     connect(&m_nextSlice, &QTimer::timeout, this, &RecoveryCopies::copySlice);
     connect(&m_document.flow(), &EditFlow::historyChanged, this, &RecoveryCopies::tableChanged);
+    // A menu entry's empty status tip clears the bar's message; a failure
+    // stays said until a write works.
+    connect(m_bar, &QStatusBar::messageChanged, this, [this](const QString &text) {
+        if (text.isEmpty() && m_failureShown)
+            m_bar->showMessage(m_failure);
+    });
 }
 
 RecoveryCopies::~RecoveryCopies() { m_writer.waitForDone(); }
@@ -162,12 +168,12 @@ void RecoveryCopies::writeDone(const std::optional<QString> &failure)
 {
     m_writing = false;
     if (failure && !m_failureShown) {
-        m_bar->showMessage(QStringLiteral("未能写入恢复副本（%1）：程序意外退出时，未保存的修改将无法找回。")
-                               .arg(*failure));
+        m_failure = QStringLiteral("未能写入恢复副本（%1）：程序意外退出时，未保存的修改将无法找回。").arg(*failure);
         m_failureShown = true;
+        m_bar->showMessage(m_failure);
     } else if (!failure && m_failureShown) {
-        m_bar->clearMessage();
         m_failureShown = false;
+        m_bar->clearMessage();
     }
     emit written(!failure);
     if (std::exchange(m_again, false))

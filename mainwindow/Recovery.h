@@ -85,5 +85,6 @@ private:
     bool m_writing = false;    // a write is under way on the writer's thread
     bool m_again = false;      // a change waits for the write under way
     bool m_failureShown = false;
+    QString m_failure;         // what the status bar says while writes fail
     QList<ProgramRow> m_rows;  // copied so far
 };

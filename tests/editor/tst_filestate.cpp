@@ -24,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QWindow>
+#include <algorithm>
 #include <QtTest>
 
 using testing::answerNextBox;
@@ -84,6 +85,16 @@ struct Editor
 };
 
 QString native(const QString &path) { return QDir::toNativeSeparators(path); }
+
+// How dark the darkest pixel of an entry is: its text.
+int darkestIn(const QImage &picture, const QRect &entry)
+{
+    int darkest = 255;
+    for (int y = entry.top(); y <= entry.bottom(); ++y)
+        for (int x = entry.left(); x <= entry.right(); ++x)
+            darkest = std::min(darkest, qGray(picture.pixel(x, y)));
+    return darkest;
+}
 
 } // namespace
 
@@ -187,9 +198,20 @@ private slots:
             QCOMPARE(e.recentTips(), tips);
             QCOMPARE(e.recentEntries().first()->text(), QStringLiteral("&1 保存的.bvx"));
 
-            // A file that is gone is still there to choose: the open's
-            // message, and it leaves the list.
+            // A file that is gone shows greyed out, and is still there to
+            // choose: the open's message, and it leaves the list.
             QVERIFY(QFile::remove(files[7]));
+            QMenu *menu = e.main.recentFiles()->menu_Recent;
+            menu->popup(QPoint(0, 0)); // filled as it opens
+            QVERIFY(QTest::qWaitForWindowExposed(menu));
+            QList<QAction *> shown = menu->actions();
+            shown.removeIf([](QAction *a) { return !a->objectName().startsWith(QLatin1String("act_Recent")); });
+            QCOMPARE(shown.at(3)->toolTip(), native(files[7]));
+            const QImage picture = menu->grab().toImage();
+            menu->hide();
+            QVERIFY(darkestIn(picture, menu->actionGeometry(shown.at(2))) < 64);   // black text
+            QVERIFY(darkestIn(picture, menu->actionGeometry(shown.at(3))) >= 128); // grey text
+            QVERIFY(shown.at(3)->isEnabled());
             SeenBox box;
             answerNextBox(QMessageBox::Ok, &box);
             e.recentEntries().at(3)->trigger();

@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -573,12 +574,15 @@ private slots:
         QCOMPARE(writeAfterAnEdit(2), Failed);
         QCOMPARE(said.size(), 1);
         QCOMPARE(main.rzbar_Main->currentMessage(), message);
+        QStatusTipEvent hover{QString()}; // a menu entry passed over clears the bar's message
+        QApplication::sendEvent(&main, &hover);
+        QCOMPARE(main.rzbar_Main->currentMessage(), message);
         m_arm(NoFault, "", 0);
         QCOMPARE(contentsOf(copies->copyPath()), good);
 
         QCOMPARE(writeAfterAnEdit(3), Written);
         QCOMPARE(main.rzbar_Main->currentMessage(), QString());
-        QCOMPARE(said.size(), 2);
+        QCOMPARE(said.last().first().toString(), QString());
         QCOMPARE(ProjectFile::read(contentsOf(copies->copyPath())), main.document().Mem_Main().rows());
         const QStringList left = hiddenAndOther(folder);
         QCOMPARE(left.size(), 3); // the copy, its note and its lock; no stray temporary file
