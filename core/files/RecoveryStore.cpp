@@ -57,7 +57,7 @@ QString Session::copyPath() const { return inFolder(m_folder, m_name, CopySuffix
 
 std::optional<QString> Session::write(const QString &belongsTo, const QList<QByteArray> &pieces)
 {
-    if (!isActive())
+    if (!isActive() || !QDir().mkpath(m_folder)) // the folder may have been removed meanwhile
         return QStringLiteral("无法在文件夹“%1”中建立恢复副本").arg(QDir::toNativeSeparators(m_folder));
     // The note first: a copy on disk is never without the right one, as the
     // file a session's copy belongs to changes only once its copy is gone.
@@ -131,11 +131,21 @@ void Leftover::continueIn(Session &session)
 std::vector<Leftover> findLeftovers(const QString &folder)
 {
     std::vector<Leftover> found;
-    const QStringList copies = QDir(folder).entryList({QStringLiteral("*") + CopySuffix}, QDir::Files, QDir::Name);
+    const QDir dir(folder);
+    const QStringList copies = dir.entryList({QStringLiteral("*") + CopySuffix}, QDir::Files, QDir::Name);
     for (const QString &file : copies) {
         const QString name = file.chopped(CopySuffix.size());
         if (std::unique_ptr<QLockFile> lock = tryLock(folder, name))
             found.emplace_back(folder, name, std::move(lock));
+    }
+    // Editors that ended badly with nothing to keep leave a lock, and at
+    // times a note, without a copy: both go once nobody holds the lock.
+    for (const QString &file : dir.entryList({QStringLiteral("*") + LockSuffix}, QDir::Files, QDir::Name)) {
+        const QString name = file.chopped(LockSuffix.size());
+        if (copies.contains(name + CopySuffix))
+            continue;
+        if (std::unique_ptr<QLockFile> lock = tryLock(folder, name))
+            QFile::remove(inFolder(folder, name, NoteSuffix));
     }
     std::stable_sort(found.begin(), found.end(),
                      [](const Leftover &a, const Leftover &b) { return a.written() > b.written(); });

@@ -255,6 +255,12 @@ private slots:
         const QByteArray damaged = "{\"format\": \"bvx\", \"version\": 1, \"rows\": [[7, 0,";
         writeFile(QDir(m_folder).filePath(QStringLiteral("left.bvx")), damaged);
         writeFile(QDir(m_folder).filePath(QStringLiteral("left.ini")), "[Recovery]\nFile=/work/自动门.bvx\n");
+        // What an editor killed with nothing to keep leaves: its lock, which
+        // names a process that is gone, and a note.
+        writeFile(QDir(m_folder).filePath(QStringLiteral("gone.lock")),
+                  "999999999\n" + QCoreApplication::applicationName().toUtf8() + "\n"
+                      + QSysInfo::machineHostName().toUtf8() + "\n");
+        writeFile(QDir(m_folder).filePath(QStringLiteral("gone.ini")), "[Recovery]\nFile=/work/a.bvx\n");
         {
             Boxes boxes({});
             Editor editor(m_folder);
@@ -269,7 +275,7 @@ private slots:
             QCOMPARE(editor.table.RecordCount(), 0);
             editor.leave();
         }
-        QVERIFY(!QFile::exists(QDir(m_folder).filePath(QStringLiteral("left.bvx"))));
+        QCOMPARE(copiesIn(m_folder), QStringList{"left.bvx.damaged"});
         Boxes boxes({});
         Editor again(m_folder);
         QCOMPARE(boxes.names(), QStringList());
