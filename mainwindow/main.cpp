@@ -323,7 +323,8 @@ void TMainFrm::fileTaken(const QString &path)
 {
     m_document.setFileName(path);
     flow().markClean();
-    m_recent->add(path);
+    if (!path.isEmpty())
+        m_recent->add(path);
     m_status->refresh();
     if (m_recovery)
         m_recovery->tableSaved();
@@ -360,13 +361,8 @@ void TMainFrm::kindButtonClick(int kind)
 
 void TMainFrm::btn_NewClick()
 {
-    if (flow().NewProject()) {
-        m_document.setFileName(QString());
-        flow().markClean(); // an empty table has nothing to lose
-        m_status->refresh();
-        if (m_recovery)
-            m_recovery->tableSaved();
-    }
+    if (flow().NewProject())
+        fileTaken(QString()); // an empty table, with nothing to lose
 }
 
 void TMainFrm::btn_OpenClick()

@@ -108,7 +108,8 @@ private:
     void btn_DeleteCmdClick();
     void grd_MainDblClick();
     bool openFile(const QString &path);
-    void fileTaken(const QString &path); // opened or saved: the table is that file
+    // Opened or saved (empty: a new project): the table is what that file holds.
+    void fileTaken(const QString &path);
 
     ProgramDocument &m_document;
     MessageAsker m_asker;

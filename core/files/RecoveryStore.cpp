@@ -57,7 +57,8 @@ QString Session::copyPath() const { return inFolder(m_folder, m_name, CopySuffix
 
 std::optional<QString> Session::write(const QString &belongsTo, const QList<QByteArray> &pieces)
 {
-    if (!isActive() || !QDir().mkpath(m_folder)) // the folder may have been removed meanwhile
+    // The folder may have been removed meanwhile.
+    if (!isActive() || (!QFileInfo(m_folder).isDir() && !QDir().mkpath(m_folder)))
         return QStringLiteral("无法在文件夹“%1”中建立恢复副本").arg(QDir::toNativeSeparators(m_folder));
     // The note first: a copy on disk is never without the right one, as the
     // file a session's copy belongs to changes only once its copy is gone.
