@@ -48,7 +48,9 @@ void DocumentStatus::refresh()
         m_window.setWindowModified(false);
         m_window.setWindowTitle(QStringLiteral("Corvane3"));
     } else {
-        m_window.setWindowTitle(QStringLiteral("Corvane3 - %1[*]").arg(QFileInfo(file).fileName()));
+        // Qt reads "[*]" in a title as the mark's place; "[*][*]" shows it as written.
+        const QString name = QFileInfo(file).fileName().replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+        m_window.setWindowTitle(QStringLiteral("Corvane3 - %1[*]").arg(name));
         m_window.setWindowModified(!m_document.flow().isClean());
     }
     const QString shown = QDir::toNativeSeparators(file);
