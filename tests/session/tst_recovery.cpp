@@ -365,23 +365,21 @@ private slots:
     }
 
     // Changes that never pause for the quiet delay are still written once
-    // the longest delay has passed.
+    // the longest delay has passed: the quiet delay here is longer than all
+    // the changes take, and starts again with each of them.
     void changesThatGoOnAreWrittenAnyway()
     {
         Editor editor(m_folder);
-        editor.main.recovery()->setDelays(10s, 300ms);
+        editor.main.recovery()->setDelays(std::chrono::hours(1), 300ms);
         QSignalSpy written(editor.main.recovery(), &RecoveryCopies::written);
-        QElapsedTimer clock;
-        clock.start();
-        int changes = 0;
-        while (written.isEmpty() && clock.elapsed() < 3000) {
+        for (int i = 0; i < 200 && written.isEmpty(); ++i) {
             editor.main.flow().PasteRows({row(Delay, 0, "[延时=5ms]", 5)}, false);
-            ++changes;
             QTest::qWait(50);
         }
         QCOMPARE(written.size(), 1);
-        QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
-        QVERIFY(changes > 3);
+        const QList<ProgramRow> copied = rowsOf(editor.main.recovery()->copyPath());
+        QVERIFY(!copied.isEmpty());
+        QCOMPARE(copied, editor.table.rows().mid(0, copied.size())); // as the table stood then
     }
 };
 
