@@ -30,7 +30,9 @@ struct Figures
     double writtenMs = 0; // until the copy was on disk
 };
 
-Figures oneCopy(TMainFrm &main, bench::BusyProbe &probe)
+// EDITDURING: a row pasted after the first slice of rows was copied, as a
+// user goes on typing; that copy is dropped and a new one made.
+Figures oneCopy(TMainFrm &main, bench::BusyProbe &probe, bool editDuring = false)
 {
     RecoveryCopies *copies = main.recovery();
     bool done = false;
@@ -45,6 +47,12 @@ Figures oneCopy(TMainFrm &main, bench::BusyProbe &probe)
     clock.start();
     probe.start();
     copies->writeSoon();
+    if (editDuring) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        require(copies->isBusy(), "the copy under way");
+        main.flow().PasteRows({testing::row(Delay, 0, QStringLiteral("[延时=2ms]"), 2)}, false);
+        copies->writeSoon();
+    }
     while (!done) {
         require(clock.elapsed() < 120000, "the copy written within two minutes");
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
@@ -79,6 +87,9 @@ int main(int argc, char **argv)
         busy.push_back(f.busyMs);
         written.push_back(f.writtenMs);
     }
+    std::vector<double> busyEdited;
+    for (int i = 0; i < Runs; ++i)
+        busyEdited.push_back(oneCopy(main, probe, true).busyMs);
     const QString saved = editor.scratch.filePath(QStringLiteral("saved.bvx"));
     const double saveMs = bench::medianMs(Runs, [&] {
         require(saveProjectFile(&main, main.document().Mem_Main(), saved), "the save");
@@ -87,6 +98,8 @@ int main(int argc, char **argv)
     bench::line(QStringLiteral("Recovery copy of %1 rows (median of %2 runs):").arg(rows).arg(Runs));
     bool met = bench::goal(QStringLiteral("longest the editor did not answer while a copy was made"),
                            bench::median(busy), FrameMs, 1.0, QStringLiteral("ms"));
+    met = bench::goal(QStringLiteral("the same with a row pasted while the rows were copied"),
+                      bench::median(busyEdited), FrameMs, 1.0, QStringLiteral("ms")) && met;
     bench::line(QStringLiteral("  the copy on disk after %1 ms; a save of the same table holds the editor %2 ms")
                     .arg(bench::median(written), 0, 'f', 1)
                     .arg(saveMs, 0, 'f', 1));

@@ -92,8 +92,9 @@ void RecoveryCopies::tableChanged()
     ++m_changes;
     if (m_copying) { // what was copied is no longer the table
         m_copying = false;
-        m_rows.clear();
         m_nextSlice.stop();
+        // Freed on the writer's thread: a million rows take a while to free.
+        m_writer.start([dropped = std::exchange(m_rows, {})] {});
     }
     if (isClean()) {
         m_quiet.stop();
