@@ -89,7 +89,6 @@ bool RecoveryCopies::isClean() const { return m_document.flow().isClean(); }
 
 void RecoveryCopies::tableChanged()
 {
-    ++m_changes;
     if (m_copying) { // what was copied is no longer the table
         m_copying = false;
         m_nextSlice.stop();
@@ -119,8 +118,6 @@ void RecoveryCopies::startCopy()
         return;
     }
     m_copying = true;
-    m_copyOf = m_changes;
-    m_rows.clear();
     m_rows.reserve(m_document.Mem_Main().RecordCount());
     copySlice();
 }

@@ -79,9 +79,7 @@ private:
     QTimer m_longest;
     QTimer m_nextSlice;
 
-    quint64 m_changes = 0;     // table changes seen
-    quint64 m_copyOf = 0;      // the change the slices being copied are of
-    bool m_copying = false;    // slices of the table are being copied
+    bool m_copying = false;    // slices of the table are being copied (a change drops them)
     bool m_writing = false;    // a write is under way on the writer's thread
     bool m_again = false;      // a change waits for the write under way
     bool m_failureShown = false;
