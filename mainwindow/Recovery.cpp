@@ -9,6 +9,8 @@
 
 #include <QDir>
 #include <QStatusBar>
+#include <new>
+#include <utility>
 
 namespace {
 
