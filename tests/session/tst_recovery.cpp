@@ -202,6 +202,12 @@ private slots:
         const QString file = threeDelaysFile();
         QProcess killed;
         killed.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        // Its scratch folders inside ours: killed, it cannot remove them.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("TMPDIR"), m_dir.path());
+        environment.insert(QStringLiteral("TMP"), m_dir.path());
+        environment.insert(QStringLiteral("TEMP"), m_dir.path());
+        killed.setProcessEnvironment(environment);
         killed.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--editor"), m_folder, file});
         QVERIFY(killed.waitForStarted());
         QByteArray said;
