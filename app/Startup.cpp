@@ -12,6 +12,8 @@
 #include "views/ViewWindows.h"
 #include "widgets/ErrorBox.h"
 
+#include <QStandardPaths>
+
 TCorvaneApplication::TCorvaneApplication(int &argc, char **argv) : QApplication(argc, argv) {}
 
 bool TCorvaneApplication::notify(QObject *receiver, QEvent *event)
@@ -65,6 +67,7 @@ StartedForms createForms(const QString &calcSettingsFile)
     // The timing's values are the user's settings too, kept in the same file.
     owner->views()->setSettingsFile(calc->settingsFile());
     owner->machineActions()->setSettingsFile(calc->settingsFile());
+    owner->setSettingsFile(calc->settingsFile());
 
     for (Kind kind : dialogStartupOrder()) {
         TCmdFrm *dialog = createDialog(kind, owner);
@@ -81,5 +84,8 @@ int runApplication(TCorvaneApplication &app)
     StartedForms forms = createForms();
     forms.main->show();
     forms.main->openStartupFiles(app.arguments().mid(1));
+    // After the file it was started with: a restored copy replaces that
+    // file's rows as a step that can be undone, and no open removes it.
+    forms.main->startRecovery(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation));
     return app.exec();
 }

@@ -3,6 +3,7 @@
 // change each take until the picture on screen is the new one, and the
 // longest the editor did not answer meanwhile.
 #include "BenchSupport.h"
+#include "BusyProbe.h"
 #include "ShownEditor.h"
 #include "tests/support/CommandRows.h"
 #include "views/PathCanvas.h"
@@ -24,6 +25,7 @@ constexpr int Runs = 21;
 constexpr int ArcsPerRing = 100;
 constexpr int RingRow = 3; // the loop's first arc
 
+using bench::BusyProbe;
 using bench::require;
 using bench::settle;
 using testing::fileRow;
@@ -48,43 +50,6 @@ QList<ProgramRow> rings(int repeats)
     rows.append(fileRow(Delay, 0, 10));
     return rows;
 }
-
-// Follows the event loop: how long it went at most without waiting for
-// input, which is how long a click or a key would have waited.
-class BusyProbe
-{
-public:
-    BusyProbe()
-    {
-        QAbstractEventDispatcher *d = QAbstractEventDispatcher::instance();
-        QObject::connect(d, &QAbstractEventDispatcher::aboutToBlock, &m_context, [this] { endSpan(); });
-        QObject::connect(d, &QAbstractEventDispatcher::awake, &m_context, [this] {
-            if (!m_span.isValid())
-                m_span.start();
-        });
-    }
-    void start()
-    {
-        m_longest = 0;
-        m_span.start();
-    }
-    double finish()
-    {
-        endSpan();
-        return m_longest;
-    }
-
-private:
-    void endSpan()
-    {
-        if (m_span.isValid())
-            m_longest = std::max(m_longest, double(m_span.nsecsElapsed()) / 1e6);
-        m_span.invalidate();
-    }
-    QObject m_context;
-    QElapsedTimer m_span;
-    double m_longest = 0;
-};
 
 // Whether the window shows the whole picture of the program as it is: no
 // work on it left in the background, and every tile on screen drawn.

@@ -7,7 +7,7 @@ set -u
 here="$(cd "$(dirname "$0")/.." && pwd)"
 build="$here/build-release"
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null || exit 1
-cmake --build "$build" --target bench_startup bench_editing bench_files bench_history bench_check bench_preview bench_timing >/dev/null || exit 1
+cmake --build "$build" --target bench_startup bench_editing bench_files bench_history bench_check bench_preview bench_timing bench_recovery >/dev/null || exit 1
 
 export QT_QPA_PLATFORM=offscreen
 echo "Machine: $(nproc) processors, $(grep -m1 'model name' /proc/cpuinfo 2>/dev/null | cut -d: -f2 | sed 's/^ *//'),"\
@@ -26,4 +26,6 @@ for rows in 100000 1000000 zeros; do
 done
 # Undo and redo at a million rows against 10.
 "$build/bench/bench_history" 2>/dev/null || status=1
+# The editor answering while a recovery copy of a million rows is made.
+"$build/bench/bench_recovery" 2>/dev/null || status=1
 exit $status

@@ -138,12 +138,13 @@ void warnAboutProjectFile(QWidget *owner, const QString &text)
     showMessageBox(owner, QMessageBox::Warning, questionCaption(), text, "ProjectFileBox");
 }
 
-bool openProjectFile(QWidget *owner, EditFlow &flow, const QString &path, std::chrono::milliseconds progressAfter)
+std::optional<ProjectFile::Project> readProjectParts(QWidget *owner, const QString &path, QString *failure,
+                                                 std::chrono::milliseconds progressAfter)
 {
     // Read on a thread of its own, the table untouched there: the rows come
-    // back and replace the table here, only once the whole file proved sound.
+    // back whole, only once the whole file proved sound.
     std::optional<ProjectFile::Project> rows;
-    std::optional<QString> failure;
+    failure->clear();
     try {
         const bool done = runWithProgress(
             owner, questionCaption(), QStringLiteral("正在打开工程文件…"),
@@ -157,18 +158,27 @@ bool openProjectFile(QWidget *owner, EditFlow &flow, const QString &path, std::c
                 }
             },
             progressAfter);
-        if (!done || !rows)
-            return false; // cancelled: the table, its history and the file name as they were
+        if (!done)
+            rows.reset();
     } catch (const AppError &e) {
-        failure = e.message();
+        *failure = e.message();
     } catch (const std::bad_alloc &) {
         // Whatever was read is freed by now, so the box can still be shown.
-        failure = QStringLiteral("文件太大，内存不足，无法打开");
+        *failure = QStringLiteral("文件太大，内存不足，无法打开");
     }
-    if (failure) {
-        warnAboutProjectFile(owner, QStringLiteral("无法打开工程文件“%1”：\n%2。").arg(shownName(path), *failure));
+    return rows;
+}
+
+bool openProjectFile(QWidget *owner, EditFlow &flow, const QString &path, std::chrono::milliseconds progressAfter)
+{
+    QString failure;
+    std::optional<ProjectFile::Project> rows = readProjectParts(owner, path, &failure, progressAfter);
+    if (!failure.isEmpty()) {
+        warnAboutProjectFile(owner, QStringLiteral("无法打开工程文件“%1”：\n%2。").arg(shownName(path), failure));
         return false;
     }
+    if (!rows)
+        return false; // cancelled: the table, its history and the file name as they were
     flow.OpenProject(std::move(rows->rows), std::move(rows->machine));
     return true;
 }

@@ -1,6 +1,11 @@
 #pragma once
 
+#include "core/format/MachineFormat.h"
+#include "core/table/ProgramRow.h"
+
+#include <QList>
 #include <chrono>
+#include <optional>
 
 class QWidget;
 class EditFlow;
@@ -31,6 +36,13 @@ bool saveProjectWithDialog(QWidget *owner, const ProgramTable &table, QString *s
 bool openProjectFile(QWidget *owner, EditFlow &flow, const QString &path,
                      std::chrono::milliseconds progressAfter = OpenProgressAfter);
 bool saveProjectFile(QWidget *owner, const ProgramTable &table, const QString &path);
+
+// The rows and machine of the project at PATH, read as an open reads them (on a thread
+// of its own, with its progress), without touching any table. Nothing when
+// the read was cancelled (FAILURE then empty) or failed (FAILURE the reason,
+// in Chinese, without a full stop).
+std::optional<ProjectFile::Project> readProjectParts(QWidget *owner, const QString &path, QString *failure,
+                                                    std::chrono::milliseconds progressAfter = OpenProgressAfter);
 
 // The warning box (caption "提示") in which open and save say what failed.
 void warnAboutProjectFile(QWidget *owner, const QString &text);

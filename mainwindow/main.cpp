@@ -2,6 +2,7 @@
 
 #include "calc/Calc.h"
 
+#include "mainwindow/DocumentStatus.h"
 #include "mainwindow/Grid.h"
 #include "mainwindow/GridEditing.h"
 #include "mainwindow/GridModel.h"
@@ -11,6 +12,8 @@
 #include "mainwindow/Pictures.h"
 #include "mainwindow/PrintListing.h"
 #include "mainwindow/ProjectActions.h"
+#include "mainwindow/RecentFiles.h"
+#include "mainwindow/Recovery.h"
 #include "views/ViewWindows.h"
 #include "widgets/CmdFrm.h"
 #include "widgets/ErrorBox.h"
@@ -133,6 +136,8 @@ TMainFrm::TMainFrm(ProgramDocument &document, QWidget *parent)
     buildStatusBar();
     m_listingPrint = new ListingPrint(*grd_Main, m_document);
     grd_Main->addMenuSection(m_listingPrint->menuActions());
+    m_status = new DocumentStatus(*this, m_document, rzbar_Main);
+    m_recent = new RecentFiles(btn_Open, [this](const QString &path) { return openFile(path); });
     m_views = new ViewWindows(m_document.Mem_Main(), this);
     m_machineActions = new MachineActions(*grd_Main, flow(), this);
     grd_Main->addMenuSection(m_machineActions->menuActions());
@@ -153,6 +158,7 @@ TMainFrm::~TMainFrm()
     // The calculator saves its settings, and may have to say it could not,
     // while the window it belongs to is still whole.
     delete findChild<TCalcFrm *>(QString(), Qt::FindDirectChildrenOnly);
+    m_recent->keep(); // into the same settings file, as the calculator did
     // The document stays; its dialogs and questions go with the window.
     flow().setDialogs({});
     flow().setAsker(nullptr);
@@ -310,13 +316,42 @@ void TMainFrm::EditCmd(int AKind, EditMode mode)
 
 bool TMainFrm::openProject(const QString &path)
 {
+    return openFile(path);
+}
+
+bool TMainFrm::openFile(const QString &path)
+{
     bool opened = false;
     guarded([&] {
         opened = openProjectFile(this, flow(), path, m_openProgressAfter);
         if (opened)
-            m_document.setFileName(path);
+            fileTaken(path);
     });
     return opened;
+}
+
+void TMainFrm::fileTaken(const QString &path)
+{
+    m_document.setFileName(path);
+    flow().markClean();
+    if (!path.isEmpty())
+        m_recent->add(path);
+    m_status->refresh();
+    if (m_recovery)
+        m_recovery->tableSaved();
+}
+
+void TMainFrm::setSettingsFile(const QString &path)
+{
+    m_recent->setSettingsFile(path);
+}
+
+void TMainFrm::startRecovery(const QString &folder)
+{
+    delete m_recovery;
+    m_recovery = new RecoveryCopies(m_document, rzbar_Main, folder, this);
+    guarded([&] { m_recovery->offerLeftovers(this, m_openProgressAfter); });
+    m_status->refresh();
 }
 
 void TMainFrm::setProgressAfter(std::chrono::milliseconds after)
@@ -343,21 +378,21 @@ void TMainFrm::kindButtonClick(int kind)
 void TMainFrm::btn_NewClick()
 {
     if (flow().NewProject())
-        m_document.setFileName(QString());
+        fileTaken(QString()); // an empty table, with nothing to lose
 }
 
 void TMainFrm::btn_OpenClick()
 {
     QString opened;
     if (openProjectWithDialog(this, flow(), &opened, m_openProgressAfter))
-        m_document.setFileName(opened);
+        fileTaken(opened);
 }
 
 void TMainFrm::btn_SaveClick()
 {
     QString saved;
     if (saveProjectWithDialog(this, m_document.Mem_Main(), &saved))
-        m_document.setFileName(saved);
+        fileTaken(saved);
 }
 
 void TMainFrm::btn_DeleteCmdClick()
@@ -374,8 +409,11 @@ void TMainFrm::closeEvent(QCloseEvent *event)
 {
     bool leave = false;
     guarded([&] { leave = m_asker.confirm(Question::ConfirmExit); });
-    if (leave)
+    if (leave) {
+        if (m_recovery)
+            m_recovery->endCleanly();
         event->accept();
+    }
     else
         event->ignore();
 }

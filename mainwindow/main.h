@@ -16,6 +16,9 @@ class QLabel;
 class QStatusBar;
 class QToolButton;
 class TCmdFrm;
+class DocumentStatus;
+class RecentFiles;
+class RecoveryCopies;
 class GridEditing;
 class ListingPrint;
 class MachineActions;
@@ -50,6 +53,14 @@ public:
     bool openProject(const QString &path);
     // The program's arguments after its own name (see OpenFromDesktop.h).
     void openStartupFiles(const QStringList &arguments);
+    // The user's settings file, which keeps the recent files.
+    void setSettingsFile(const QString &path);
+    // Recovery copies in FOLDER from now on; the ones that editors which did
+    // not end cleanly left there are offered first.
+    void startRecovery(const QString &folder);
+    RecoveryCopies *recovery() const { return m_recovery; } // none until started
+    RecentFiles *recentFiles() const { return m_recent; }
+    DocumentStatus *documentStatus() const { return m_status; }
     // For tests: how long an open or a paste runs before it shows its progress.
     void setProgressAfter(std::chrono::milliseconds after);
 
@@ -103,6 +114,9 @@ private:
     void btn_SaveClick();
     void btn_DeleteCmdClick();
     void grd_MainDblClick();
+    bool openFile(const QString &path);
+    // Opened or saved (empty: a new project): the table is what that file holds.
+    void fileTaken(const QString &path);
 
     ProgramDocument &m_document;
     MessageAsker m_asker;
@@ -114,5 +128,8 @@ private:
     bool m_centred = false;
     ViewWindows *m_views = nullptr;
     MachineActions *m_machineActions = nullptr;
+    DocumentStatus *m_status = nullptr;
+    RecentFiles *m_recent = nullptr;
+    RecoveryCopies *m_recovery = nullptr;
 };
 

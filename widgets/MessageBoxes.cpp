@@ -1,6 +1,7 @@
 #include "widgets/MessageBoxes.h"
 
 #include <QList>
+#include <QPushButton>
 #include <QTimer>
 
 namespace {
@@ -46,6 +47,21 @@ bool askOkCancel(QWidget *owner, const QString &caption, const QString &text, bo
     box.setDefaultButton(okIsDefault ? QMessageBox::Ok : QMessageBox::Cancel);
     box.setEscapeButton(QMessageBox::Cancel);
     return run(box) == QMessageBox::Ok;
+}
+
+int askWithButtons(QWidget *owner, QMessageBox::Icon icon, const QString &caption, const QString &text,
+                   const QStringList &buttons, int defaultButton, int escapeButton, const char *objectName)
+{
+    QMessageBox box(icon, caption, text, QMessageBox::NoButton, owner);
+    box.setObjectName(QString::fromLatin1(objectName));
+    QList<QPushButton *> made;
+    for (const QString &name : buttons)
+        made.append(box.addButton(name, QMessageBox::ActionRole));
+    box.setDefaultButton(made.value(defaultButton));
+    box.setEscapeButton(made.value(escapeButton));
+    run(box);
+    const int pressed = int(made.indexOf(qobject_cast<QPushButton *>(box.clickedButton())));
+    return pressed < 0 ? escapeButton : pressed;
 }
 
 void answerNextMessageBox(std::function<bool(QMessageBox &box)> answer)

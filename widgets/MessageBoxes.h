@@ -16,6 +16,11 @@ void showMessageBox(QWidget *owner, QMessageBox::Icon icon, const QString &capti
 // user pressed OK; Esc and the close box are Cancel.
 bool askOkCancel(QWidget *owner, const QString &caption, const QString &text, bool okIsDefault);
 
+// A question whose buttons are named by BUTTONS, left to right: the index
+// of the one pressed. Esc and the close box press ESCAPEBUTTON.
+int askWithButtons(QWidget *owner, QMessageBox::Icon icon, const QString &caption, const QString &text,
+                   const QStringList &buttons, int defaultButton, int escapeButton, const char *objectName);
+
 // For tests: `answer` gets the next box shown here as soon as the box is up,
 // to read it and close it, so no test has to wait and look for it. It
 // returns false when it no longer wants a box; the box then goes to the next

@@ -81,6 +81,11 @@ public:
     bool canUndo() const { return m_history.canUndo(); }
     bool canRedo() const { return m_history.canRedo(); }
     const EditHistory &history() const { return m_history; }
+    // The table as it stands is what was last opened or saved (see
+    // EditHistory::markClean); the window's title and the recovery copy
+    // follow whether it still is.
+    void markClean() { m_history.markClean(); }
+    bool isClean() const { return m_history.isClean(); }
     // True while an action is changing the table. A view that follows the
     // table can wait for historyChanged, which comes once the action is done.
     bool isChanging() const { return m_openActions > 0; }

@@ -105,6 +105,8 @@ EditHistory::Step EditHistory::Step::of(Change change, RowSpans after, RowSpans 
 
 void EditHistory::record(Step step)
 {
+    if (m_clean != Unreachable && m_clean > m_done)
+        m_clean = Unreachable; // the saved state was undone and is now erased
     m_steps.erase(m_steps.begin() + std::ptrdiff_t(m_done), m_steps.end());
     m_steps.push_back(std::move(step));
     m_done = m_steps.size();
@@ -112,6 +114,7 @@ void EditHistory::record(Step step)
 
 void EditHistory::clear()
 {
+    m_clean = isClean() ? 0 : Unreachable;
     m_steps.clear();
     m_done = 0;
 }

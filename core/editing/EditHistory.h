@@ -71,8 +71,15 @@ public:
     void undo(ProgramTable &table);
     void redo(ProgramTable &table);
 
-    // Every step forgotten: the table as it stands is where undo stops.
+    // Every step forgotten: the table as it stands is where undo stops
+    // (and clean, if it was).
     void clear();
+    // The point the table was last opened or saved at. The table is clean
+    // while undo and redo stand there; a step recorded after undoing past it
+    // leaves it where no undo or redo can reach, so the table stays changed
+    // until the next save.
+    void markClean() { m_clean = m_done; }
+    bool isClean() const { return m_clean == m_done; }
 
     std::size_t stepCount() const { return m_steps.size(); }
     std::size_t doneCount() const { return m_done; } // steps that undo can take back
@@ -84,4 +91,6 @@ private:
 
     std::vector<Step> m_steps;
     std::size_t m_done = 0; // steps [0, m_done) are done, the rest undone
+    std::size_t m_clean = 0; // m_done when last marked clean; Unreachable once erased
+    static constexpr std::size_t Unreachable = std::size_t(-1);
 };

@@ -83,6 +83,9 @@ wait_until() {
 # --- the X server, a window manager for the close box, the program ----------
 mkdir -p "$scratch/runtime" && chmod 700 "$scratch/runtime"
 export XDG_RUNTIME_DIR="$scratch/runtime"
+# The editor's recovery copies go to the user's data folder: one of its own.
+export XDG_DATA_HOME="$scratch/data"
+recovery_copies() { find "$scratch/data" -name '*.bvx' 2>/dev/null | wc -l; }
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" >"$scratch/xvfb.log" 2>&1 &
 xvfb_pid=$!
 display_known() { [ -s "$scratch/display" ] || ! kill -0 "$xvfb_pid" 2>/dev/null; }
@@ -114,6 +117,9 @@ cp "$program" "$scratch/Corvane3" || fail "cannot copy the program"
 (cd "$scratch" && exec ./Corvane3) >"$scratch/app.log" 2>&1 &
 app_pid=$!
 
+# The main window's title: "Corvane3", or with a file "Corvane3 - NAME.bvx",
+# "*" after it while the program has unsaved changes.
+main_title='Corvane3( - .+)?'
 visible() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1; }
 shown() { [ -n "$(visible "$1")" ]; }
 gone() { [ -z "$(visible "$1")" ]; }
@@ -185,13 +191,18 @@ xdotool key Escape
 wait_until 10 "the edit dialog to close on Esc" gone 延时等待
 expect_rows 1
 
+# add_delay MS: a delay typed into its dialog from the toolbar, Enter.
+add_delay() {
+  click_delay
+  window_of 延时等待 >/dev/null || exit 1
+  xdotool key ctrl+a
+  xdotool type --delay 20 "$1"
+  xdotool key Return
+  wait_until 10 "the delay dialog to close on Enter" gone 延时等待
+}
+
 step="second delay"
-click_delay
-window_of 延时等待 >/dev/null || exit 1
-xdotool key ctrl+a
-xdotool type --delay 20 250
-xdotool key Return
-wait_until 10 "the delay dialog to close on Enter" gone 延时等待
+add_delay 250
 expect_rows 2
 alive
 screenshot "$main" main-window-with-rows
@@ -277,16 +288,21 @@ xdotool mousemove --window "$main" "$row1_x" "$row1_y" click 1
 xdotool key ctrl+z
 expect_rows 2
 
-# The close box: the decoration's rightmost square button around the window.
-frame=$(xwininfo -id "$main" -tree | awk '/Parent window id:/ { print $4 }')
-[ -n "$frame" ] || fail "the main window has no frame from the window manager"
-read -r box_x box_y <<<"$(xwininfo -id "$frame" -tree | awk -v client="$main" '
-  $NF ~ /^\+-?[0-9]+\+-?[0-9]+$/ && $1 != sprintf("0x%x", client) {
-    split($(NF-1), g, /[x+]/); split($NF, a, /\+/)
-    if (g[1] == g[2] && (best == "" || a[2] > bx)) { best = $1; bx = a[2]; by = a[3]; w = g[1] }
-  }
-  END { if (best != "") print bx + int(w / 2), by + int(w / 2) }')"
-[ -n "$box_x" ] || fail "no close box found on the main window's frame"
+# The close box: the decoration's rightmost square button around the
+# window, found anew for each window the editor shows.
+find_close_box() {
+  local frame
+  frame=$(xwininfo -id "$main" -tree | awk '/Parent window id:/ { print $4 }')
+  [ -n "$frame" ] || fail "the main window has no frame from the window manager"
+  read -r box_x box_y <<<"$(xwininfo -id "$frame" -tree | awk -v client="$main" '
+    $NF ~ /^\+-?[0-9]+\+-?[0-9]+$/ && $1 != sprintf("0x%x", client) {
+      split($(NF-1), g, /[x+]/); split($NF, a, /\+/)
+      if (g[1] == g[2] && (best == "" || a[2] > bx)) { best = $1; bx = a[2]; by = a[3]; w = g[1] }
+    }
+    END { if (best != "") print bx + int(w / 2), by + int(w / 2) }')"
+  [ -n "$box_x" ] || fail "no close box found on the main window's frame"
+}
+find_close_box
 click_close() { xdotool mousemove "$box_x" "$box_y" click 1; }
 
 step="close box, Cancel"
@@ -296,7 +312,7 @@ screenshot "$question" exit-question
 xdotool key Escape # the box's Cancel
 wait_until 10 "the question to close on Cancel" gone 提示
 alive
-shown Corvane3 || fail "the main window went away although the user cancelled"
+shown "$main_title" || fail "the main window went away although the user cancelled"
 [ -e "$scratch/Corvane3.ini" ] && fail "the settings file was written before the program ended"
 
 step="close box, OK"
@@ -314,8 +330,8 @@ app_pid=""
 say "exit status 0, $(basename "$scratch")/Corvane3.ini written ($(wc -c <"$scratch/Corvane3.ini") bytes)"
 
 # --- a file named on the command line, as a file manager starts the editor ---
-start_with() { # start_with FILE: the editor with FILE as its one argument
-  (cd "$scratch" && exec ./Corvane3 "$1") >>"$scratch/app.log" 2>&1 &
+start_with() { # start_with FILE: the editor with FILE as its one argument (none if empty)
+  (cd "$scratch" && exec ./Corvane3 ${1:+"$1"}) >>"$scratch/app.log" 2>&1 &
   app_pid=$!
   expect_end=0
 }
@@ -323,9 +339,40 @@ end_editor() { expect_end=1; stop "$app_pid"; app_pid=""; }
 
 step="start with a project file"
 start_with "$scratch/三行.bvx"
-main=$(window_of Corvane3) || exit 1
+main=$(window_of 'Corvane3 - 三行\.bvx') || exit 1
 expect_rows 3
-end_editor
+
+# Killed after an edit, the editor offers the edit back at the next start.
+step="killed after an edit"
+add_delay 4321
+expect_rows 4
+shown 'Corvane3 - 三行\.bvx\*' || fail "the title has no mark after an edit"
+copy_written() { [ "$(recovery_copies)" = 1 ]; }
+wait_until 20 "the recovery copy to be written" copy_written
+expect_end=1
+kill -9 "$app_pid"
+wait "$app_pid" 2>/dev/null
+app_pid=""
+
+step="restore after the kill"
+start_with ""
+offer=$(window_of 提示) || exit 1
+screenshot "$offer" recovery-offer
+xdotool key Return # 恢复, the box's default button
+wait_until 10 "the offer to close" gone 提示
+main=$(window_of 'Corvane3 - 三行\.bvx\*') || exit 1
+expect_rows 4
+
+step="clean exit after the restore"
+find_close_box
+click_close
+window_of 提示 >/dev/null || exit 1
+expect_end=1
+xdotool key Return
+wait_until 15 "the program to end after OK" ended
+wait "$app_pid"
+app_pid=""
+[ "$(recovery_copies)" = 0 ] || fail "the recovery copy outlived a clean exit"
 
 step="start with a file that is no project"
 start_with "$scratch/notes.txt"

@@ -2,6 +2,7 @@
 // and opens that fail to read, made to fail by the fault shim loaded into
 // this test: the old file stays byte for byte, the user is told why, and the
 // table is as it was.
+#include "app/Startup.h"
 #include "calc/Calc.h"
 #include "core/editing/EditFlow.h"
 #include "core/files/IniFile.h"
@@ -9,7 +10,9 @@
 #include "core/files/SafeSaveOs.h"
 #include "core/format/ProjectFile.h"
 #include "core/table/ProgramTable.h"
+#include "mainwindow/main.h"
 #include "mainwindow/ProjectActions.h"
+#include "mainwindow/Recovery.h"
 #include "support/CommandRows.h"
 #include "support/FakeAsker.h"
 #include "support/FileBytes.h"
@@ -17,6 +20,9 @@
 
 #include <QDir>
 #include <QLineEdit>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -524,6 +530,64 @@ private slots:
     }
 
     // Without a fault the same steps replace the file.
+    // A recovery copy that cannot be written: the status bar says so once,
+    // however many writes fail after it, the last good copy stays as it was,
+    // and the message goes once a write works again.
+    void failedRecoveryWriteSaysSoOnce_data()
+    {
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<int>("error");
+        QTest::newRow("full disk") << int(FullDisk) << ENOSPC;
+        QTest::newRow("folder not writable") << int(ReadOnlyFolder) << EACCES;
+    }
+    void failedRecoveryWriteSaysSoOnce()
+    {
+        QFETCH(int, fault);
+        QFETCH(int, error);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("recovery"));
+        StartedForms forms = createForms(dir.filePath(QStringLiteral("calc.ini")));
+        TMainFrm &main = *forms.main;
+        main.startRecovery(folder);
+        RecoveryCopies *copies = main.recovery();
+        copies->setDelays(std::chrono::minutes(1), std::chrono::minutes(1)); // written when told here
+        QSignalSpy written(copies, &RecoveryCopies::written);
+        QSignalSpy said(main.rzbar_Main, &QStatusBar::messageChanged);
+        enum Outcome { NoWrite, Failed, Written };
+        const auto writeAfterAnEdit = [&](int i) {
+            main.flow().PasteRows({manyRows().at(i)}, false);
+            copies->writeSoon();
+            if (!written.wait(5000) || written.size() != i + 1)
+                return NoWrite;
+            return written.last().first().toBool() ? Written : Failed;
+        };
+        QCOMPARE(writeAfterAnEdit(0), Written);
+        const QByteArray good = contentsOf(copies->copyPath());
+        QVERIFY(!good.isEmpty());
+
+        m_arm(fault, qPrintable(folder), 0);
+        QCOMPARE(writeAfterAnEdit(1), Failed);
+        QCOMPARE(said.size(), 1);
+        const QString message = main.rzbar_Main->currentMessage();
+        QVERIFY2(message.startsWith(QStringLiteral("未能写入恢复副本（")) && message.contains(systemText(error)),
+                 qPrintable(message));
+        QCOMPARE(writeAfterAnEdit(2), Failed);
+        QCOMPARE(said.size(), 1);
+        QCOMPARE(main.rzbar_Main->currentMessage(), message);
+        QStatusTipEvent hover{QString()}; // a menu entry passed over clears the bar's message
+        QApplication::sendEvent(&main, &hover);
+        QCOMPARE(main.rzbar_Main->currentMessage(), message);
+        m_arm(NoFault, "", 0);
+        QCOMPARE(contentsOf(copies->copyPath()), good);
+
+        QCOMPARE(writeAfterAnEdit(3), Written);
+        QCOMPARE(main.rzbar_Main->currentMessage(), QString());
+        QCOMPARE(said.last().first().toString(), QString());
+        QCOMPARE(ProjectFile::read(contentsOf(copies->copyPath())), main.document().Mem_Main().rows());
+        const QStringList left = hiddenAndOther(folder);
+        QCOMPARE(left.size(), 3); // the copy, its note and its lock; no stray temporary file
+    }
+
     void soundSaveReplacesTheFile()
     {
         QTemporaryDir dir;

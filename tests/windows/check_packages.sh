@@ -25,7 +25,7 @@ unset WINEPATH # only what the packages bring
 # leave: end the editor as a user does, through its exit question if it asks.
 leave() {
   local main
-  main=$(window_of Corvane3) || exit 1
+  main=$(window_of "$main_title") || exit 1
   xdotool key alt+F4
   asked_or_ended() { shown 提示 || ended; }
   wait_until 30 "the exit question or the end" asked_or_ended

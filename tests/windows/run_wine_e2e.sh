@@ -34,7 +34,7 @@ one_more_row_saved_as() {
   step="start with $(basename "$from")"
   start_shown app "$folder/Corvane3.exe" "$(windows_path_of "$from")"
   local main
-  main=$(window_of Corvane3) || exit 1
+  main=$(window_of "$main_title") || exit 1
   # An open makes the first row current; a click below the last row gives
   # the grid the keyboard and leaves the current row where it is.
   step="copy and paste a row"

@@ -92,6 +92,9 @@ visible() {
   echo "$best"
 }
 shown() { [ -n "$(visible "$1")" ]; }
+# The main window's title: "Corvane3", or with a file "Corvane3 - NAME.bvx",
+# "*" after it while the program has unsaved changes.
+main_title='Corvane3( - .+)?'
 gone() { [ -z "$(visible "$1")" ]; }
 focused_on() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
 
@@ -144,7 +147,7 @@ start_shown() {
   for try in 1 2; do
     start_windows "$@"
     for _ in $(seq 450); do
-      shown Corvane3 && return 0
+      shown "$main_title" && return 0
       sleep 0.1
     done
     say "no window after 45s, starting the program again"
