@@ -543,6 +543,7 @@ private slots:
         QVERIFY(!e.main->gridEditing()->act_Undo->isEnabled());
         QTest::keyClick(e.main->grd_Main, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(e.values(), QStringList({QStringLiteral("11"), QStringLiteral("22")}));
+        QVERIFY(!e.main->isWindowModified()); // as opened: nothing unsaved
         e.table().insertRows(0, {testing::delayRow(5)}); // not a step: the test's own
         QVERIFY(e.main->openProject(project));
         QTest::keyClick(e.main->grd_Main, Qt::Key_Z, Qt::ControlModifier);

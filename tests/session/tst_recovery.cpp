@@ -6,6 +6,7 @@
 #include "app/Startup.h"
 #include "core/editing/Prompts.h"
 #include "core/files/IniFile.h"
+#include "core/format/MachineFormat.h"
 #include "core/format/ProjectFile.h"
 #include "core/record/Kinds.h"
 #include "mainwindow/main.h"
@@ -323,6 +324,39 @@ private slots:
         QVERIFY(written.wait(5000));
         QCOMPARE(copiesIn(m_folder).filter(QStringLiteral(".bvx")), QStringList{"newer.bvx"});
         QCOMPARE(rowsOf(QDir(m_folder).filePath(QStringLiteral("newer.bvx"))), editor.table.rows());
+    }
+
+    // A change of the machine alone is an unsaved change like any other:
+    // the copy keeps the machine with the rows, and 恢复 brings both back.
+    void machineGoesWithTheCopy()
+    {
+        Machine machine;
+        machine.axes[0].name = QStringLiteral("丝杠");
+        machine.axes[0].scaled = true;
+        machine.axes[0].pitch = 5;
+        const QString file = threeDelaysFile();
+        QString copy;
+        {
+            Editor editor(m_folder);
+            copy = editor.main.recovery()->copyPath();
+            editor.main.openProject(file);
+            QSignalSpy written(editor.main.recovery(), &RecoveryCopies::written);
+            editor.main.flow().ChangeMachine(machine);
+            QVERIFY(editor.main.isWindowModified());
+            QVERIFY(written.wait(5000));
+            const ProjectFile::Project kept = ProjectFile::readProject(contentsOf(copy));
+            QCOMPARE(kept.rows, threeDelays());
+            QVERIFY(kept.machine == machine);
+            QFile::copy(copy, QDir(m_folder).filePath(QStringLiteral("left.bvx")));
+            editor.leave();
+        }
+        QVERIFY(!QFile::exists(copy));
+
+        Boxes boxes({QStringLiteral("恢复")});
+        Editor editor(m_folder);
+        QCOMPARE(boxes.names(), QStringList{"RecoveryBox"});
+        QCOMPARE(editor.table.rows(), threeDelays());
+        QVERIFY(editor.table.machine() == machine);
     }
 
     // The copy follows the table: written after a change, gone once undo
