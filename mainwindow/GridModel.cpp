@@ -49,6 +49,8 @@ void GridModel::machineChanged()
 
 QString GridModel::cellText(int row, Column c) const
 {
+    if (int(c) == UnitColumn)
+        return m_unitColumn ? m_units.text(row) : QString();
     const ProgramRow &r = m_table.row(row);
     switch (c) {
     case Column::CmdID: return QString::number(r.CmdID);

@@ -48,7 +48,7 @@ ProgramListing ProgramListing::ofGrid(const TProgramGrid &grid, const QString &f
         if (logical < 0 || grid.isColumnHidden(logical))
             continue;
         const Column c = Column(logical);
-        columns.append({c, GridModel::columnTitle(c)});
+        columns.append({c, logical == GridModel::UnitColumn ? GridModel::unitColumnTitle() : GridModel::columnTitle(c)});
     }
     return ProgramListing(*grid.gridModel(), columns, fileName, printed);
 }
@@ -87,19 +87,19 @@ ProgramListing::Layout ProgramListing::layoutFor(QPagedPaintDevice &device) cons
     qreal needed = l.numberWidth;
     for (const ListingColumn &c : m_columns) {
         qreal w = 0;
-        if (c.column != Column::CmdCaption)
+        if (!isText(c.column))
             w = std::max(fm.horizontalAdvance(c.title), digit * widestValue(c.column)) + 3 * pad; // a little to spare
         l.widths.append(w);
         needed += w;
     }
     const qreal rest = l.width - needed;
     const qreal leastCaption = fm.horizontalAdvance(QStringLiteral("命令描述")) * 3;
-    const bool hasCaption = std::any_of(m_columns.cbegin(), m_columns.cend(),
-                                        [](const ListingColumn &c) { return c.column == Column::CmdCaption; });
-    if (rest >= (hasCaption ? leastCaption : 0)) {
+    const auto texts = std::count_if(m_columns.cbegin(), m_columns.cend(),
+                                     [](const ListingColumn &c) { return isText(c.column); });
+    if (rest >= texts * leastCaption) {
         for (int c = 0; c < m_columns.size(); ++c)
-            if (m_columns[c].column == Column::CmdCaption)
-                l.widths[c] = rest;
+            if (isText(m_columns[c].column))
+                l.widths[c] = rest / texts;
     } else {
         const qreal share = std::max<qreal>(0, l.width - l.numberWidth) / std::max<qsizetype>(1, m_columns.size());
         for (qreal &w : l.widths)
@@ -110,6 +110,12 @@ ProgramListing::Layout ProgramListing::layoutFor(QPagedPaintDevice &device) cons
     const int rows = m_model.table().RecordCount();
     l.pages = std::max(1, (rows + l.rowsPerPage - 1) / l.rowsPerPage);
     return l;
+}
+
+bool ProgramListing::isText(Column c)
+{
+    // The description, and the values restated in the machine's units.
+    return c == Column::CmdCaption || int(c) == GridModel::UnitColumn;
 }
 
 int ProgramListing::widestValue(Column c) const
@@ -177,7 +183,7 @@ bool ProgramListing::paint(QPagedPaintDevice &device, const PageWanted &wanted, 
             x += l.numberWidth;
             for (int c = 0; c < m_columns.size(); ++c) {
                 const qreal w = l.widths[c];
-                const bool caption = m_columns[c].column == Column::CmdCaption;
+                const bool caption = isText(m_columns[c].column);
                 const QRectF box(x + pad, y, std::max<qreal>(0, w - 2 * pad), l.line);
                 const QString text = p.fontMetrics().elidedText(cell(c), Qt::ElideRight, int(box.width()));
                 p.drawText(box, (caption || titles ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter, text);

@@ -54,6 +54,8 @@ private:
     struct Layout;
     Layout layoutFor(QPagedPaintDevice &device) const;
     // The most characters a value of the integer column C takes.
+    // Columns of text, which share the width the numbers leave.
+    static bool isText(Column c);
     int widestValue(Column c) const;
 
     const GridModel &m_model;

@@ -3,6 +3,7 @@
 // back with poppler's tools where they are installed (tools/setup.sh).
 #include "app/Startup.h"
 #include "mainwindow/Grid.h"
+#include "mainwindow/MachineActions.h"
 #include "mainwindow/PrintListing.h"
 #include "mainwindow/ProgramListing.h"
 #include "mainwindow/main.h"
@@ -220,6 +221,31 @@ private slots:
         QVERIFY2(text->at(0).contains(QRegularExpression(QStringLiteral("值\\s+CmdID\\s+ObjectID\\s+命令描述\\s+Value2"))),
                  qPrintable(text->at(0)));
         QVERIFY(text->at(0).contains(QStringLiteral("未保存的程序"))); // no file yet
+    }
+
+    // The column of values in the machine's units, when the grid shows it,
+    // prints like the others.
+    void unitColumnPrintsWhenShown()
+    {
+        Editor e(0);
+        ProgramRow move;
+        move.CmdID = 5;
+        move.Value = 6400;
+        move.CmdCaption = QStringLiteral("[第0轴][相对移动调整量=6400]");
+        Machine machine;
+        machine.axes[0].scaled = true;
+        machine.axes[0].division = 16;
+        machine.axes[0].pitch = 5; // 640 pulses a millimetre
+        e.main.flow().OpenProject({move}, machine);
+        e.main.machineActions()->act_UnitColumn->trigger();
+        const QString pdf = e.path(QStringLiteral("units.pdf"));
+        e.exportPdf(pdf);
+        QTRY_VERIFY(QFile::exists(pdf));
+        const std::optional<QStringList> text = pdfText(pdf);
+        if (!text)
+            QSKIP("poppler's pdftotext is not installed");
+        QVERIFY2(text->at(0).contains(QStringLiteral("单位换算")), qPrintable(text->at(0)));
+        QVERIFY2(text->at(0).contains(QStringLiteral("6400 脉冲 = 10.000 mm")), qPrintable(text->at(0)));
     }
 
     // The pages a print dialog asks for, and only those, each numbered as
