@@ -1,6 +1,7 @@
 #include "mainwindow/DocumentStatus.h"
 
 #include "core/editing/ProgramDocument.h"
+#include "widgets/Accessible.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -27,7 +28,7 @@ DocumentStatus::DocumentStatus(QMainWindow &window, ProgramDocument &document, Q
     lbl_RowCount = makePane(bar, "lbl_RowCount", 70);
     lbl_CurrentRow = makePane(bar, "lbl_CurrentRow", 80);
     lbl_FilePath = makePane(bar, "lbl_FilePath", 0);
-    lbl_FilePath->setAccessibleName(QStringLiteral("工程文件"));
+    setSpokenName(lbl_FilePath, QStringLiteral("工程文件"));
     // Beside the message pane, before the version panes; the path takes
     // what room is left, and shows in full as its tip.
     bar->insertPermanentWidget(1, lbl_RowCount);

@@ -2,6 +2,7 @@
 
 #include "core/record/IntConv.h"
 
+#include "widgets/Accessible.h"
 #include "widgets/MessageBoxes.h"
 #include "widgets/WindowParts.h"
 
@@ -51,7 +52,7 @@ TMachineFrm::TMachineFrm(QWidget *parent, std::function<PulseInputs()> calculato
 {
     setObjectName(QStringLiteral("MachineFrm"));
     setWindowTitle(title());
-    setAccessibleName(title());
+    setSpokenName(this, title());
     auto *column = new QVBoxLayout(this);
 
     auto *notice = new QLabel(
@@ -76,7 +77,7 @@ TMachineFrm::TMachineFrm(QWidget *parent, std::function<PulseInputs()> calculato
         auto edit = [&](const char *name, const QString &spoken, int width) {
             auto *e = new QLineEdit(axes);
             e->setObjectName(QString::fromLatin1(name) + QString::number(i));
-            e->setAccessibleName(axis + spoken);
+            setSpokenName(e, axis + spoken);
             e->setMinimumWidth(width);
             return e;
         };
@@ -86,7 +87,7 @@ TMachineFrm::TMachineFrm(QWidget *parent, std::function<PulseInputs()> calculato
         l.edt_Name->setMaxLength(20);
         l.cbb_Unit = new QComboBox(axes);
         l.cbb_Unit->setObjectName(QStringLiteral("cbb_Unit%1").arg(i));
-        l.cbb_Unit->setAccessibleName(axis + QStringLiteral("类型"));
+        setSpokenName(l.cbb_Unit, axis + QStringLiteral("类型"));
         l.cbb_Unit->addItems({QStringLiteral("直线 (mm)"), QStringLiteral("旋转 (°)")});
         l.edt_Angle = edit("edt_Angle", QStringLiteral("电机步距角（度）"), 50);
         l.edt_Div = edit("edt_Div", QStringLiteral("细分"), 50);
@@ -95,7 +96,7 @@ TMachineFrm::TMachineFrm(QWidget *parent, std::function<PulseInputs()> calculato
         l.edt_Max = edit("edt_Max", QStringLiteral("行程最大值"), 60);
         l.btn_FromCalc = new QPushButton(QStringLiteral("取计算器的值"), axes);
         l.btn_FromCalc->setObjectName(QStringLiteral("btn_FromCalc%1").arg(i));
-        l.btn_FromCalc->setAccessibleName(axis + QStringLiteral("取计算器的值"));
+        setSpokenName(l.btn_FromCalc, axis + QStringLiteral("取计算器的值"));
         l.btn_FromCalc->setAutoDefault(false);
         connect(l.btn_FromCalc, &QPushButton::clicked, this, [this, i] { fillFromCalculator(i); });
 

@@ -91,9 +91,10 @@ private slots:
         onNextModal([&](QWidget *w) {
             seen = true;
             QCOMPARE(w->windowTitle(), QStringLiteral("机床设置"));
-            QCOMPARE(w->accessibleName(), QStringLiteral("机床设置"));
             QCOMPARE(w->findChild<QLineEdit *>(QStringLiteral("edt_Name0"))->placeholderText(), QStringLiteral("第0轴"));
-            // Every control can be named by a screen reader.
+#if QT_CONFIG(accessibility) // a Qt without it has no names to tell
+            // The window and every control can be named by a screen reader.
+            QCOMPARE(w->accessibleName(), QStringLiteral("机床设置"));
             for (QWidget *control : w->findChildren<QWidget *>()) {
                 if (!qobject_cast<QLineEdit *>(control) && !qobject_cast<QComboBox *>(control)
                     && !qobject_cast<QPushButton *>(control))
@@ -104,6 +105,7 @@ private slots:
             }
             QCOMPARE(w->findChild<QLineEdit *>(QStringLiteral("edt_Pitch3"))->accessibleName(),
                      QStringLiteral("第3轴螺距（毫米）或传动比"));
+#endif
             type(w, QStringLiteral("edt_Name0"), QStringLiteral("X轴"));
             type(w, QStringLiteral("edt_Angle0"), QStringLiteral("1.8"));
             type(w, QStringLiteral("edt_Div0"), QStringLiteral("16"));
