@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QLockFile>
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -29,6 +30,7 @@
 #include <QToolButton>
 #include <QtTest>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 using testing::answerNextBox;
@@ -263,11 +265,14 @@ private slots:
         const QByteArray damaged = "{\"format\": \"bvx\", \"version\": 1, \"rows\": [[7, 0,";
         writeFile(QDir(m_folder).filePath(QStringLiteral("left.bvx")), damaged);
         writeFile(QDir(m_folder).filePath(QStringLiteral("left.ini")), "[Recovery]\nFile=/work/自动门.bvx\n");
-        // What an editor killed with nothing to keep leaves: its lock, which
-        // names a process that is gone, and a note.
-        writeFile(QDir(m_folder).filePath(QStringLiteral("gone.lock")),
-                  "999999999\n" + QCoreApplication::applicationName().toUtf8() + "\n"
-                      + QSysInfo::machineHostName().toUtf8() + "\n");
+        // What an editor killed with nothing to keep leaves: its lock, taken
+        // by a process that is gone, and a note.
+        QProcess gone;
+        gone.start(QCoreApplication::applicationFilePath(),
+                   {QStringLiteral("--leave-lock"), QDir(m_folder).filePath(QStringLiteral("gone.lock"))});
+        QVERIFY(gone.waitForFinished());
+        QCOMPARE(gone.exitCode(), 0);
+        QVERIFY(QFile::exists(QDir(m_folder).filePath(QStringLiteral("gone.lock"))));
         writeFile(QDir(m_folder).filePath(QStringLiteral("gone.ini")), "[Recovery]\nFile=/work/a.bvx\n");
         {
             Boxes boxes({});
@@ -424,8 +429,21 @@ private slots:
     }
 };
 
+// The lock an editor leaves when it is killed: taken, never let go.
+int leaveLock(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    initialiseApplication();
+    QLockFile lock(QString::fromLocal8Bit(argv[2]));
+    lock.setStaleLockTime(0);
+    const bool taken = lock.tryLock(0);
+    std::_Exit(taken ? 0 : 1); // no destructor: the lock's file stays
+}
+
 int main(int argc, char **argv)
 {
+    if (argc == 3 && qstrcmp(argv[1], "--leave-lock") == 0)
+        return leaveLock(argc, argv);
     if (argc == 4 && qstrcmp(argv[1], "--editor") == 0)
         return runEditorToKill(argc, argv);
     QApplication app(argc, argv);
