@@ -161,12 +161,16 @@ private slots:
         QCOMPARE(e.shownTitle(), QStringLiteral("Corvane3 - 另存.bvx"));
         QCOMPARE(e.main.findChild<QLabel *>(QStringLiteral("lbl_FilePath"))->toolTip(), native(saved));
 
+#ifndef Q_OS_WIN // where "*" cannot be in a file's name
         // A name that holds Qt's placeholder shows as it is written.
         const QString odd = m_dir.filePath(QStringLiteral("版本[*]2.bvx"));
         e.saveAs(odd);
         QCOMPARE(e.shownTitle(), QStringLiteral("Corvane3 - 版本[*]2.bvx"));
         e.addDelay(QStringLiteral("9"));
         QCOMPARE(e.shownTitle(), QStringLiteral("Corvane3 - 版本[*]2.bvx*"));
+#else
+        e.addDelay(QStringLiteral("9"));
+#endif
 
         answerNextBox(QMessageBox::Ok);
         e.main.btn_New->click();

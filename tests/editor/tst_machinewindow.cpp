@@ -11,6 +11,7 @@
 #include "mainwindow/ProjectActions.h"
 #include "mainwindow/main.h"
 #include "support/CommandRows.h"
+#include "support/FileBytes.h"
 #include "support/ModalDriver.h"
 #include "views/PathCanvas.h"
 #include "views/PathPreviewFrm.h"
@@ -345,9 +346,8 @@ private slots:
             QVERIFY(!forms.main->machineActions()->act_UnitColumn->isChecked());
             forms.main->machineActions()->act_UnitColumn->trigger();
         }
-        QFile f(settings());
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        const QByteArray content = f.readAll();
+        // Read and closed: on Windows a file held open cannot be replaced.
+        const QByteArray content = testing::contentsOf(settings());
         QVERIFY2(content.startsWith("; kept as it is\r\n[Other]\r\nkey=1\r\n"), content.constData());
         QVERIFY(content.contains("[Grid_Properties]"));
         QVERIFY(content.contains("UnitColumn.Visible=True"));
