@@ -5,6 +5,8 @@
 #include "core/table/ProgramTable.h"
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
 
 namespace {
 
@@ -113,6 +115,45 @@ std::size_t groupSlot(int kind, qint64 number)
 bool isArcMove(int kind) { return kind >= CircleCWRel && kind <= CircleCCWAbs; }
 bool isAbsoluteMove(int kind) { return kind == LineAbs || kind == CircleCWAbs || kind == CircleCCWAbs; }
 
+bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// Rates that time the same: where their stamps differ only.
+bool sameRates(const Rates &x, const Rates &y)
+{
+    return sameBits(x.a, y.a) && sameBits(x.d, y.d) && sameBits(x.v, y.v) && x.row == y.row;
+}
+
+// Clocks from which the same rows run the same: every time bit for bit.
+bool sameClock(const TaskClock &x, const TaskClock &y)
+{
+    if (!sameBits(x.now, y.now))
+        return false;
+    for (std::size_t i = 0; i < AxisCount; ++i) {
+        const AxisClock &a = x.axes[i];
+        const AxisClock &b = y.axes[i];
+        if (!sameBits(a.stillFrom, b.stillFrom) || a.byRow != b.byRow || a.byInterpolation != b.byInterpolation
+            || a.speedMode != b.speedMode || a.known != b.known || !sameBits(a.speed, b.speed)
+            || !sameRates(a.rates, b.rates))
+            return false;
+    }
+    for (std::size_t f = 0; f < x.groups.size(); ++f)
+        for (std::size_t g = 0; g < GroupCount; ++g) {
+            const GroupClock &a = x.groups[f][g];
+            const GroupClock &b = y.groups[f][g];
+            if (!sameBits(a.stillFrom, b.stillFrom) || a.byRow != b.byRow || !sameRates(a.rates, b.rates))
+                return false;
+        }
+    return true;
+}
+
+// What a loop body's run changes in the model: the task's clock; the loops
+// begun inside it end inside it.
+struct SavedClock : PassObserver::Saved
+{
+    TaskClock clock;
+    std::size_t loops = 0;
+};
+
 // A quantity that grew over a loop's last run grows as much in each run
 // left out (never across a time that does not end).
 void grow(double &q, double before, qint64 runs)
@@ -145,6 +186,10 @@ public:
     void rowRun(int row, const ProgramRow &r, const RowMotion &motion) override;
     void loopRepeats(int headRow) override;
     void loopEnded(int headRow, qint64 runsLeftOut) override;
+    std::unique_ptr<Saved> save() const override;
+    bool sameAs(const Saved &start, int headRow, int tailRow) const override;
+    bool standsFor(const Saved &start, int headRow, int tailRow) const override;
+    void restore(const Saved &end) override;
 
     // After the pass (cut short by a limit: `stopped`).
     void finish(bool stopped);
@@ -525,6 +570,37 @@ void Model::loopEnded(int headRow, qint64 runsLeftOut)
                 grow(m_clock.groups[f][g].stillFrom, before.groupStill[f * GroupCount + g], runsLeftOut);
     }
     m_loops.erase(std::next(it).base(), m_loops.end());
+}
+
+std::unique_ptr<PassObserver::Saved> Model::save() const
+{
+    auto saved = std::make_unique<SavedClock>();
+    saved->clock = m_clock;
+    saved->loops = m_loops.size();
+    return saved;
+}
+
+bool Model::sameAs(const Saved &start, int headRow, int tailRow) const
+{
+    // A run from the same clock does the same: the same rows' times and
+    // findings (each given once already), the same spans of time on the axes
+    // (already taken, so nothing grows), the same clock at its end. No loop
+    // inside the body may be left noted from before.
+    const auto inside = [&](const LoopStart &l) { return l.headRow > headRow && l.headRow < tailRow; };
+    return sameClock(m_clock, static_cast<const SavedClock &>(start).clock)
+           && std::none_of(m_loops.begin(), m_loops.end(), inside);
+}
+
+bool Model::standsFor(const Saved &start, int headRow, int tailRow) const
+{
+    const auto inside = [&](const LoopStart &l) { return l.headRow > headRow && l.headRow < tailRow; };
+    return m_loops.size() == static_cast<const SavedClock &>(start).loops
+           && std::none_of(m_loops.begin(), m_loops.end(), inside);
+}
+
+void Model::restore(const Saved &end)
+{
+    m_clock = static_cast<const SavedClock &>(end).clock;
 }
 
 void Model::finish(bool stopped)
