@@ -188,8 +188,8 @@ private:
         if (offer.limits() && !offer.offers(value))
             addFinding(row, outsideFinding(offer.holds), -1, offer.holds == Holds::Axes ? field : 0);
     }
-    void loopHead(int row, const ProgramRow &r);
-    // The row to go on with after a loop tail.
+    // The row to go on with after a loop head, and after a loop tail.
+    int loopHead(int row, const ProgramRow &r);
     int loopTail(int row, const ProgramRow &r);
     void closeLoop(std::size_t level)
     {
@@ -215,8 +215,9 @@ private:
 
     // A run of the loop body after headRow begins: the row to go on with,
     // its tail when the run is left out.
-    int bodyRunStarts(std::size_t level, int headRow);
-    void endRecordings(int row);
+    // Out of line: rare beside the rows' own work, which they would crowd.
+    Q_NEVER_INLINE int bodyRunStarts(std::size_t level, int headRow);
+    Q_NEVER_INLINE void endRecordings(int row);
     WalkState walkState() const;
     bool sameOpenLoops(const WalkState &a, const WalkState &b) const;
     // Whether a loop other than the one at `level` collects the later runs' starts.
@@ -244,7 +245,6 @@ private:
     TaskState m_state;
     RowMotion m_motion; // what the current row moved, for the observer
     const bool m_reuse; // runs may be left out: no limit, no segments, an observer that can
-    int m_runStart = -1; // the level whose body begins a run after this row
     std::unordered_map<int, Body> m_bodies; // the task's long bodies
     std::array<Recording, Levels> m_recording;
     int m_recordings = 0;
@@ -314,11 +314,11 @@ void Pass::checkLists(int row, const ProgramRow &r)
         addFinding(row, FindingCode::GroupAxesEqual);
 }
 
-void Pass::loopHead(int row, const ProgramRow &r)
+int Pass::loopHead(int row, const ProgramRow &r)
 {
     const KindInfo &info = kindInfo(Loop);
     if (!info.object.offers(r.ObjectID))
-        return; // no level: not a loop
+        return row + 1; // no level: not a loop
     const std::size_t level = std::size_t(r.ObjectID);
     std::vector<OpenLoop> &open = m_open[level];
     bool broken = !info.value.offers(r.Value);
@@ -334,7 +334,7 @@ void Pass::loopHead(int row, const ProgramRow &r)
     }
     open.push_back({row, broken});
     if (broken)
-        return;
+        return row + 1;
     LoopRuns &runs = m_runs[level];
     runs.wanted = r.Value;
     runs.toRun = std::max<qint64>(1, std::min(runs.wanted, m_options.repeatCap));
@@ -343,7 +343,7 @@ void Pass::loopHead(int row, const ProgramRow &r)
     runs.collectLater = false;
     runs.later.clear();
     runs.tailRow = -1;
-    m_runStart = int(level);
+    return m_reuse ? bodyRunStarts(level, row) : row + 1;
 }
 
 void Pass::finishLoop(const LoopRuns &runs)
@@ -363,6 +363,8 @@ void Pass::finishLoop(const LoopRuns &runs)
 
 int Pass::loopTail(int row, const ProgramRow &r)
 {
+    if (m_recordings > 0) // before this row does anything: the end of a run followed
+        endRecordings(row);
     if (!kindInfo(EndLoop).object.offers(r.ObjectID))
         return row + 1;
     const std::size_t level = std::size_t(r.ObjectID);
@@ -424,8 +426,7 @@ int Pass::loopTail(int row, const ProgramRow &r)
     }
     if (m_options.observer)
         m_options.observer->loopRepeats(head);
-    m_runStart = int(level);
-    return head + 1;
+    return m_reuse ? bodyRunStarts(level, head) : head + 1;
 }
 
 WalkState Pass::walkState() const
@@ -693,8 +694,6 @@ PassResult Pass::run()
     qint64 steps = 0;
     int row = 0;
     while (row < n) {
-        if (m_recordings > 0)
-            endRecordings(row);
         const ProgramRow &r = m_table.row(row);
         // A task start never repeats: the pass stops inside the task it counts in.
         if (r.CmdID != Task && ++steps > m_options.stepLimit) {
@@ -724,7 +723,7 @@ PassResult Pass::run()
             if (isAxis(r.ObjectID))
                 writeAxis(r.ObjectID, r.Value);
             break;
-        case Loop: loopHead(row, r); break;
+        case Loop: next = loopHead(row, r); break;
         case EndLoop: next = loopTail(row, r); break;
         case LineID: case CircleID: assignGroup(r); break;
         case LineParams: case CircleParams: case LineStatus: case CircleStatus:
@@ -745,11 +744,6 @@ PassResult Pass::run()
                 m_motion.end.x = m_state.position[std::size_t(r.ObjectID)];
             }
             m_options.observer->rowRun(row, r, m_motion);
-        }
-        if (m_runStart >= 0) {
-            if (m_reuse)
-                next = bodyRunStarts(std::size_t(m_runStart), next - 1);
-            m_runStart = -1;
         }
         row = next;
     }
