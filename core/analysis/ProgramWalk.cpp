@@ -94,7 +94,6 @@ struct LoopRuns
     qint64 assignmentsAtStart = 0; // Pass::m_assignments when the first run began
     bool collectLater = false; // the second run of a capped loop whose first run reassigned a group
     std::vector<LaterStart> later;
-    int tailRow = -1; // once known
 };
 
 // Loop bodies of at least this many rows may have a run left out (see
@@ -215,6 +214,13 @@ private:
 
     // A run of the loop body after headRow begins: the row to go on with,
     // its tail when the run is left out.
+    int bodyRunBegins(std::size_t level, int headRow)
+    {
+        const int tail = m_tailRow[level];
+        if (!m_reuse || (tail >= 0 ? tail - headRow < MinReusedBody : m_bodies.empty()))
+            return headRow + 1; // a short body, or one not known to be long
+        return bodyRunStarts(level, headRow);
+    }
     // Out of line: rare beside the rows' own work, which they would crowd.
     Q_NEVER_INLINE int bodyRunStarts(std::size_t level, int headRow);
     Q_NEVER_INLINE void endRecordings(int row);
@@ -246,6 +252,7 @@ private:
     RowMotion m_motion; // what the current row moved, for the observer
     const bool m_reuse; // runs may be left out: no limit, no segments, an observer that can
     std::unordered_map<int, Body> m_bodies; // the task's long bodies
+    std::array<int, Levels> m_tailRow{}; // of the open loop of each level, once known
     std::array<Recording, Levels> m_recording;
     int m_recordings = 0;
 };
@@ -342,8 +349,8 @@ int Pass::loopHead(int row, const ProgramRow &r)
     runs.assignmentsAtStart = m_assignments;
     runs.collectLater = false;
     runs.later.clear();
-    runs.tailRow = -1;
-    return m_reuse ? bodyRunStarts(level, row) : row + 1;
+    m_tailRow[level] = -1;
+    return bodyRunBegins(level, row);
 }
 
 void Pass::finishLoop(const LoopRuns &runs)
@@ -397,7 +404,7 @@ int Pass::loopTail(int row, const ProgramRow &r)
         return row + 1;
     }
     LoopRuns &runs = m_runs[level];
-    runs.tailRow = row;
+    m_tailRow[level] = row;
     if (m_reuse && row - head >= MinReusedBody)
         m_bodies[head].tailRow = row;
     if (runs.collectLater) {
@@ -426,7 +433,7 @@ int Pass::loopTail(int row, const ProgramRow &r)
     }
     if (m_options.observer)
         m_options.observer->loopRepeats(head);
-    return m_reuse ? bodyRunStarts(level, head) : head + 1;
+    return bodyRunBegins(level, head);
 }
 
 WalkState Pass::walkState() const
@@ -480,12 +487,12 @@ int Pass::bodyRunStarts(std::size_t level, int headRow)
     // now. Only where nothing collects the later runs' starts, and for long
     // bodies, which nested loops run over and over.
     LoopRuns &runs = m_runs[level];
-    if (runs.tailRow < 0 && !m_bodies.empty()) {
+    int &tail = m_tailRow[level];
+    if (tail < 0 && !m_bodies.empty()) {
         const auto known = m_bodies.find(headRow);
         if (known != m_bodies.end())
-            runs.tailRow = known->second.tailRow;
+            tail = known->second.tailRow;
     }
-    const int tail = runs.tailRow;
     if (tail < 0 || tail - headRow < MinReusedBody)
         return headRow + 1;
     Body &body = m_bodies[headRow];
