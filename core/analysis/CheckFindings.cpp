@@ -160,6 +160,7 @@ std::vector<Finding> checkProgram(const ProgramTable &table, const TimingAssumpt
     // room to spare as a rule): a row's findings of the walk come first.
     std::size_t i = timed.size();
     std::size_t j = walked.size();
+    timed.reserve(i + j); // no more than that: a long list would double
     timed.resize(i + j);
     for (std::size_t k = timed.size(); j > 0;) {
         if (i > 0 && timed[i - 1].row >= walked[j - 1].row)

@@ -226,7 +226,6 @@ private:
     Q_NEVER_INLINE void endRecordings(int row);
     WalkState walkState() const;
     bool sameOpenLoops(const WalkState &a, const WalkState &b) const;
-    // Whether a loop other than the one at `level` collects the later runs' starts.
     // Whether a loop collects the later runs' starts that did not when
     // `collecting` was taken.
     bool newCollectors(quint8 collecting) const
