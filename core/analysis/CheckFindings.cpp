@@ -168,6 +168,8 @@ std::vector<Finding> checkProgram(const ProgramTable &table, const TimingAssumpt
         else
             timed[--k] = walked[--j];
     }
+    if (timed.size() < timed.capacity() / 2)
+        timed.shrink_to_fit(); // the window keeps the list
     return timed;
 }
 

@@ -180,6 +180,9 @@ public:
         m_result.tasks.clear();
         m_result.programTime = 0;
         m_result.firstLoopLeftOut = -1;
+        // Room for a finding a row, as the walk keeps, given by the system
+        // only as it is written: a long list grows without copying itself.
+        m_findings.reserve(std::size_t(table.RecordCount()));
     }
 
     void taskStarted(int task, int firstRow) override;
