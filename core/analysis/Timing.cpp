@@ -180,9 +180,11 @@ public:
         m_result.tasks.clear();
         m_result.programTime = 0;
         m_result.firstLoopLeftOut = -1;
-        // Room for a finding a row, as the walk keeps, given by the system
-        // only as it is written: a long list grows without copying itself.
-        m_findings.reserve(std::size_t(table.RecordCount()));
+        // Room for a finding on every fourth row, given by the system only
+        // as it is written: a long list grows in a few steps, not in twenty
+        // copies of itself. (Room for one a row, as the walk keeps, measured
+        // slower: the check of the mixed sample rows took twice as long.)
+        m_findings.reserve(std::size_t(table.RecordCount()) / 4);
     }
 
     void taskStarted(int task, int firstRow) override;
