@@ -1,6 +1,7 @@
 #include "views/RunTimeFrm.h"
 
 #include "core/analysis/CheckFindings.h"
+#include "core/editing/Prompts.h"
 #include "core/record/Kinds.h"
 #include "core/table/ProgramTable.h"
 #include "views/TableFollower.h"
@@ -10,6 +11,7 @@
 #include "views/ViewStyle.h"
 #include "widgets/Accessible.h"
 #include "widgets/ErrorBox.h"
+#include "widgets/ProgressWait.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -72,6 +74,40 @@ QVariant RowTimeModel::data(const QModelIndex &index, int role) const
     }
 }
 
+namespace {
+
+QString modelNotice()
+{
+    return QStringLiteral("各任务并行，都从0秒开始；移动按参数设置的加速度、减速度和最大速度计算。"
+                          "标有“假定”的行的时间取决于机器（归零、限位、输入、跳转等）。")
+           + notFollowedNotice();
+}
+
+} // namespace
+
+void TaskListModel::setTiming(const TimingResult *timing)
+{
+    const int count = timing ? int(timing->tasks.size()) : 0;
+    if (count == m_count && timing == m_timing) {
+        if (count > 0)
+            emit dataChanged(index(0), index(count - 1), {Qt::DisplayRole});
+        return;
+    }
+    beginResetModel();
+    m_timing = timing;
+    m_count = count;
+    endResetModel();
+}
+
+int TaskListModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : m_count; }
+
+QVariant TaskListModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_count || (role != Qt::DisplayRole && role != Qt::EditRole))
+        return {};
+    return TRunTimeFrm::taskText(m_timing->tasks[std::size_t(index.row())], index.row());
+}
+
 TRunTimeFrm::TRunTimeFrm(ProgramTable &table, QWidget *parent)
     : TViewWindowFrm(table, parent, QStringLiteral("RunTimeFrm"), title())
 {
@@ -80,6 +116,8 @@ TRunTimeFrm::TRunTimeFrm(ProgramTable &table, QWidget *parent)
     cbb_Task = new QComboBox(this);
     cbb_Task->setObjectName(QStringLiteral("cbb_Task"));
     setSpokenName(cbb_Task, QStringLiteral("任务"));
+    m_tasks = new TaskListModel(this);
+    cbb_Task->setModel(m_tasks);
     connect(cbb_Task, qOverload<int>(&QComboBox::currentIndexChanged), this, &TRunTimeFrm::showTask);
     btn_ExportCsv = new QPushButton(QStringLiteral("导出CSV…"), this);
     btn_ExportCsv->setObjectName(QStringLiteral("btn_ExportCsv"));
@@ -93,7 +131,7 @@ TRunTimeFrm::TRunTimeFrm(ProgramTable &table, QWidget *parent)
         if (!path.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive))
             path += QStringLiteral(".csv");
         QString error;
-        if (!exportCsv(path, &error))
+        if (!exportCsv(path, &error) && !error.isEmpty()) // empty: cancelled
             showErrorBox(error);
     });
 
@@ -127,10 +165,7 @@ TRunTimeFrm::TRunTimeFrm(ProgramTable &table, QWidget *parent)
             m_table.setCurrent(row);
     });
 
-    lbl_Notice = new QLabel(QStringLiteral("各任务并行，都从0秒开始；移动按参数设置的加速度、减速度和最大速度计算。"
-                                           "标有“假定”的行的时间取决于机器（归零、限位、输入、跳转等）。")
-                                + notFollowedNotice(),
-                            this);
+    lbl_Notice = new QLabel(modelNotice(), this);
     lbl_Notice->setObjectName(QStringLiteral("lbl_Notice"));
     lbl_Notice->setWordWrap(true);
 
@@ -174,12 +209,7 @@ void TRunTimeFrm::refresh()
     const int chosen = std::max(0, cbb_Task->currentIndex());
     {
         const QSignalBlocker quiet(cbb_Task);
-        cbb_Task->clear();
-        QStringList tasks; // put in at once: a program may have thousands of tasks
-        tasks.reserve(qsizetype(m_timing.tasks.size()));
-        for (std::size_t i = 0; i < m_timing.tasks.size(); ++i)
-            tasks << taskText(m_timing.tasks[i], int(i));
-        cbb_Task->addItems(tasks);
+        m_tasks->setTiming(&m_timing);
         cbb_Task->setCurrentIndex(std::min(chosen, cbb_Task->count() - 1));
     }
     const bool waitsForEver = std::any_of(m_timing.tasks.begin(), m_timing.tasks.end(),
@@ -191,6 +221,8 @@ void TRunTimeFrm::refresh()
                                  .arg(waitsForEver ? QStringLiteral("永远等待")
                                               : secondsText(m_timing.programTime)
                                                     + QStringLiteral("秒")));
+    const QString leftOut = loopsLeftOutNotice(m_timing);
+    lbl_Notice->setText(leftOut.isEmpty() ? modelNotice() : leftOut + QLatin1Char('\n') + modelNotice());
     setTask(cbb_Task->currentIndex());
     // After a change, the task of the grid's current row (where the change was).
     showCurrentRow(m_table.RecNo());
@@ -246,11 +278,24 @@ void TRunTimeFrm::activateRow(const QModelIndex &index)
 
 bool TRunTimeFrm::exportCsv(const QString &path, QString *error)
 {
+    m_follower->refreshNow();
+    // A task of a million rows takes seconds to write out as text: made on a
+    // thread of its own, with its progress shown once it takes a while, and
+    // given up whole when the user cancels (the file is then not touched).
+    std::optional<QByteArray> bytes;
+    const int task = cbb_Task->currentIndex();
+    const bool done = runWithProgress(
+        this, questionCaption(), QStringLiteral("正在导出运行时间…"),
+        [&](const WorkProgress &progress) { bytes = taskTimesCsv(m_table, m_timing, task, progress); },
+        m_progressAfter);
+    if (!done || !bytes) {
+        if (error)
+            error->clear();
+        return false;
+    }
     // Put in place by the same safe replacement as a project's save: a
     // full disk or a failed sync leaves the old file whole.
-    m_follower->refreshNow();
-    const std::optional<safesave::Failure> failure =
-        safesave::replaceFile(path, taskTimesCsv(m_table, m_timing, cbb_Task->currentIndex()));
+    const std::optional<safesave::Failure> failure = safesave::replaceFile(path, *bytes);
     if (failure && error)
         *error = QStringLiteral("无法写入文件“%1”：%2").arg(QDir::toNativeSeparators(path), failure->reason);
     return !failure;

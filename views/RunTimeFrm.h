@@ -4,7 +4,9 @@
 #include "core/analysis/TimingText.h"
 #include "views/ViewWindowFrm.h"
 
+#include <QAbstractListModel>
 #include <QAbstractTableModel>
+#include <chrono>
 
 class QComboBox;
 class QLabel;
@@ -44,6 +46,27 @@ private:
     GroupAxes m_groupAxes;
 };
 
+// The tasks as the window's chooser lists them, each name made only when it
+// is shown: a program of tens of thousands of tasks copies no list of names
+// after every change.
+class TaskListModel : public QAbstractListModel
+{
+    Q_OBJECT
+
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    // The times worked out again: the same tasks only change their names.
+    void setTiming(const TimingResult *timing);
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+
+private:
+    const TimingResult *m_timing = nullptr;
+    int m_count = 0;
+};
+
 // "运行时间": a window of its own beside the main window that shows, on the
 // model of the controller, how long each task's pass takes and when each
 // row of the chosen task runs. It follows the table as it changes and never
@@ -72,8 +95,10 @@ public:
     static QString taskText(const TaskTiming &task, int index);
 
     // The chosen task's list as CSV, written whole or not at all; false with
-    // the reason in `error`.
+    // the reason in `error`, or with `error` empty when the user cancelled
+    // an export that showed its progress (after `progressAfter`).
     bool exportCsv(const QString &path, QString *error);
+    void setProgressAfter(std::chrono::milliseconds after) { m_progressAfter = after; }
 
     // The user's values of the model; the times are worked out again.
     void setAssumptions(const TimingAssumptions &assumptions);
@@ -93,4 +118,6 @@ private:
     TimingResult m_timing;
     TimingAssumptions m_assumptions;
     RowTimeModel *m_model = nullptr;
+    TaskListModel *m_tasks = nullptr;
+    std::chrono::milliseconds m_progressAfter{500};
 };

@@ -65,9 +65,9 @@ std::vector<int> AxisDrives::rivals(const Spans &spans) const
     // The spans in time order: counted per time, the times put in order.
     const std::size_t n = spans.size();
     TimeOrder times;
-    std::vector<int> order(n); // first: each span's time's number
+    std::vector<int> rival(n); // for now: each span's time's number
     for (std::size_t k = 0; k < n; ++k)
-        order[k] = times.number(spans[k].begin);
+        rival[k] = times.number(spans[k].begin);
     const std::size_t count = times.times().size();
     std::vector<int> byTime(count);
     for (std::size_t i = 0; i < count; ++i)
@@ -76,31 +76,39 @@ std::vector<int> AxisDrives::rivals(const Spans &spans) const
               [&](int a, int b) { return times.times()[std::size_t(a)] < times.times()[std::size_t(b)]; });
     std::vector<std::size_t> from(count + 1, 0); // where each time's spans go, by number
     for (std::size_t k = 0; k < n; ++k)
-        ++from[std::size_t(order[k])];
+        ++from[std::size_t(rival[k])];
     std::size_t at = 0;
     for (int number : byTime) {
         const std::size_t spansThen = from[std::size_t(number)];
         from[std::size_t(number)] = at;
         at += spansThen;
     }
-    std::vector<int> rival(order); // for now: each span's time's number
-    for (std::size_t k = 0; k < n; ++k)
-        order[from[std::size_t(rival[k])]++] = int(k);
+    // Copied in that order, so that the sweep reads them one after the other.
+    struct InTime
+    {
+        double begin;
+        double end;
+        int task;
+        int span; // its index
+    };
+    std::vector<InTime> order(n);
+    for (std::size_t k = 0; k < n; ++k) {
+        const Span &d = spans[k];
+        order[from[std::size_t(rival[k])]++] = {d.begin, d.end, d.task, int(k)};
+    }
 
     // A sweep in that order, keeping the two that reach furthest from two tasks.
-    int furthest = -1; // of all tasks
-    int other = -1;    // of the tasks other than furthest's
-    const auto span = [&](int k) -> const Span & { return spans[std::size_t(k)]; };
-    for (const int k : order) {
-        const Span &d = span(k);
-        const int r = furthest >= 0 && span(furthest).task != d.task ? furthest : other;
-        rival[std::size_t(k)] = r >= 0 && span(r).end > d.begin ? r : -1;
-        if (furthest < 0 || d.end > span(furthest).end) {
-            if (furthest >= 0 && span(furthest).task != d.task)
+    const InTime *furthest = nullptr; // of all tasks
+    const InTime *other = nullptr;    // of the tasks other than furthest's
+    for (const InTime &d : order) {
+        const InTime *r = furthest && furthest->task != d.task ? furthest : other;
+        rival[std::size_t(d.span)] = r && r->end > d.begin ? r->span : -1;
+        if (!furthest || d.end > furthest->end) {
+            if (furthest && furthest->task != d.task)
                 other = furthest;
-            furthest = k;
-        } else if (d.task != span(furthest).task && (other < 0 || d.end > span(other).end)) {
-            other = k;
+            furthest = &d;
+        } else if (d.task != furthest->task && (!other || d.end > other->end)) {
+            other = &d;
         }
     }
     return rival;

@@ -154,17 +154,28 @@ QString waitsForever(const Finding &f, const ProgramRow &r)
 std::vector<Finding> checkProgram(const ProgramTable &table, const TimingAssumptions &assumptions)
 {
     PassResult walk;
-    const std::vector<Finding> timed = timingFindings(table, assumptions, &walk);
+    std::vector<Finding> timed = timingFindings(table, assumptions, &walk);
+    const std::vector<Finding> &walked = walk.findings;
     if (timed.empty()) {
         addMachineFindings(table, walk.findings);
         return std::move(walk.findings);
     }
-    std::vector<Finding> all;
-    all.reserve(walk.findings.size() + timed.size());
-    std::merge(walk.findings.begin(), walk.findings.end(), timed.begin(), timed.end(), std::back_inserter(all),
-               [](const Finding &a, const Finding &b) { return a.row < b.row; });
-    addMachineFindings(table, all);
-    return all;
+    // Merged into the model's list from the back, in place (the list has
+    // room to spare as a rule): a row's findings of the walk come first.
+    std::size_t i = timed.size();
+    std::size_t j = walked.size();
+    timed.reserve(i + j); // no more than that: a long list would double
+    timed.resize(i + j);
+    for (std::size_t k = timed.size(); j > 0;) {
+        if (i > 0 && timed[i - 1].row >= walked[j - 1].row)
+            timed[--k] = timed[--i];
+        else
+            timed[--k] = walked[--j];
+    }
+    if (timed.size() < timed.capacity() / 2)
+        timed.shrink_to_fit(); // the window keeps the list
+    addMachineFindings(table, timed);
+    return timed;
 }
 
 Severity severityOf(FindingCode code)

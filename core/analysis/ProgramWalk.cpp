@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <unordered_map>
 
 namespace {
 
@@ -95,6 +96,52 @@ struct LoopRuns
     std::vector<LaterStart> later;
 };
 
+// Loop bodies of at least this many rows may have a run left out (see
+// Pass::bodyRunStarts); a shorter one costs less to run than to compare.
+constexpr int MinReusedBody = 64;
+
+// What a loop body's run depends on and changes, as the pass keeps it.
+struct WalkState
+{
+    TaskState state;
+    qint64 stamp = 0; // Pass::m_stamp then
+    qint64 assignments = 0;
+    // The open loops of each level: how many, and the innermost one (only
+    // it can change while the loops around a body stay open).
+    std::array<std::size_t, Levels> openCount{};
+    std::array<int, Levels> openHead{};
+    std::array<bool, Levels> openBroken{};
+    bool collects = false; // the body's own loop collects its later runs' starts
+    quint8 collecting = 0; // a bit per level whose loop collects them
+    std::unique_ptr<PassObserver::Saved> observer;
+};
+
+struct BodyRun
+{
+    WalkState start;
+    WalkState end;
+    // The absolute arcs of the run on an axis it had not yet put at a
+    // position (shiftX, shiftY: which), in order: those whose starts a loop
+    // around it may collect (see Pass::noteLaterStart).
+    std::vector<LaterStart> fromStart;
+};
+
+// A long body's runs, as they went, by its head row.
+struct Body
+{
+    int tailRow = -1;
+    std::vector<BodyRun> runs; // the last two
+};
+
+// The run of a long body being followed at a level, until its tail.
+struct Recording
+{
+    int headRow = -1; // -1: none
+    int tailRow = -1;
+    WalkState start;
+    std::vector<LaterStart> fromStart;
+};
+
 // Bits of `reported`: which findings of a row that depend on the state
 // reached (and so may first show on a later run of a loop) were given.
 enum : quint8 { ReportedGroup = 1, ReportedArcEnd = 2, ReportedArcZero = 4, ReportedArcShort = 8 };
@@ -103,7 +150,9 @@ class Pass
 {
 public:
     Pass(const ProgramTable &table, const PassOptions &options)
-        : m_table(table), m_options(options), m_reported(std::size_t(table.RecordCount()), 0)
+        : m_table(table), m_options(options), m_reported(std::size_t(table.RecordCount()), 0),
+          m_reuse(!options.collectSegments && options.stepLimit == std::numeric_limits<qint64>::max()
+                  && (!options.observer || options.observer->save()))
     {
     }
 
@@ -138,8 +187,8 @@ private:
         if (offer.limits() && !offer.offers(value))
             addFinding(row, outsideFinding(offer.holds), -1, offer.holds == Holds::Axes ? field : 0);
     }
-    void loopHead(int row, const ProgramRow &r);
-    // The row to go on with after a loop tail.
+    // The row to go on with after a loop head, and after a loop tail.
+    int loopHead(int row, const ProgramRow &r);
     int loopTail(int row, const ProgramRow &r);
     void closeLoop(std::size_t level)
     {
@@ -163,6 +212,30 @@ private:
     }
     void finishLoop(const LoopRuns &runs);
 
+    // A run of the loop body after headRow begins: the row to go on with,
+    // its tail when the run is left out.
+    int bodyRunBegins(std::size_t level, int headRow)
+    {
+        const int tail = m_tailRow[level];
+        if (!m_reuse || (tail >= 0 ? tail - headRow < MinReusedBody : m_bodies.empty()))
+            return headRow + 1; // a short body, or one not known to be long
+        return bodyRunStarts(level, headRow);
+    }
+    // Out of line: rare beside the rows' own work, which they would crowd.
+    Q_NEVER_INLINE int bodyRunStarts(std::size_t level, int headRow);
+    Q_NEVER_INLINE void endRecordings(int row);
+    WalkState walkState() const;
+    bool sameOpenLoops(const WalkState &a, const WalkState &b) const;
+    // Whether a loop collects the later runs' starts that did not when
+    // `collecting` was taken.
+    bool newCollectors(quint8 collecting) const
+    {
+        for (std::size_t l = 0; l < Levels; ++l)
+            if (m_runs[l].collectLater && !(collecting & (1u << l)))
+                return true;
+        return false;
+    }
+
     const ProgramTable &m_table;
     const PassOptions &m_options;
     FindingList m_findings;
@@ -176,6 +249,11 @@ private:
     int m_task = -1;
     TaskState m_state;
     RowMotion m_motion; // what the current row moved, for the observer
+    const bool m_reuse; // runs may be left out: no limit, no segments, an observer that can
+    std::unordered_map<int, Body> m_bodies; // the task's long bodies
+    std::array<int, Levels> m_tailRow{}; // of the open loop of each level, once known
+    std::array<Recording, Levels> m_recording;
+    int m_recordings = 0;
 };
 
 void Pass::startTask(int row, bool fromStartCommand)
@@ -218,6 +296,10 @@ void Pass::closeTask()
     for (LoopRuns &runs : m_runs)
         runs.collectLater = false;
     m_repeating = 0;
+    m_bodies.clear();
+    for (Recording &r : m_recording)
+        r.headRow = -1;
+    m_recordings = 0;
 }
 
 void Pass::checkLists(int row, const ProgramRow &r)
@@ -238,11 +320,11 @@ void Pass::checkLists(int row, const ProgramRow &r)
         addFinding(row, FindingCode::GroupAxesEqual);
 }
 
-void Pass::loopHead(int row, const ProgramRow &r)
+int Pass::loopHead(int row, const ProgramRow &r)
 {
     const KindInfo &info = kindInfo(Loop);
     if (!info.object.offers(r.ObjectID))
-        return; // no level: not a loop
+        return row + 1; // no level: not a loop
     const std::size_t level = std::size_t(r.ObjectID);
     std::vector<OpenLoop> &open = m_open[level];
     bool broken = !info.value.offers(r.Value);
@@ -258,7 +340,7 @@ void Pass::loopHead(int row, const ProgramRow &r)
     }
     open.push_back({row, broken});
     if (broken)
-        return;
+        return row + 1;
     LoopRuns &runs = m_runs[level];
     runs.wanted = r.Value;
     runs.toRun = std::max<qint64>(1, std::min(runs.wanted, m_options.repeatCap));
@@ -266,6 +348,8 @@ void Pass::loopHead(int row, const ProgramRow &r)
     runs.assignmentsAtStart = m_assignments;
     runs.collectLater = false;
     runs.later.clear();
+    m_tailRow[level] = -1;
+    return bodyRunBegins(level, row);
 }
 
 void Pass::finishLoop(const LoopRuns &runs)
@@ -285,6 +369,8 @@ void Pass::finishLoop(const LoopRuns &runs)
 
 int Pass::loopTail(int row, const ProgramRow &r)
 {
+    if (m_recordings > 0) // before this row does anything: the end of a run followed
+        endRecordings(row);
     if (!kindInfo(EndLoop).object.offers(r.ObjectID))
         return row + 1;
     const std::size_t level = std::size_t(r.ObjectID);
@@ -317,6 +403,9 @@ int Pass::loopTail(int row, const ProgramRow &r)
         return row + 1;
     }
     LoopRuns &runs = m_runs[level];
+    m_tailRow[level] = row;
+    if (m_reuse && row - head >= MinReusedBody)
+        m_bodies[head].tailRow = row;
     if (runs.collectLater) {
         checkLaterRuns(runs);
         runs.collectLater = false;
@@ -343,7 +432,130 @@ int Pass::loopTail(int row, const ProgramRow &r)
     }
     if (m_options.observer)
         m_options.observer->loopRepeats(head);
-    return head + 1;
+    return bodyRunBegins(level, head);
+}
+
+WalkState Pass::walkState() const
+{
+    WalkState w;
+    w.state = m_state;
+    w.stamp = m_stamp;
+    w.assignments = m_assignments;
+    for (std::size_t l = 0; l < Levels; ++l) {
+        w.collecting |= quint8(m_runs[l].collectLater ? 1u << l : 0u);
+        w.openCount[l] = m_open[l].size();
+        w.openHead[l] = m_open[l].empty() ? -1 : m_open[l].back().headRow;
+        w.openBroken[l] = !m_open[l].empty() && m_open[l].back().broken;
+    }
+    if (m_options.observer)
+        w.observer = m_options.observer->save();
+    return w;
+}
+
+bool Pass::sameOpenLoops(const WalkState &a, const WalkState &b) const
+{
+    return a.openCount == b.openCount && a.openHead == b.openHead && a.openBroken == b.openBroken;
+}
+
+bool sameGroup(const Group &a, const Group &b)
+{
+    return a.state == b.state && a.axis0 == b.axis0 && a.axis1 == b.axis1;
+}
+
+// Whether a body's run from `now` does what the run from `start` did: the
+// same positions and groups (when each axis was last put at a position
+// matters only against the loops that begin inside the run, so only whether
+// the run itself puts it there), the same loops open around it.
+bool sameStart(const TaskState &now, const TaskState &start)
+{
+    if (now.position != start.position)
+        return false;
+    for (std::size_t f = 0; f < now.groups.size(); ++f)
+        for (std::size_t g = 0; g < now.groups[f].size(); ++g)
+            if (!sameGroup(now.groups[f][g], start.groups[f][g]))
+                return false;
+    return true;
+}
+
+int Pass::bodyRunStarts(std::size_t level, int headRow)
+{
+    // A run from the state an earlier run of the same body started from
+    // does what that run did (its findings given already, since every
+    // finding is given once per row): left out, the state it ended with is
+    // put back, each axis that run put at a position marked as put there
+    // now. Only where nothing collects the later runs' starts, and for long
+    // bodies, which nested loops run over and over.
+    LoopRuns &runs = m_runs[level];
+    int &tail = m_tailRow[level];
+    if (tail < 0 && !m_bodies.empty()) {
+        const auto known = m_bodies.find(headRow);
+        if (known != m_bodies.end())
+            tail = known->second.tailRow;
+    }
+    if (tail < 0 || tail - headRow < MinReusedBody)
+        return headRow + 1;
+    Body &body = m_bodies[headRow];
+    body.tailRow = tail;
+    WalkState now = walkState();
+    now.collects = runs.collectLater;
+    for (const BodyRun &run : body.runs) {
+        // A run that collects the later runs' starts finds what one that
+        // collected them found; one that does not, less.
+        if ((now.collects && !run.start.collects) || !sameStart(m_state, run.start.state)
+            || !sameOpenLoops(now, run.start)
+            || (m_options.observer && !m_options.observer->sameAs(*run.start.observer, headRow, tail)))
+            continue;
+        // What this run would give the loops around it that collect the
+        // later runs' starts: the arcs of the run on an axis it had not put
+        // at a position, where that axis was not put at one since the
+        // collecting loop's run began either.
+        for (const LaterStart &arc : run.fromStart)
+            for (std::size_t l = 0; l < Levels; ++l) {
+                LoopRuns &around = m_runs[l];
+                if (l == level || !around.collectLater)
+                    continue;
+                const bool shiftX = arc.shiftX && m_state.lastWritten[std::size_t(arc.axis0)] <= around.lastRunStamp;
+                const bool shiftY = arc.shiftY && m_state.lastWritten[std::size_t(arc.axis1)] <= around.lastRunStamp;
+                if (shiftX || shiftY)
+                    around.later.push_back({arc.row, arc.axis0, arc.axis1, shiftX, shiftY, arc.start});
+            }
+        for (std::size_t a = 0; a < m_state.position.size(); ++a)
+            if (run.end.state.lastWritten[a] > run.start.stamp)
+                m_state.lastWritten[a] = ++m_stamp;
+        m_state.position = run.end.state.position;
+        m_state.groups = run.end.state.groups;
+        m_assignments += run.end.assignments - run.start.assignments;
+        if (m_options.observer)
+            m_options.observer->restore(*run.end.observer);
+        return tail;
+    }
+    Recording &r = m_recording[level];
+    if (r.headRow < 0)
+        ++m_recordings;
+    r = {headRow, tail, std::move(now), {}};
+    return headRow + 1;
+}
+
+void Pass::endRecordings(int row)
+{
+    for (std::size_t l = 0; l < Levels; ++l) {
+        Recording &r = m_recording[l];
+        if (r.headRow < 0 || r.tailRow != row)
+            continue;
+        WalkState end = walkState();
+        const bool whole = !m_open[l].empty() && m_open[l].back().headRow == r.headRow && !m_open[l].back().broken
+                           && sameOpenLoops(end, r.start) && !newCollectors(r.start.collecting)
+                           && (!m_options.observer || m_options.observer->standsFor(*r.start.observer, r.headRow, row));
+        if (whole) {
+            std::vector<BodyRun> &runs = m_bodies[r.headRow].runs;
+            if (runs.size() >= 2)
+                runs.erase(runs.begin());
+            runs.push_back({std::move(r.start), std::move(end), std::move(r.fromStart)});
+        }
+        r.headRow = -1;
+        r.fromStart.clear();
+        --m_recordings;
+    }
 }
 
 void Pass::checkLaterRuns(const LoopRuns &runs)
@@ -458,6 +670,15 @@ void Pass::reportArc(int row, ArcFault fault, PlanePoint start, qint64 radius)
 
 void Pass::noteLaterStart(int row, const Group &g, PlanePoint start)
 {
+    for (int l = 0; m_recordings > 0 && l < int(Levels); ++l) {
+        Recording &rec = m_recording[std::size_t(l)];
+        if (rec.headRow < 0)
+            continue;
+        const bool fromX = m_state.lastWritten[std::size_t(g.axis0)] <= rec.start.stamp;
+        const bool fromY = m_state.lastWritten[std::size_t(g.axis1)] <= rec.start.stamp;
+        if (fromX || fromY)
+            rec.fromStart.push_back({row, g.axis0, g.axis1, fromX, fromY, start});
+    }
     for (LoopRuns &runs : m_runs) {
         if (!runs.collectLater)
             continue;
@@ -508,7 +729,7 @@ PassResult Pass::run()
             if (isAxis(r.ObjectID))
                 writeAxis(r.ObjectID, r.Value);
             break;
-        case Loop: loopHead(row, r); break;
+        case Loop: next = loopHead(row, r); break;
         case EndLoop: next = loopTail(row, r); break;
         case LineID: case CircleID: assignGroup(r); break;
         case LineParams: case CircleParams: case LineStatus: case CircleStatus:

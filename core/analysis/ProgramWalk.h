@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <vector>
 
 class ProgramTable;
@@ -112,6 +113,25 @@ public:
     // The loop's last run ended; runsLeftOut further runs (left out by the
     // cap) are taken to do what the last one did.
     virtual void loopEnded(int /*headRow*/, qint64 /*runsLeftOut*/) {}
+
+    // What the observer keeps that a run of a loop body changes. A long body
+    // whose run starts from the state an earlier run of it started from does
+    // what that run did: the pass leaves it out and puts back the state that
+    // run ended with (see docs/program-check.md), if the observer can too.
+    class Saved
+    {
+    public:
+        virtual ~Saved() = default;
+    };
+    // Nothing: the observer cannot have a run left out.
+    virtual std::unique_ptr<Saved> save() const { return nullptr; }
+    // Whether the state now is the one saved at the start of an earlier run
+    // of the body after headRow up to tailRow, so that this run does the same.
+    virtual bool sameAs(const Saved & /*start*/, int /*headRow*/, int /*tailRow*/) const { return false; }
+    // Whether the run from `start` to now can stand for later runs of the body.
+    virtual bool standsFor(const Saved & /*start*/, int /*headRow*/, int /*tailRow*/) const { return false; }
+    // The state a left-out run ends with: as saved at the end of that earlier run.
+    virtual void restore(const Saved & /*end*/) {}
 };
 
 // How often the check, and the timing that goes with it, runs a loop body.

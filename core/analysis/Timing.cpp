@@ -5,6 +5,8 @@
 #include "core/table/ProgramTable.h"
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
 
 namespace {
 
@@ -21,6 +23,7 @@ struct Rates
     double d = 0; // deceleration
     double v = 0; // maximum speed
     int row = -1; // the parameter command; -1: none yet in the task
+    int stamp = 0; // the same for the same values: 0 for none, else the parameter command's run
 };
 
 // Why a point-to-point motion with these rates never ends (MissingRates bits).
@@ -81,10 +84,10 @@ struct TaskClock
     std::array<AxisClock, AxisCount> axes{};
     std::array<std::array<GroupClock, GroupCount>, InterpFamilyCount> groups{};
 
-    Times times() const
+    void noteTimes(Times &t) const
     {
-        Times t;
         t.now = now;
+        t.speedModes = 0;
         for (std::size_t i = 0; i < AxisCount; ++i) {
             t.axisStill[i] = axes[i].stillFrom;
             t.speed[i] = axes[i].speed;
@@ -93,7 +96,6 @@ struct TaskClock
         for (std::size_t f = 0; f < groups.size(); ++f)
             for (std::size_t g = 0; g < GroupCount; ++g)
                 t.groupStill[f * GroupCount + g] = groups[f][g].stillFrom;
-        return t;
     }
 
     GroupClock *group(int kind, qint64 number)
@@ -104,8 +106,53 @@ struct TaskClock
     }
 };
 
+// Where a group's profiles are remembered (after the axes').
+std::size_t groupSlot(int kind, qint64 number)
+{
+    return AxisCount + std::size_t(interpFamilyOf(kind)) * GroupCount + std::size_t(number);
+}
+
 bool isArcMove(int kind) { return kind >= CircleCWRel && kind <= CircleCCWAbs; }
 bool isAbsoluteMove(int kind) { return kind == LineAbs || kind == CircleCWAbs || kind == CircleCCWAbs; }
+
+bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// Rates that time the same: where their stamps differ only.
+bool sameRates(const Rates &x, const Rates &y)
+{
+    return sameBits(x.a, y.a) && sameBits(x.d, y.d) && sameBits(x.v, y.v) && x.row == y.row;
+}
+
+// Clocks from which the same rows run the same: every time bit for bit.
+bool sameClock(const TaskClock &x, const TaskClock &y)
+{
+    if (!sameBits(x.now, y.now))
+        return false;
+    for (std::size_t i = 0; i < AxisCount; ++i) {
+        const AxisClock &a = x.axes[i];
+        const AxisClock &b = y.axes[i];
+        if (!sameBits(a.stillFrom, b.stillFrom) || a.byRow != b.byRow || a.byInterpolation != b.byInterpolation
+            || a.speedMode != b.speedMode || a.known != b.known || !sameBits(a.speed, b.speed)
+            || !sameRates(a.rates, b.rates))
+            return false;
+    }
+    for (std::size_t f = 0; f < x.groups.size(); ++f)
+        for (std::size_t g = 0; g < GroupCount; ++g) {
+            const GroupClock &a = x.groups[f][g];
+            const GroupClock &b = y.groups[f][g];
+            if (!sameBits(a.stillFrom, b.stillFrom) || a.byRow != b.byRow || !sameRates(a.rates, b.rates))
+                return false;
+        }
+    return true;
+}
+
+// What a loop body's run changes in the model: the task's clock; the loops
+// begun inside it end inside it.
+struct SavedClock : PassObserver::Saved
+{
+    TaskClock clock;
+    std::size_t loops = 0;
+};
 
 // A quantity that grew over a loop's last run grows as much in each run
 // left out (never across a time that does not end).
@@ -132,12 +179,22 @@ public:
             m_result.rows.clear();
         m_result.tasks.clear();
         m_result.programTime = 0;
+        m_result.firstLoopLeftOut = -1;
+        // Room for a finding on every fourth row, given by the system only
+        // as it is written: a long list grows in a few steps, not in twenty
+        // copies of itself. (Room for one a row, as the walk keeps, measured
+        // slower: the check of the mixed sample rows took twice as long.)
+        m_findings.reserve(std::size_t(table.RecordCount()) / 4);
     }
 
     void taskStarted(int task, int firstRow) override;
     void rowRun(int row, const ProgramRow &r, const RowMotion &motion) override;
     void loopRepeats(int headRow) override;
     void loopEnded(int headRow, qint64 runsLeftOut) override;
+    std::unique_ptr<Saved> save() const override;
+    bool sameAs(const Saved &start, int headRow, int tailRow) const override;
+    bool standsFor(const Saved &start, int headRow, int tailRow) const override;
+    void restore(const Saved &end) override;
 
     // After the pass (cut short by a limit: `stopped`).
     void finish(bool stopped);
@@ -194,6 +251,17 @@ private:
     int m_taskIndex = -1;
     AxisDrives m_drives{AxisCount};
     ArcLengths m_arcLengths;
+    // The last two profiles of each axis's and group's rates: a task's
+    // moves with the same rates go the same ways again and again.
+    struct KnownProfile
+    {
+        int stamp = -1;
+        double distance = 0;
+        Profile profile;
+    };
+    std::array<std::array<KnownProfile, 2>, AxisCount + GroupCount * InterpFamilyCount> m_profiles{};
+    int m_ratesSet = 0;
+    Profile profileFor(std::size_t slot, const Rates &rates, double distance);
     struct LoopStart
     {
         int headRow;
@@ -337,6 +405,21 @@ void Model::changeSpeed(int row, const ProgramRow &r, RowTiming &t)
     drive(axis, begin, a.stillFrom, row);
 }
 
+Profile Model::profileFor(std::size_t slot, const Rates &rates, double distance)
+{
+    const double s = std::fabs(distance);
+    std::array<KnownProfile, 2> &known = m_profiles[slot];
+    if (known[0].stamp == rates.stamp && known[0].distance == s)
+        return known[0].profile;
+    if (known[1].stamp == rates.stamp && known[1].distance == s) {
+        std::swap(known[0], known[1]);
+        return known[0].profile;
+    }
+    known[1] = known[0];
+    known[0] = {rates.stamp, s, pointToPoint(s, rates.a, rates.d, rates.v)};
+    return known[0].profile;
+}
+
 void Model::moveOneAxis(int row, const ProgramRow &r, const RowMotion &m, RowTiming &t)
 {
     AxisClock &a = m_clock.axes[std::size_t(m.axis0)];
@@ -345,7 +428,7 @@ void Model::moveOneAxis(int row, const ProgramRow &r, const RowMotion &m, RowTim
             t.assumptions |= AssumedStartPosition;
         a.known = true;
     }
-    const Profile p = pointToPoint(double(m.end.x - m.start.x), a.rates.a, a.rates.d, a.rates.v);
+    const Profile p = profileFor(std::size_t(m.axis0), a.rates, double(m.end.x - m.start.x));
     if (!std::isfinite(p.seconds))
         addOnce(row, FindingCode::MotionNeverEnds, a.rates.row, missing(a.rates));
     const int axes[] = {m.axis0};
@@ -375,7 +458,7 @@ void Model::moveGroup(int row, const ProgramRow &r, const RowMotion &m, RowTimin
             t.assumptions |= AssumedStartPosition;
         a0.known = a1.known = true;
     }
-    const Profile p = pointToPoint(distance, g->rates.a, g->rates.d, g->rates.v);
+    const Profile p = profileFor(groupSlot(r.CmdID, r.ObjectID), g->rates, distance);
     if (!std::isfinite(p.seconds))
         addOnce(row, FindingCode::MotionNeverEnds, g->rates.row, missing(g->rates));
     const int axes[] = {m.axis0, m.axis1};
@@ -390,22 +473,23 @@ void Model::rowRun(int row, const ProgramRow &r, const RowMotion &m)
 {
     const bool first = row > m_lastRow;
     m_lastRow = std::max(m_lastRow, row);
-    RowTiming t;
+    // A row's first run is worked out where it is kept; a later run aside,
+    // only its assumptions kept.
+    RowTiming later;
+    RowTiming &t = first && m_rows ? (*m_rows)[std::size_t(row)] : later;
+    t = RowTiming{};
     t.start = t.end = m_clock.now;
-    if (!std::isfinite(m_clock.now)) { // after a wait that never ends
-        if (first && m_rows)
-            (*m_rows)[std::size_t(row)] = t;
+    if (!std::isfinite(m_clock.now)) // after a wait that never ends
         return;
-    }
     switch (r.CmdID) {
     case Params:
         if (isAxis(r.ObjectID))
             m_clock.axes[std::size_t(r.ObjectID)].rates = {double(r.Value), double(r.Value2),
-                                                          double(r.Value3), row};
+                                                          double(r.Value3), row, ++m_ratesSet};
         break;
     case LineParams: case CircleParams:
         if (GroupClock *g = m_clock.group(r.CmdID, r.ObjectID))
-            g->rates = {double(r.Value), double(r.Value2), double(r.Value3), row};
+            g->rates = {double(r.Value), double(r.Value2), double(r.Value3), row, ++m_ratesSet};
         break;
     case Home:
         if (m.axis0 >= 0)
@@ -455,25 +539,21 @@ void Model::rowRun(int row, const ProgramRow &r, const RowMotion &m)
     default: break; // task start, loops, axis groups, outputs: no time
     }
     // The row shows its first run, and every assumption any of its runs rests on.
-    if (!m_rows)
-        return;
-    RowTiming &out = (*m_rows)[std::size_t(row)];
-    if (first)
-        out = t;
-    else
-        out.assumptions |= t.assumptions;
+    if (m_rows && !first)
+        (*m_rows)[std::size_t(row)].assumptions |= t.assumptions;
 }
 
 void Model::loopRepeats(int headRow)
 {
-    if (!m_loops.empty() && m_loops.back().headRow == headRow)
-        m_loops.back().times = m_clock.times();
-    else
-        m_loops.push_back({headRow, m_clock.times()});
+    if (m_loops.empty() || m_loops.back().headRow != headRow)
+        m_loops.push_back({headRow, {}});
+    m_clock.noteTimes(m_loops.back().times); // in place: a loop repeats often
 }
 
 void Model::loopEnded(int headRow, qint64 runsLeftOut)
 {
+    if (runsLeftOut > 0 && (m_result.firstLoopLeftOut < 0 || headRow < m_result.firstLoopLeftOut))
+        m_result.firstLoopLeftOut = headRow;
     auto it = std::find_if(m_loops.rbegin(), m_loops.rend(),
                            [headRow](const LoopStart &l) { return l.headRow == headRow; });
     if (it == m_loops.rend())
@@ -495,6 +575,37 @@ void Model::loopEnded(int headRow, qint64 runsLeftOut)
                 grow(m_clock.groups[f][g].stillFrom, before.groupStill[f * GroupCount + g], runsLeftOut);
     }
     m_loops.erase(std::next(it).base(), m_loops.end());
+}
+
+std::unique_ptr<PassObserver::Saved> Model::save() const
+{
+    auto saved = std::make_unique<SavedClock>();
+    saved->clock = m_clock;
+    saved->loops = m_loops.size();
+    return saved;
+}
+
+bool Model::sameAs(const Saved &start, int headRow, int tailRow) const
+{
+    // A run from the same clock does the same: the same rows' times and
+    // findings (each given once already), the same spans of time on the axes
+    // (already taken, so nothing grows), the same clock at its end. No loop
+    // inside the body may be left noted from before.
+    const auto inside = [&](const LoopStart &l) { return l.headRow > headRow && l.headRow < tailRow; };
+    return sameClock(m_clock, static_cast<const SavedClock &>(start).clock)
+           && std::none_of(m_loops.begin(), m_loops.end(), inside);
+}
+
+bool Model::standsFor(const Saved &start, int headRow, int tailRow) const
+{
+    const auto inside = [&](const LoopStart &l) { return l.headRow > headRow && l.headRow < tailRow; };
+    return m_loops.size() == static_cast<const SavedClock &>(start).loops
+           && std::none_of(m_loops.begin(), m_loops.end(), inside);
+}
+
+void Model::restore(const Saved &end)
+{
+    m_clock = static_cast<const SavedClock &>(end).clock;
 }
 
 void Model::finish(bool stopped)

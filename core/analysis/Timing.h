@@ -86,6 +86,10 @@ struct TimingResult
     std::vector<TaskTiming> tasks;
     double programTime = 0; // the longest task
     std::vector<Finding> findings; // what only time reveals, by row
+    // The first head (in row order) of a loop whose runs after the
+    // CheckedRuns-th were left out and taken to do what the last one did;
+    // -1 for none.
+    int firstLoopLeftOut = -1;
 };
 
 // Why a motion never ends (bits of a MotionNeverEnds finding's x).

@@ -4,7 +4,9 @@
 #include "core/table/ProgramTable.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 QString secondsText(double t)
 {
@@ -37,6 +39,22 @@ QString assumedText(quint8 assumptions)
         if (assumptions & (1u << bit))
             out << QString::fromUtf8(names[bit]);
     return out.join(QStringLiteral("、"));
+}
+
+QString loopsLeftOutNotice(const TimingResult &timing)
+{
+    const int head = timing.firstLoopLeftOut;
+    if (head < 0 || timing.tasks.empty())
+        return QString();
+    // The task it lies in: the last one starting at or before it.
+    const auto after = std::upper_bound(timing.tasks.begin(), timing.tasks.end(), head,
+                                        [](int row, const TaskTiming &t) { return row < t.firstRow; });
+    const auto task = after == timing.tasks.begin() ? after : std::prev(after);
+    return QStringLiteral("循环只逐次计算前%1次，之后各次按第%1次推算：最早的一处是任务%2（第%3行起）第%4行的循环。")
+        .arg(CheckedRuns)
+        .arg(int(task - timing.tasks.begin()) + 1)
+        .arg(task->firstRow + 1)
+        .arg(head + 1);
 }
 
 QString timeColumnTitle(TimeColumn c)
@@ -116,28 +134,47 @@ QString csvField(QString s)
 
 } // namespace
 
-QByteArray taskTimesCsv(const ProgramTable &table, const TimingResult &timing, int task)
+std::optional<QByteArray> taskTimesCsv(const ProgramTable &table, const TimingResult &timing, int task,
+                                       const std::function<bool(double)> &going)
 {
-    QStringList lines;
+    // Line by line into the bytes: a list of a million lines joined at the
+    // end would hold the text three times over.
+    QByteArray out("\xEF\xBB\xBF");
+    const auto addLine = [&out](const QStringList &fields) {
+        out += fields.join(QLatin1Char(',')).toUtf8();
+        out += "\r\n";
+    };
     QStringList titles;
     for (int c = 0; c < TimeColumnCount; ++c) {
         titles << timeColumnTitle(TimeColumn(c));
         if (TimeColumn(c) == TimeColumn::Command)
             titles << QStringLiteral("说明");
     }
-    lines << titles.join(QLatin1Char(','));
+    addLine(titles);
     if (task >= 0 && task < int(timing.tasks.size())) {
         const GroupAxes groupAxes = table.machine().isEmpty() ? GroupAxes() : groupAxesOfRows(table);
         const TaskTiming &t = timing.tasks[std::size_t(task)];
-        for (int row = t.firstRow; row < t.endRow && row < table.RecordCount(); ++row) {
-            QStringList fields;
+        const int end = std::min(t.endRow, table.RecordCount());
+        QStringList fields;
+        for (int row = t.firstRow; row < end; ++row) {
+            if ((row - t.firstRow) % 4096 == 0 && going
+                && !going(double(row - t.firstRow) / double(end - t.firstRow)))
+                return std::nullopt;
+            fields.clear();
             for (int c = 0; c < TimeColumnCount; ++c) {
                 fields << csvField(timeCell(table, timing, row, TimeColumn(c), &groupAxes));
                 if (TimeColumn(c) == TimeColumn::Command)
                     fields << csvField(table.row(row).CmdCaption);
             }
-            lines << fields.join(QLatin1Char(','));
+            addLine(fields);
         }
     }
-    return QByteArray("\xEF\xBB\xBF") + (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
+    if (going && !going(1))
+        return std::nullopt;
+    return out;
+}
+
+QByteArray taskTimesCsv(const ProgramTable &table, const TimingResult &timing, int task)
+{
+    return *taskTimesCsv(table, timing, task, {});
 }

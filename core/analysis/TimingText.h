@@ -5,6 +5,8 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
+#include <optional>
 
 class ProgramTable;
 
@@ -17,6 +19,11 @@ QString secondsText(double t);
 QString profileText(MotionShape shape);
 // What a row's time rests on: "归零时间、起点位置" …; empty for nothing.
 QString assumedText(quint8 assumptions);
+
+// Where the times stop following the loops run by run, for the window:
+// "循环只逐次计算前2次，之后各次按第2次推算：最早的一处是任务1（第1行起）第3行的循环。";
+// empty when no loop runs more often than that.
+QString loopsLeftOutNotice(const TimingResult &timing);
 
 // The columns of a row's times, as the window's list and the CSV show them.
 enum class TimeColumn { Row, Command, Start, End, Duration, Profile, Peak, Assumed };
@@ -31,3 +38,7 @@ QString timeCell(const ProgramTable &table, const TimingResult &timing, int row,
 // spreadsheet reads the Chinese, a title line, one line per row (with its
 // description), CRLF line ends.
 QByteArray taskTimesCsv(const ProgramTable &table, const TimingResult &timing, int task);
+// The same, telling `going` now and then how far it got (0 to 1); nothing
+// once `going` says to stop.
+std::optional<QByteArray> taskTimesCsv(const ProgramTable &table, const TimingResult &timing, int task,
+                                       const std::function<bool(double done)> &going);

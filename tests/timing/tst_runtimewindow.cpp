@@ -4,6 +4,7 @@
 #include "core/record/Kinds.h"
 #include "core/table/ProgramTable.h"
 #include "support/CommandRows.h"
+#include "support/ModalDriver.h"
 #include "views/RunTimeFrm.h"
 #include "views/TableFollower.h"
 #include "views/TimelineCanvas.h"
@@ -50,6 +51,10 @@ private slots:
     void showsTheTasksAndTheRowsTimes();
     void followsTheTableAndTheGrid();
     void exportsTheListAsCsv();
+    void longExportShowsProgressAndCanBeCancelled_data();
+    void longExportShowsProgressAndCanBeCancelled();
+    void saysWhereLoopsAreNoLongerFollowedRunByRun_data();
+    void saysWhereLoopsAreNoLongerFollowedRunByRun();
     void timelineShowsTheTaskAndSelectsRows();
     void theUsersValuesChangeTheTimesAndAreKept();
 };
@@ -143,6 +148,91 @@ void TestRunTimeWindow::exportsTheListAsCsv()
     QVERIFY(!w.exportCsv(nowhere, &error));
     QVERIFY(error.contains(QStringLiteral("时间.csv")));
     QVERIFY(!QFile::exists(nowhere));
+}
+
+// An export that takes a while shows its progress: cancelled, it leaves a
+// file already there as it was; left to run, it writes every row.
+void TestRunTimeWindow::longExportShowsProgressAndCanBeCancelled_data()
+{
+    QTest::addColumn<bool>("cancel");
+    QTest::newRow("cancelled") << true;
+    QTest::newRow("left to run") << false;
+}
+
+void TestRunTimeWindow::longExportShowsProgressAndCanBeCancelled()
+{
+    QFETCH(bool, cancel);
+    constexpr int Rows = 200000;
+    QList<ProgramRow> rows;
+    rows.reserve(Rows);
+    for (int i = 0; i < Rows; ++i)
+        rows << testing::rowOf(record(Delay));
+    ProgramTable table;
+    table.replaceAll(rows);
+    TRunTimeFrm w(table, nullptr);
+    w.show();
+    w.setProgressAfter(std::chrono::milliseconds(0));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("时间.csv"));
+    {
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("earlier export\r\n");
+    }
+    QString shown;
+    testing::onNextModal([&](QWidget *modal) {
+        shown = modal->objectName() + QLatin1Char('/') + modal->windowTitle();
+        if (cancel)
+            QTest::mouseClick(modal->findChild<QPushButton *>(QStringLiteral("btn_NO")), Qt::LeftButton);
+    });
+    QString error = QStringLiteral("untouched");
+    QCOMPARE(w.exportCsv(path, &error), !cancel);
+    QCOMPARE(shown, QStringLiteral("ProgressFrm/提示"));
+    QVERIFY(!QApplication::activeModalWidget());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    if (cancel) {
+        QCOMPARE(bytes, QByteArray("earlier export\r\n"));
+        QVERIFY(error.isEmpty()); // nothing to tell the user
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("时间.csv")});
+    } else {
+        QCOMPARE(bytes.count("\r\n"), Rows + 1);
+        QVERIFY(bytes.endsWith(QStringLiteral("%1,延时,,0.000,,,,,\r\n").arg(Rows).toUtf8()));
+    }
+}
+
+// Each loop body is followed run by run twice; when a loop runs more often,
+// the window names the first such loop, as the preview names where it stopped.
+void TestRunTimeWindow::saysWhereLoopsAreNoLongerFollowedRunByRun_data()
+{
+    QTest::addColumn<int>("outer");
+    QTest::addColumn<int>("inner");
+    QTest::addColumn<QString>("notice");
+    QTest::newRow("every run followed") << 2 << 1 << QString();
+    QTest::newRow("the inner loop") << 1 << 3
+        << QStringLiteral("循环只逐次计算前2次，之后各次按第2次推算：最早的一处是任务2（第3行起）第5行的循环。");
+    QTest::newRow("both: the first in the program") << 5 << 3
+        << QStringLiteral("循环只逐次计算前2次，之后各次按第2次推算：最早的一处是任务2（第3行起）第4行的循环。");
+}
+
+void TestRunTimeWindow::saysWhereLoopsAreNoLongerFollowedRunByRun()
+{
+    QFETCH(int, outer);
+    QFETCH(int, inner);
+    QFETCH(QString, notice);
+    ProgramTable table;
+    appendCommands(table, {record(Task), record(Delay, 0, 1), record(Task), record(Loop, 0, outer),
+                           record(Loop, 1, inner), record(Delay, 0, 10), record(EndLoop, 1), record(EndLoop, 0)});
+    TRunTimeFrm w(table, nullptr);
+    w.show();
+    const QStringList lines = w.lbl_Notice->text().split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), notice.isEmpty() ? 1 : 2);
+    QVERIFY(lines.back().startsWith(QStringLiteral("各任务并行")));
+    if (!notice.isEmpty())
+        QCOMPARE(lines.front(), notice);
+    // The times of the runs left out are still counted: one pass of task 2.
+    QCOMPARE(w.cbb_Task->itemText(1), QStringLiteral("任务2（第3行起）：%1秒").arg(double(outer * inner) / 100, 0, 'f', 3));
 }
 
 void TestRunTimeWindow::timelineShowsTheTaskAndSelectsRows()
