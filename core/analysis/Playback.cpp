@@ -639,3 +639,20 @@ std::vector<double> Playback::axisEventTimes(int axis) const
     times.erase(std::unique(times.begin(), times.end()), times.end());
     return times;
 }
+
+int Playback::taskEndRow(int task) const
+{
+    if (task + 1 < int(m_taskFirstRows.size()))
+        return m_taskFirstRows[std::size_t(task) + 1];
+    return m_rowStepsBegin.empty() ? 0 : int(m_rowStepsBegin.size()) - 1;
+}
+
+std::vector<int> Playback::usedChannels(OutputKind kind) const
+{
+    std::vector<int> used;
+    const auto &channels = m_levels[kind == OutputKind::Optic ? 0 : 1];
+    for (std::size_t c = 0; c < channels.size(); ++c)
+        if (!channels[c].empty())
+            used.push_back(int(c));
+    return used;
+}

@@ -67,8 +67,12 @@ public:
     // The row each task starts at, and when its pass is over (infinite: waits for ever).
     int taskFirstRow(int task) const { return m_tasks[std::size_t(task)].firstRow; }
     double taskPassTime(int task) const { return m_tasks[std::size_t(task)].passTime; }
-    // The task a table row belongs to (-1: none, a row the pass did not run).
+    // One past the task's last table row.
+    int taskEndRow(int task) const;
+    // The task a table row belongs to (-1: an empty program).
     int taskOfRow(int row) const;
+    // The channels the pass sets, first to last.
+    std::vector<int> usedChannels(OutputKind kind) const;
 
     AxisState axis(int axis, double t) const;
     // 0 low, 1 high, -1 not set yet in the pass.

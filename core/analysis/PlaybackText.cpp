@@ -26,11 +26,11 @@ QString taskStateText(const TaskState &s)
     switch (s.activity) {
     case TaskActivity::Runs: return row + QStringLiteral("执行");
     case TaskActivity::Delays: return row + QStringLiteral("延时") + until;
-    case TaskActivity::WaitsForStop: return row + QStringLiteral("等待%1轴停止").arg(s.object) + until;
+    case TaskActivity::WaitsForStop: return row + QStringLiteral("等待第%1轴停止").arg(s.object) + until;
     case TaskActivity::WaitsForSwitch:
-        return row + QStringLiteral("等待%1轴的限位或零位（假定）").arg(s.object) + until;
-    case TaskActivity::WaitsForInput: return row + QStringLiteral("等待输入%1（假定）").arg(s.object) + until;
-    case TaskActivity::WaitsForGroup: return row + QStringLiteral("等待%1组插补停止").arg(s.object) + until;
+        return row + QStringLiteral("等待第%1轴的限位或零位（假定）").arg(s.object) + until;
+    case TaskActivity::WaitsForInput: return row + QStringLiteral("等待第%1输入通道（假定）").arg(s.object) + until;
+    case TaskActivity::WaitsForGroup: return row + QStringLiteral("等待第%1组插补停止").arg(s.object) + until;
     case TaskActivity::Moves: return row + QStringLiteral("已执行，运动进行") + until;
     case TaskActivity::Ended: return QStringLiteral("已结束（最后第%1行）").arg(s.row + 1);
     }

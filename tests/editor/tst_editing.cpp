@@ -450,7 +450,7 @@ private slots:
         QCOMPARE(menuOf(), QString("编辑 (Enter) - | 撤销 (Ctrl+Z) - 重做 (Ctrl+Y) - | 剪切 (Ctrl+X) - "
                                    "复制 (Ctrl+C) - 粘贴 (Ctrl+V) - 删除 (Ctrl+Del) - | "
                                    "上移 (Alt+Up) - 下移 (Alt+Down) - | 全选 (Ctrl+A) - 查找 (Ctrl+F) | "
-                                   "程序检查 (F7) 路径预览 (F8) 运行时间 (F9)"));
+                                   "程序检查 (F7) 路径预览 (F8) 运行时间 (F9) 模拟运行 (F10) 设置/取消断点 (Ctrl+F10)"));
         QCOMPARE(e.editing.act_Redo->shortcuts().value(1), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
         QCOMPARE(e.editing.act_Edit->shortcuts().value(1), QKeySequence(Qt::Key_Return));
 
@@ -461,7 +461,7 @@ private slots:
         QCOMPARE(menuOf(), QString("编辑 (Enter) | 撤销 (Ctrl+Z) - 重做 (Ctrl+Y) - | 剪切 (Ctrl+X) "
                                    "复制 (Ctrl+C) 粘贴 (Ctrl+V) 删除 (Ctrl+Del) | "
                                    "上移 (Alt+Up) - 下移 (Alt+Down) | 全选 (Ctrl+A) 查找 (Ctrl+F) | "
-                                   "程序检查 (F7) 路径预览 (F8) 运行时间 (F9)"));
+                                   "程序检查 (F7) 路径预览 (F8) 运行时间 (F9) 模拟运行 (F10) 设置/取消断点 (Ctrl+F10)"));
         e.key(QKeySequence(Qt::ALT | Qt::Key_Down));
         QVERIFY(menuOf().startsWith("编辑 (Enter) | 撤销 (Ctrl+Z) 重做 (Ctrl+Y) - |"));
         QVERIFY(menuOf().contains("上移 (Alt+Up) 下移 (Alt+Down) |"));
@@ -474,7 +474,7 @@ private slots:
         extra.setShortcutContext(Qt::WidgetShortcut);
         QSignalSpy triggered(&extra, &QAction::triggered);
         e.grid.addMenuSection({&extra});
-        QVERIFY(menuOf().endsWith("运行时间 (F9) | 另一节 (Ctrl+Shift+F12)"));
+        QVERIFY(menuOf().endsWith("设置/取消断点 (Ctrl+F10) | 另一节 (Ctrl+Shift+F12)"));
         e.key(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F12));
         QCOMPARE(triggered.size(), 1);
 

@@ -154,16 +154,16 @@ void TestPlayback::tasksStates_data()
     const Program parallel{R(Task), axisRates(0), R(P_Rel, 0, 1000), R(Axis_Status, 0, 0), R(OC_Out, 3, 1),
                            R(Task), R(Delay, 0, 500), R(In_Status, 2, 1), R(LineID, 0, 0, 1),
                            R(LineParams, 0, 20000, 20000, 5000), R(LineRel, 0, 0, 1000), R(LineStatus, 0)};
-    QTest::newRow("waits for its axis") << parallel << 0 << 0.2 << "第4行：等待0轴停止至0.447秒";
+    QTest::newRow("waits for its axis") << parallel << 0 << 0.2 << "第4行：等待第0轴停止至0.447秒";
     QTest::newRow("ended") << parallel << 0 << 0.5 << "已结束（最后第5行）";
     QTest::newRow("delays") << parallel << 1 << 0.2 << "第7行：延时至0.500秒";
-    QTest::newRow("waits for its group") << parallel << 1 << 0.6 << "第12行：等待0组插补停止至0.947秒";
+    QTest::newRow("waits for its group") << parallel << 1 << 0.6 << "第12行：等待第0组插补停止至0.947秒";
     QTest::newRow("the group is done") << parallel << 1 << 1.0 << "已结束（最后第12行）";
 
     const Program moving{axisRates(0), R(P_Rel, 0, 10000)};
     QTest::newRow("its last motion runs") << moving << 0 << 1.0 << "第2行：已执行，运动进行至2.250秒";
     const Program endless{axisRates(0), R(V_Abs, 0, 1000), R(Axis_Status, 0, 0), R(Delay, 0, 10)};
-    QTest::newRow("waits for ever") << endless << 0 << 100.0 << "第3行：等待0轴停止，永远等待";
+    QTest::newRow("waits for ever") << endless << 0 << 100.0 << "第3行：等待第0轴停止，永远等待";
     const Program looped{R(Loop, 0, 4), R(Delay, 0, 250), R(EndLoop, 0), R(Delay, 0, 1000)};
     QTest::newRow("a loop's third run") << looped << 0 << 0.6 << "第2行：延时至0.750秒";
     QTest::newRow("after the loop") << looped << 0 << 1.1 << "第4行：延时至2.000秒";
