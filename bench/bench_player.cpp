@@ -1,0 +1,131 @@
+// The player at 1,000,000 rows, 100,000 of its motions drawn arcs: a frame
+// of the playing (the clock read, the time moved on, slider, panel, the
+// tasks' states and the grid's current row following, the window
+// repainted) against the 16 ms of a frame at 60 Hz; a seek; a key in the
+// grid while it plays; and what the player takes to catch up after a
+// change (a figure, no goal).
+#include "BenchSupport.h"
+#include "CatchUp.h"
+#include "SampleRows.h"
+#include "ShownEditor.h"
+#include "tests/support/CommandRows.h"
+#include "mainwindow/Grid.h"
+#include "views/PlayerFrm.h"
+#include "views/ViewWindows.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QSlider>
+#include <QTest>
+#include <cmath>
+
+namespace {
+
+constexpr int Rows = 1000000;
+constexpr int Frames = 121;
+constexpr int ArcsPerRing = 100;
+constexpr int Rings = 1000;
+
+using testing::fileRow;
+
+// Task 1: a ring of 100 arcs run 1000 times, each run shifted a little:
+// 100,000 arcs. Then the editor's mixed sample rows up to a million.
+QList<ProgramRow> program(TMainFrm &main)
+{
+    constexpr double R = 10000;
+    QList<ProgramRow> rows = {fileRow(Task, 0), fileRow(CircleID, 0, 0, 1),
+                              fileRow(CircleParams, 0, 200000, 200000, 50000), fileRow(Loop, 0, Rings)};
+    auto point = [&](int k) {
+        const double a = 2 * Pi * k / ArcsPerRing;
+        return PlanePoint{qint64(std::lround(R * std::cos(a))) + (k == ArcsPerRing ? 20 : 0),
+                          qint64(std::lround(R * std::sin(a)))};
+    };
+    for (int k = 0; k < ArcsPerRing; ++k) {
+        const PlanePoint a = point(k), b = point(k + 1);
+        rows.append(fileRow(k % 2 ? CircleCWRel : CircleCCWRel, 0, qint32(b.x - a.x), qint32(b.y - a.y), 400));
+        rows.append(fileRow(CircleStatus, 0));
+    }
+    rows.append(fileRow(EndLoop, 0));
+    rows.append(bench::sampleRows(main, Rows - int(rows.size())));
+    return rows;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    bench::preferOffscreen();
+    TCorvaneApplication app(argc, argv);
+    const bench::ShownEditor editor;
+    TMainFrm &main = editor.main();
+    ProgramTable &table = main.document().Mem_Main();
+    table.replaceAll(program(main));
+    bench::settle();
+    bool allMet = true;
+
+    TPlayerFrm *w = main.views()->openPlayer();
+    qint64 now = 0;
+    w->setClock([&now] { return now; });
+    bench::settle();
+    const Playback &p = w->playback();
+    bench::line(QStringLiteral("The player at %1 rows: %2 rows run in one pass, %3 tasks, %4 s (median of %5, milliseconds)")
+                    .arg(table.RecordCount())
+                    .arg(p.stepCount())
+                    .arg(p.taskCount())
+                    .arg(p.duration(), 0, 'f', 3)
+                    .arg(Frames));
+    bench::require(!p.stopped(), "the whole pass is played");
+
+    // Frames at ×100 that each move the time on by 1/Frames of the pass:
+    // every frame a new row in the grid, a new state in the panel.
+    w->cbb_Speed->setCurrentIndex(int(TPlayerFrm::speeds().size()) - 1);
+    const qint64 step = qint64(p.duration() / Frames / 100 * 1e9);
+    std::vector<double> frames;
+    w->play();
+    for (int i = 0; i < Frames && w->isPlaying(); ++i) {
+        now += step;
+        frames.push_back(bench::timeMs([&] {
+            w->frame();
+            w->repaint();
+        }));
+    }
+    allMet &= bench::goal(QStringLiteral("a frame of the playing, against a frame at 60 Hz"), bench::median(frames),
+                          16.0, 1.0, QStringLiteral("ms"));
+    std::sort(frames.begin(), frames.end());
+    bench::line(QStringLiteral("  the slowest frame: %1 ms").arg(frames.back(), 0, 'f', 3));
+
+    // The slider dragged: each position a seek.
+    std::vector<double> seeks;
+    for (int i = 0; i < Frames; ++i)
+        seeks.push_back(bench::timeMs([&] {
+            w->sld_Time->setValue(int(std::lround(double(i) * TPlayerFrm::SliderSteps / Frames)));
+            w->repaint();
+        }));
+    allMet &= bench::goal(QStringLiteral("a seek with the slider, against a frame at 60 Hz"), bench::median(seeks),
+                          16.0, 1.0, QStringLiteral("ms"));
+
+    // The grid while it plays: a key moves the current row (and with it the
+    // other windows), frames going on in between.
+    w->seek(0);
+    w->play();
+    main.grd_Main->setFocus();
+    std::vector<double> keys;
+    for (int i = 0; i < 41; ++i) {
+        now += step;
+        w->frame();
+        keys.push_back(bench::timeMs([&] {
+            QTest::keyClick(main.grd_Main, Qt::Key_Down);
+            bench::settle();
+        }));
+    }
+    w->pause();
+    allMet &= bench::goal(QStringLiteral("a key in the grid while it plays, against a frame at 60 Hz"),
+                          bench::median(keys), 16.0, 1.0, QStringLiteral("ms"));
+
+    const double catchUp = bench::catchUpMs(w, table);
+    bench::line(QStringLiteral("  the player catching up after a change: %1 ms").arg(catchUp, 0, 'f', 1));
+    w->close();
+    table.replaceAll({});
+    bench::settle();
+    return allMet ? 0 : 1;
+}
