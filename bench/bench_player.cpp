@@ -6,11 +6,12 @@
 // change (a figure, no goal).
 #include "BenchSupport.h"
 #include "CatchUp.h"
-#include "SampleRows.h"
 #include "ShownEditor.h"
 #include "tests/support/CommandRows.h"
 #include "mainwindow/Grid.h"
+#include "views/PathCanvas.h"
 #include "views/PlayerFrm.h"
+#include "views/PlayerPath.h"
 #include "views/ViewWindows.h"
 
 #include <QApplication>
@@ -29,8 +30,8 @@ constexpr int Rings = 1000;
 using testing::fileRow;
 
 // Task 1: a ring of 100 arcs run 1000 times, each run shifted a little:
-// 100,000 arcs. Then the editor's mixed sample rows up to a million.
-QList<ProgramRow> program(TMainFrm &main)
+// 100,000 arcs on axes 0 and 1, the path the player draws.
+QList<ProgramRow> program()
 {
     constexpr double R = 10000;
     QList<ProgramRow> rows = {fileRow(Task, 0), fileRow(CircleID, 0, 0, 1),
@@ -46,7 +47,17 @@ QList<ProgramRow> program(TMainFrm &main)
         rows.append(fileRow(CircleStatus, 0));
     }
     rows.append(fileRow(EndLoop, 0));
-    rows.append(bench::sampleRows(main, Rows - int(rows.size())));
+    // Tasks of 16 rows on the other axes, all at once from 0: the panel
+    // sums tens of thousands of motions per axis.
+    const QList<ProgramRow> task = {
+        fileRow(Task, 0), fileRow(Params, 4, 2000, 2000, 500), fileRow(P_Rel, 4, 100), fileRow(Axis_Status, 4, 0),
+        fileRow(LineID, 1, 5, 6), fileRow(LineParams, 1, 2000, 2000, 500), fileRow(LineRel, 1, 100, 50),
+        fileRow(LineStatus, 1), fileRow(OC_Out, 2, 1), fileRow(Delay, 0, 10), fileRow(Params, 7, 1000, 1000, 500),
+        fileRow(V_Abs, 7, 100), fileRow(Delay, 0, 100), fileRow(V_Abs, 7, 0), fileRow(OC_Out, 2, 0),
+        fileRow(P_Abs, 4, 0)};
+    const qsizetype first = rows.size();
+    while (rows.size() < Rows)
+        rows.append(task.at((rows.size() - first) % task.size()));
     return rows;
 }
 
@@ -59,7 +70,7 @@ int main(int argc, char **argv)
     const bench::ShownEditor editor;
     TMainFrm &main = editor.main();
     ProgramTable &table = main.document().Mem_Main();
-    table.replaceAll(program(main));
+    table.replaceAll(program());
     bench::settle();
     bool allMet = true;
 
@@ -75,6 +86,7 @@ int main(int argc, char **argv)
                     .arg(p.duration(), 0, 'f', 3)
                     .arg(Frames));
     bench::require(!p.stopped(), "the whole pass is played");
+    bench::line(QStringLiteral("  path of axes 0 and 1: %1 segments drawn").arg(w->pbx_Machine->canvas()->segments().size()));
 
     // Frames at ×100 that each move the time on by 1/Frames of the pass:
     // every frame a new row in the grid, a new state in the panel.

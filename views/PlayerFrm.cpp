@@ -5,6 +5,7 @@
 #include "core/analysis/TimingText.h"
 #include "core/table/ProgramTable.h"
 #include "views/PlayerModels.h"
+#include "views/PlayerPath.h"
 #include "views/TableFollower.h"
 
 #include <QCheckBox>
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
+#include <QSplitter>
 #include <QTableView>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -175,27 +177,47 @@ TPlayerFrm::TPlayerFrm(ProgramTable &table, RowMarks &marks, QWidget *parent)
     controls->addWidget(chk_Follow);
     auto *timeLine = new QHBoxLayout;
     timeLine->addWidget(sld_Time, 1);
-    auto *panel = new QVBoxLayout;
+    pbx_Machine = new TPlayerPathView(this);
+    connect(pbx_Machine, &TPlayerPathView::rowClicked, this, [this](int row) {
+        if (!m_follower->isStale() && row < m_table.RecordCount())
+            m_table.setCurrent(row);
+    });
+
+    auto *panelPart = new QWidget(this);
+    auto *panel = new QVBoxLayout(panelPart);
+    panel->setContentsMargins(0, 0, 0, 0);
     panel->addWidget(grd_Axes, 3);
     panel->addWidget(grd_Outputs, 1);
     panel->addWidget(grd_Tasks, 2);
-    auto *rows = new QVBoxLayout;
+    auto *rowsPart = new QWidget(this);
+    auto *rows = new QVBoxLayout(rowsPart);
+    rows->setContentsMargins(0, 0, 0, 0);
     auto *taskBar = new QHBoxLayout;
     taskBar->addWidget(cbb_Task, 1);
     taskBar->addWidget(btn_ClearMarks);
     rows->addLayout(taskBar);
     rows->addWidget(grd_Rows, 1);
-    auto *columns = new QHBoxLayout;
-    columns->addLayout(panel, 3);
-    columns->addLayout(rows, 2);
+    m_pictures = new QSplitter(Qt::Horizontal, this);
+    m_pictures->setObjectName(QStringLiteral("spl_Pictures"));
+    m_pictures->addWidget(pbx_Machine);
+    auto *lists = new QSplitter(Qt::Horizontal, this);
+    lists->addWidget(panelPart);
+    lists->addWidget(rowsPart);
+    lists->setStretchFactor(0, 3);
+    lists->setStretchFactor(1, 2);
+    auto *parts = new QSplitter(Qt::Vertical, this);
+    parts->addWidget(m_pictures);
+    parts->addWidget(lists);
+    parts->setStretchFactor(0, 1);
+    parts->setStretchFactor(1, 1);
     auto *column = new QVBoxLayout(this);
     column->addLayout(controls);
     column->addLayout(timeLine);
-    column->addLayout(columns, 1);
+    column->addWidget(parts, 1);
     column->addWidget(lbl_Notice);
 
     connect(m_follower, &TableFollower::currentRowChanged, this, &TPlayerFrm::showCurrentRow);
-    resize(820, 600);
+    resize(1000, 760);
 }
 
 void TPlayerFrm::setClock(std::function<qint64()> clock)
@@ -230,6 +252,7 @@ void TPlayerFrm::refresh()
     }
     m_tasks->setPlayback(&m_playback);
     m_rows->setTask(&m_playback, cbb_Task->currentIndex());
+    pbx_Machine->setPlayback(&m_playback);
     fillOutputs();
     QString notice = QStringLiteral("按运行时间的模型播放：各任务并行，都从0秒开始；位置以脉冲计，各任务的移动相加。");
     if (m_playback.stopped())
@@ -361,6 +384,7 @@ void TPlayerFrm::showPanel()
         grd_Outputs->item(int(i), 1)->setText(
             levelText(m_playback.outputLevel(m_outputs[i].kind, m_outputs[i].channel, m_time)));
     m_tasks->setTime(m_time);
+    pbx_Machine->setTime(m_time);
 }
 
 void TPlayerFrm::follow()
@@ -388,6 +412,7 @@ void TPlayerFrm::showCurrentRow(int row)
     // following changes nothing.
     if (m_follower->isStale() || row < 0)
         return;
+    pbx_Machine->setHighlightRow(row);
     const int task = m_playback.taskOfRow(row);
     if (!m_moving && task >= 0 && task != cbb_Task->currentIndex())
         cbb_Task->setCurrentIndex(task);

@@ -13,11 +13,13 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class QSlider;
+class QSplitter;
 class QTableView;
 class QTableWidget;
 class PlayerRowModel;
 class RowMarks;
 class TaskStateModel;
+class TPlayerPathView;
 
 // "模拟运行": plays the program on the model of the controller. A time
 // slider over one pass, play and pause at a chosen speed (real time at ×1),
@@ -73,6 +75,7 @@ public:
     QTableView *grd_Tasks = nullptr;
     QTableView *grd_Rows = nullptr;
     QPushButton *btn_ClearMarks = nullptr;
+    TPlayerPathView *pbx_Machine = nullptr;
     QLabel *lbl_Notice = nullptr;
 
     // Slider steps over one pass.
@@ -113,4 +116,5 @@ private:
         int channel;
     };
     std::vector<Output> m_outputs;
+    QSplitter *m_pictures = nullptr; // the path, and the plots beside it
 };

@@ -101,6 +101,14 @@ public:
     // arc runs there. For drawing and sampling.
     std::vector<double> axisEventTimes(int axis) const;
 
+    // The way the machine goes in the plane of two axes (x across, y up)
+    // over one pass, in time order: an interpolated arc of the two as an
+    // arc, every other motion as straight lines (bent ones cut into short
+    // lines), whoever drives the axes. At most `limit` segments; `ends`
+    // gets each one's end time; `stopped` says whether the limit cut it short.
+    std::vector<PathSegment> pathOf(int axisX, int axisY, std::size_t limit, std::vector<double> &ends,
+                                    bool *stopped = nullptr) const;
+
 private:
     struct Step
     {
@@ -123,6 +131,7 @@ private:
         double seconds = 0; // the profile's, or the ramp's
         double length = 0;  // along the path
         double a = 0, d = 0, peak = 0;
+        std::array<qint8, 2> axes{{-1, -1}}; // its axes: that of the path's x, then y
         std::array<double, 2> delta{}; // per axis of the motion
         // An arc: centre, radius, start angle, sweep. A speed change:
         // speeds v0, v1, the knot t1 (the turn through 0, or the ramp's end),
@@ -155,6 +164,8 @@ private:
     // The axis's way and speed by a piece at time t.
     void pieceAt(const Piece &p, double t, double &way, double &speed) const;
     std::size_t lastStepAtOrBefore(int task, double t) const;
+    // The motions moving the axis at t.
+    void movingAt(int axis, double t, std::vector<int> &motions) const;
 
     friend class PlaybackBuilder;
     std::vector<Step> m_steps; // in the order the tasks run them

@@ -60,6 +60,7 @@ private slots:
     void stepsFromRowStartToRowStart();
     void marksStopAtTheRowsStart();
     void stopsWhereTheRowsRunOut();
+    void pathInThePlaneOfTwoAxes();
 };
 
 void TestPlayback::axes_data()
@@ -243,6 +244,52 @@ void TestPlayback::stopsWhereTheRowsRunOut()
     QVERIFY(p.stopped());
     QVERIFY(p.stepCount() > 10 && p.stepCount() < 100);
     QCOMPARE(QString::number(p.duration(), 'f', 6), QString::number(double(p.stepCount()) / 1000, 'f', 6));
+}
+
+// "x,y>x,y" per segment, an arc with its centre and sweep in degrees.
+QString pathText(const Playback &p, int x, int y, std::vector<double> *ends = nullptr)
+{
+    std::vector<double> times;
+    QStringList out;
+    for (const PathSegment &s : p.pathOf(x, y, 1000, times)) {
+        QString t = QStringLiteral("%1,%2>%3,%4").arg(s.start.x).arg(s.start.y).arg(s.end.x).arg(s.end.y);
+        if (s.isArc)
+            t += QStringLiteral(" arc@%1,%2 %3").arg(s.arc.centreX).arg(s.arc.centreY).arg(qRound(s.arc.sweep * 180 / Pi));
+        out << t;
+    }
+    if (ends)
+        *ends = times;
+    return out.join(QLatin1Char(' '));
+}
+
+void TestPlayback::pathInThePlaneOfTwoAxes()
+{
+    // Point-to-point moves draw too: one line each, whatever their ramps.
+    std::vector<double> ends;
+    const Playback p2p = played({axisRates(0), axisRates(1), R(P_Rel, 0, 1000), R(Axis_Status, 0, 0),
+                                 R(P_Rel, 1, 2000)});
+    QCOMPARE(pathText(p2p, 0, 1, &ends), QStringLiteral("0,0>1000,0 1000,0>1000,2000"));
+    QCOMPARE(ends.size(), std::size_t(2));
+    QCOMPARE(ends[0], std::sqrt(0.2));
+    QCOMPARE(pathText(p2p, 1, 0), QStringLiteral("0,0>0,1000 0,1000>2000,1000"));
+    QCOMPARE(pathText(p2p, 2, 3), QString());
+    // An interpolated arc stays an arc, seen from either side.
+    const Playback arc = played({R(CircleID, 0, 0, 1), R(CircleParams, 0, 20000, 20000, 5000),
+                                 R(CircleCWRel, 0, 2000, 0, 1000)});
+    QCOMPARE(pathText(arc, 0, 1), QStringLiteral("0,0>2000,0 arc@1000,0 -180"));
+    QCOMPARE(pathText(arc, 1, 0), QStringLiteral("0,0>0,2000 arc@0,1000 180"));
+    // A line of the two axes is one line.
+    const Playback line = played({R(LineID, 0, 0, 1), R(LineParams, 0, 20000, 20000, 5000),
+                                  R(LineRel, 0, 3000, 8000)});
+    QCOMPARE(pathText(line, 0, 1), QStringLiteral("0,0>3000,8000"));
+    // Two tasks moving the axes at once with their own ramps bend the way:
+    // cut into short lines from (0, 0) to (10000, 1000).
+    const Playback bent = played({R(Task), axisRates(0), R(P_Rel, 0, 10000), R(Task), axisRates(1),
+                                  R(P_Rel, 1, 1000)});
+    const QStringList parts = pathText(bent, 0, 1).split(QLatin1Char(' '));
+    QVERIFY(parts.size() > 10);
+    QVERIFY(parts.first().startsWith(QStringLiteral("0,0>")));
+    QVERIFY(parts.last().endsWith(QStringLiteral(">10000,1000")));
 }
 
 QTEST_GUILESS_MAIN(TestPlayback)

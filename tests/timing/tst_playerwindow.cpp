@@ -7,7 +7,9 @@
 #include "core/table/ProgramTable.h"
 #include "support/CommandRows.h"
 #include "views/PlayerFrm.h"
+#include "views/PathCanvas.h"
 #include "views/PlayerModels.h"
+#include "views/PlayerPath.h"
 #include "views/TableFollower.h"
 #include "views/ViewWindows.h"
 
@@ -75,6 +77,7 @@ private slots:
     void stepsAndSeeks();
     void followsTheTable();
     void opensFromItsKeyAndMarksTheGridsRow();
+    void theMachineMovesOnItsPath();
 };
 
 void TestPlayerWindow::playsToABreakpointAndOn()
@@ -223,6 +226,40 @@ void TestPlayerWindow::opensFromItsKeyAndMarksTheGridsRow()
              int(Qt::Unchecked));
     QTest::mouseClick(w->btn_ClearMarks, Qt::LeftButton);
     QVERIFY(views.breakpoints().isEmpty());
+}
+
+void TestPlayerWindow::theMachineMovesOnItsPath()
+{
+    // Two point-to-point moves one after the other: no interpolated move,
+    // yet the path of axes 0 and 1 is drawn, and the machine on it.
+    ProgramTable table;
+    appendCommands(table, {record(Params, 0, 20000, 20000, 5000), record(Params, 1, 20000, 20000, 5000),
+                           record(P_Rel, 0, 10000), record(Axis_Status, 0, 0), record(P_Rel, 1, 10000)});
+    Player p(table);
+    TPlayerPathView *view = p.w.pbx_Machine;
+    TPathCanvas *canvas = view->canvas();
+    p.w.resize(1000, 900);
+    QCOMPARE(canvas->segments().size(), std::size_t(2));
+    QCOMPARE(view->segmentsGone(), std::size_t(0));
+    p.w.seek(3.0); // the first move done, the second 0.75 s in: 625 + 5000·0.5
+    QCOMPARE(view->segmentsGone(), std::size_t(1));
+    QCOMPARE(p.axis(1, 1), QStringLiteral("3125"));
+    // The machine's ring at its place, red; the way gone drawn darker than the way to come.
+    const QImage shot = canvas->grab().toImage();
+    const QPoint ring = (canvas->toScreen(10000, 3125) + QPointF(7, 0)).toPoint();
+    const QColor mark = shot.pixelColor(ring);
+    QVERIFY2(mark.red() > 150 && mark.green() < 120, qPrintable(mark.name()));
+    const QColor gone = shot.pixelColor(canvas->toScreen(5000, 0).toPoint());
+    const QColor toCome = shot.pixelColor(canvas->toScreen(10000, 7000).toPoint());
+    QVERIFY2(gone.lightness() < toCome.lightness(), qPrintable(gone.name() + toCome.name()));
+    // Other axes: the path of axis 1 against axis 2 is a line up the side.
+    view->setAxes(2, 1);
+    QCOMPARE(canvas->segments().size(), std::size_t(1));
+    QCOMPARE(view->segmentsGone(), std::size_t(0));
+    // A click on the way makes its row current.
+    view->setAxes(0, 1);
+    QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, canvas->toScreen(5000, 0).toPoint());
+    QCOMPARE(table.RecNo(), 2);
 }
 
 QTEST_MAIN(TestPlayerWindow)
