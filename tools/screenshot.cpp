@@ -1,6 +1,7 @@
 // Draws the main window with a few rows of a small program into a PNG and,
 // given a second file, the path preview of a program that loops lines and
-// arcs, and given a third, the run time of two parallel tasks. Run through
+// arcs, given a third, the run time of two parallel tasks, and given a
+// fourth, the player on the same two tasks. Run through
 // tools/screenshot.sh (Qt's offscreen platform, no display).
 #include "app/Startup.h"
 #include "core/record/Kinds.h"
@@ -9,6 +10,8 @@
 #include "mainwindow/main.h"
 #include "tests/support/CommandRows.h"
 #include "views/PathPreviewFrm.h"
+#include "core/analysis/RowMarks.h"
+#include "views/PlayerFrm.h"
 #include "views/RunTimeFrm.h"
 #include "views/TableFollower.h"
 #include "views/ViewWindows.h"
@@ -165,5 +168,19 @@ int main(int argc, char **argv)
     TRunTimeFrm *runTime = main.views()->openRunTime();
     runTime->follower()->refreshNow();
     settle(app);
-    return save(runTime->grab(), QString::fromLocal8Bit(argv[3])) ? 0 : 1;
+    if (!save(runTime->grab(), QString::fromLocal8Bit(argv[3])))
+        return 1;
+    if (argc < 5)
+        return 0;
+
+    // The same program played to 3.4 s, in the first run of the line; the
+    // output's row marked as a breakpoint.
+    runTime->close();
+    main.views()->breakpoints().setMarked(10, true);
+    TPlayerFrm *player = main.views()->openPlayer();
+    player->resize(1100, 820);
+    player->follower()->refreshNow();
+    player->seek(3.4);
+    settle(app);
+    return save(player->grab(), QString::fromLocal8Bit(argv[4])) ? 0 : 1;
 }

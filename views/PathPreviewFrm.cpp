@@ -6,6 +6,7 @@
 #include "views/PathCanvas.h"
 #include "views/PathPlanesWork.h"
 #include "views/PathScene.h"
+#include "views/PictureExport.h"
 #include "views/ProgramCheckFrm.h"
 #include "views/TableFollower.h"
 #include "widgets/ErrorBox.h"
@@ -191,56 +192,12 @@ void TPathPreviewFrm::followCurrentRow(int row)
 
 bool TPathPreviewFrm::exportPicture(const QString &path, QString *error) const
 {
-    // Drawn in memory, then put in place by the same safe replacement as a
-    // project's save: a full disk or a failed sync leaves the old file whole.
-    // At the window's size and resolution, so that the picture and its text
-    // measure what they do on screen.
-    const QSize size = pbx_Path->size();
-    const int dpi = pbx_Path->logicalDpiX();
-    QBuffer picture;
-    picture.open(QIODevice::WriteOnly);
-    bool drawn;
-    if (path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)) {
-        QSvgGenerator svg;
-        svg.setOutputDevice(&picture);
-        svg.setResolution(dpi);
-        svg.setSize(size);
-        svg.setViewBox(QRect(QPoint(0, 0), size));
-        svg.setTitle(windowTitle());
-        svg.setDescription(cbb_Plane->currentText());
-        QPainter p(&svg);
-        pbx_Path->paintScene(p, size);
-        drawn = p.end();
-    } else {
-        const qreal ratio = pbx_Path->devicePixelRatioF();
-        QImage image(size * ratio, QImage::Format_RGB32);
-        image.setDevicePixelRatio(ratio);
-        const int dotsPerMetre = qRound(dpi / 0.0254); // the text's size in pixels
-        image.setDotsPerMeterX(dotsPerMetre);
-        image.setDotsPerMeterY(dotsPerMetre);
-        QPainter p(&image);
-        pbx_Path->paintScene(p, size);
-        p.end();
-        drawn = image.save(&picture, "PNG");
-    }
-    const std::optional<safesave::Failure> failure =
-        drawn ? safesave::replaceFile(path, picture.data())
-              : safesave::Failure{safesave::Failure::Write, QStringLiteral("无法生成图片")};
-    if (failure && error)
-        *error = QStringLiteral("无法写入文件“%1”：%2")
-                     .arg(QDir::toNativeSeparators(path), failure->reason);
-    return !failure;
+    return ::exportPicture(path, *pbx_Path, windowTitle(), cbb_Plane->currentText(),
+                           [this](QPainter &p, QSize size) { pbx_Path->paintScene(p, size); }, error);
 }
 
 void TPathPreviewFrm::exportAs(const QString &caption, const QString &filter, const QString &suffix)
 {
-    QString path = QFileDialog::getSaveFileName(
-        this, caption, QDir::home().filePath(title() + suffix), filter);
-    if (path.isEmpty())
-        return;
-    if (!path.endsWith(suffix, Qt::CaseInsensitive))
-        path += suffix;
-    QString error;
-    if (!exportPicture(path, &error))
-        showErrorBox(error);
+    askAndExport(this, caption, title(), filter, suffix,
+                 [this](const QString &path, QString *error) { return exportPicture(path, error); });
 }

@@ -6,6 +6,11 @@
 #include "core/table/ProgramTable.h"
 #include "views/PlayerModels.h"
 #include "views/PlayerPath.h"
+#include "views/PlayerPlot.h"
+#include "views/PictureExport.h"
+#include "core/files/SafeSave.h"
+
+#include <QDir>
 #include "views/TableFollower.h"
 
 #include <QCheckBox>
@@ -183,6 +188,44 @@ TPlayerFrm::TPlayerFrm(ProgramTable &table, RowMarks &marks, QWidget *parent)
             m_table.setCurrent(row);
     });
 
+    pbx_Plot = new TPlayerPlot(this);
+    connect(pbx_Plot, &TPlayerPlot::timeClicked, this, [this](double t) { seek(t); });
+    auto *plotPart = new QWidget(this);
+    auto *plotColumn = new QVBoxLayout(plotPart);
+    plotColumn->setContentsMargins(0, 0, 0, 0);
+    auto *plotBar = new QHBoxLayout;
+    for (int axis = 0; axis < AxisCount; ++axis) {
+        auto *box = new QCheckBox(QString::number(axis), plotPart);
+        box->setObjectName(QStringLiteral("chk_Plot%1").arg(axis));
+        box->setAccessibleName(QStringLiteral("曲线中画第%1轴").arg(axis));
+        box->setToolTip(QStringLiteral("曲线中画第%1轴的位置和速度").arg(axis));
+        connect(box, &QCheckBox::toggled, this, [this] {
+            m_plotAxesChosen = true;
+            plotAxesChanged();
+        });
+        chk_Plot.push_back(box);
+        plotBar->addWidget(box);
+    }
+    plotBar->addStretch(1);
+    btn_ExportPng = button(plotPart, "btn_ExportPng", QStringLiteral("导出PNG…"));
+    btn_ExportSvg = button(plotPart, "btn_ExportSvg", QStringLiteral("导出SVG…"));
+    btn_ExportCsv = button(plotPart, "btn_ExportCsv", QStringLiteral("导出CSV…"));
+    const auto picture = [this](const QString &path, QString *error) { return exportPlot(path, error); };
+    connect(btn_ExportPng, &QPushButton::clicked, this, [this, picture] {
+        askAndExport(this, QStringLiteral("导出PNG"), title(), QStringLiteral("PNG 图片 (*.png)"), QStringLiteral(".png"), picture);
+    });
+    connect(btn_ExportSvg, &QPushButton::clicked, this, [this, picture] {
+        askAndExport(this, QStringLiteral("导出SVG"), title(), QStringLiteral("SVG 图片 (*.svg)"), QStringLiteral(".svg"), picture);
+    });
+    connect(btn_ExportCsv, &QPushButton::clicked, this, [this] {
+        askAndExport(this, QStringLiteral("导出CSV"), title(), QStringLiteral("CSV 文件 (*.csv)"), QStringLiteral(".csv"),
+                     [this](const QString &path, QString *error) { return exportSamples(path, error); });
+    });
+    for (QPushButton *b : {btn_ExportPng, btn_ExportSvg, btn_ExportCsv})
+        plotBar->addWidget(b);
+    plotColumn->addLayout(plotBar);
+    plotColumn->addWidget(pbx_Plot, 1);
+
     auto *panelPart = new QWidget(this);
     auto *panel = new QVBoxLayout(panelPart);
     panel->setContentsMargins(0, 0, 0, 0);
@@ -200,6 +243,7 @@ TPlayerFrm::TPlayerFrm(ProgramTable &table, RowMarks &marks, QWidget *parent)
     m_pictures = new QSplitter(Qt::Horizontal, this);
     m_pictures->setObjectName(QStringLiteral("spl_Pictures"));
     m_pictures->addWidget(pbx_Machine);
+    m_pictures->addWidget(plotPart);
     auto *lists = new QSplitter(Qt::Horizontal, this);
     lists->addWidget(panelPart);
     lists->addWidget(rowsPart);
@@ -253,6 +297,17 @@ void TPlayerFrm::refresh()
     m_tasks->setPlayback(&m_playback);
     m_rows->setTask(&m_playback, cbb_Task->currentIndex());
     pbx_Machine->setPlayback(&m_playback);
+    if (!m_plotAxesChosen) { // at first the axes that move, up to three
+        int moving = 0;
+        for (int axis = 0; axis < AxisCount; ++axis) {
+            const QSignalBlocker quiet(chk_Plot[std::size_t(axis)]);
+            const bool on = moving < 3 && m_playback.axisMoves(axis);
+            chk_Plot[std::size_t(axis)]->setChecked(on);
+            moving += on ? 1 : 0;
+        }
+    }
+    pbx_Plot->setPlayback(&m_playback);
+    plotAxesChanged();
     fillOutputs();
     QString notice = QStringLiteral("按运行时间的模型播放：各任务并行，都从0秒开始；位置以脉冲计，各任务的移动相加。");
     if (m_playback.stopped())
@@ -385,6 +440,31 @@ void TPlayerFrm::showPanel()
             levelText(m_playback.outputLevel(m_outputs[i].kind, m_outputs[i].channel, m_time)));
     m_tasks->setTime(m_time);
     pbx_Machine->setTime(m_time);
+    pbx_Plot->setTime(m_time);
+}
+
+void TPlayerFrm::plotAxesChanged()
+{
+    std::vector<int> axes;
+    for (int axis = 0; axis < AxisCount; ++axis)
+        if (chk_Plot[std::size_t(axis)]->isChecked())
+            axes.push_back(axis);
+    pbx_Plot->setAxes(axes);
+}
+
+bool TPlayerFrm::exportPlot(const QString &path, QString *error) const
+{
+    return exportPicture(path, *pbx_Plot, windowTitle(), lbl_Time->text(),
+                         [this](QPainter &p, QSize size) { pbx_Plot->paintPlot(p, size); }, error);
+}
+
+bool TPlayerFrm::exportSamples(const QString &path, QString *error) const
+{
+    // Through the same safe replacement as a project's save.
+    const std::optional<safesave::Failure> failure = safesave::replaceFile(path, pbx_Plot->samplesCsv());
+    if (failure && error)
+        *error = QStringLiteral("无法写入文件“%1”：%2").arg(QDir::toNativeSeparators(path), failure->reason);
+    return !failure;
 }
 
 void TPlayerFrm::follow()

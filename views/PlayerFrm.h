@@ -20,6 +20,7 @@ class PlayerRowModel;
 class RowMarks;
 class TaskStateModel;
 class TPlayerPathView;
+class TPlayerPlot;
 
 // "模拟运行": plays the program on the model of the controller. A time
 // slider over one pass, play and pause at a chosen speed (real time at ×1),
@@ -76,6 +77,15 @@ public:
     QTableView *grd_Rows = nullptr;
     QPushButton *btn_ClearMarks = nullptr;
     TPlayerPathView *pbx_Machine = nullptr;
+    TPlayerPlot *pbx_Plot = nullptr;
+    std::vector<QCheckBox *> chk_Plot; // per axis: drawn in the plot
+    QPushButton *btn_ExportPng = nullptr;
+    QPushButton *btn_ExportSvg = nullptr;
+    QPushButton *btn_ExportCsv = nullptr;
+
+    // The plots as shown, PNG or SVG by the suffix; the samples drawn, as CSV.
+    bool exportPlot(const QString &path, QString *error) const;
+    bool exportSamples(const QString &path, QString *error) const;
     QLabel *lbl_Notice = nullptr;
 
     // Slider steps over one pass.
@@ -117,4 +127,6 @@ private:
     };
     std::vector<Output> m_outputs;
     QSplitter *m_pictures = nullptr; // the path, and the plots beside it
+    bool m_plotAxesChosen = false;   // by the user, or at the first pass
+    void plotAxesChanged();
 };

@@ -811,3 +811,10 @@ std::vector<PathSegment> Playback::pathOf(int axisX, int axisY, std::size_t limi
     }
     return out;
 }
+
+bool Playback::axisMoves(int axis) const
+{
+    if (axis < 0 || axis >= int(AxisCount))
+        return false;
+    return !m_axes[std::size_t(axis)].byBegin.empty() || !m_axes[std::size_t(axis)].open.empty();
+}

@@ -65,7 +65,7 @@ public:
     int stoppedRow() const { return m_stoppedRow; }
     qint64 stepCount() const { return qint64(m_steps.size()); }
     // The row each task starts at, and when its pass is over (infinite: waits for ever).
-    int taskFirstRow(int task) const { return m_tasks[std::size_t(task)].firstRow; }
+    int taskFirstRow(int task) const { return m_taskFirstRows[std::size_t(task)]; }
     double taskPassTime(int task) const { return m_tasks[std::size_t(task)].passTime; }
     // One past the task's last table row.
     int taskEndRow(int task) const;
@@ -75,6 +75,7 @@ public:
     std::vector<int> usedChannels(OutputKind kind) const;
 
     AxisState axis(int axis, double t) const;
+    bool axisMoves(int axis) const; // in the pass at all
     // 0 low, 1 high, -1 not set yet in the pass.
     int outputLevel(OutputKind kind, int channel, double t) const;
     TaskState task(int task, double t) const;

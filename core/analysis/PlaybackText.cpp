@@ -4,9 +4,11 @@
 
 #include <cmath>
 
-QString axisQuantityText(int /*axis*/, AxisQuantity /*quantity*/, double value)
+double axisQuantityValue(int /*axis*/, AxisQuantity /*quantity*/, double value) { return value; }
+
+QString axisQuantityText(int axis, AxisQuantity quantity, double value)
 {
-    const double rounded = std::round(value);
+    const double rounded = std::round(axisQuantityValue(axis, quantity, value));
     // -0 reads as 0.
     return QString::number(rounded == 0 ? 0.0 : rounded, 'f', 0);
 }

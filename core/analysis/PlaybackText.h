@@ -10,7 +10,9 @@
 
 enum class AxisQuantity { Position, Speed };
 
-// "12345" pulses, "5000/秒" pulses per second, rounded to whole pulses.
+// A position in pulses or a speed in pulses/s as the axis shows it.
+double axisQuantityValue(int axis, AxisQuantity quantity, double value);
+// The same as text: "12345", rounded to whole pulses.
 QString axisQuantityText(int axis, AxisQuantity quantity, double value);
 // The unit's name for a column title: "脉冲", "脉冲/秒".
 QString axisUnitText(int axis, AxisQuantity quantity);

@@ -201,6 +201,9 @@ void TestPlayback::stepsFromRowStartToRowStart()
     QCOMPARE(p.taskCount(), 2);
     QCOMPARE(p.taskOfRow(4), 0);
     QCOMPARE(p.taskOfRow(6), 1);
+    QCOMPARE(p.taskFirstRow(1), 5); // a table row, though the loop runs its rows three times
+    QCOMPARE(p.taskEndRow(0), 5);
+    QCOMPARE(p.taskEndRow(1), 8);
     const double run = std::sqrt(0.2);
     QCOMPARE(p.nextRowStart(0, 0), run);
     QCOMPARE(p.nextRowStart(0, run), 2 * run);

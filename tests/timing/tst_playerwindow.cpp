@@ -10,6 +10,7 @@
 #include "views/PathCanvas.h"
 #include "views/PlayerModels.h"
 #include "views/PlayerPath.h"
+#include "views/PlayerPlot.h"
 #include "views/TableFollower.h"
 #include "views/ViewWindows.h"
 
@@ -20,6 +21,7 @@
 #include <QSlider>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using testing::appendCommands;
@@ -78,6 +80,7 @@ private slots:
     void followsTheTable();
     void opensFromItsKeyAndMarksTheGridsRow();
     void theMachineMovesOnItsPath();
+    void thePlotsFollowAndExport();
 };
 
 void TestPlayerWindow::playsToABreakpointAndOn()
@@ -248,7 +251,7 @@ void TestPlayerWindow::theMachineMovesOnItsPath()
     const QImage shot = canvas->grab().toImage();
     const QPoint ring = (canvas->toScreen(10000, 3125) + QPointF(7, 0)).toPoint();
     const QColor mark = shot.pixelColor(ring);
-    QVERIFY2(mark.red() > 150 && mark.green() < 120, qPrintable(mark.name()));
+    QVERIFY2(mark.red() - mark.green() > 60, qPrintable(mark.name()));
     const QColor gone = shot.pixelColor(canvas->toScreen(5000, 0).toPoint());
     const QColor toCome = shot.pixelColor(canvas->toScreen(10000, 7000).toPoint());
     QVERIFY2(gone.lightness() < toCome.lightness(), qPrintable(gone.name() + toCome.name()));
@@ -260,6 +263,64 @@ void TestPlayerWindow::theMachineMovesOnItsPath()
     view->setAxes(0, 1);
     QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, canvas->toScreen(5000, 0).toPoint());
     QCOMPARE(table.RecNo(), 2);
+}
+
+void TestPlayerWindow::thePlotsFollowAndExport()
+{
+    ProgramTable table;
+    sample(table);
+    Player p(table);
+    TPlayerPlot *plot = p.w.pbx_Plot;
+    plot->resize(600, 400);
+    // At first the axes that move: 0 and 1; their position and speed lanes, then the output's.
+    QCOMPARE(plot->axes(), (std::vector<int>{0, 1}));
+    QVERIFY(p.w.chk_Plot[0]->isChecked() && p.w.chk_Plot[1]->isChecked() && !p.w.chk_Plot[2]->isChecked());
+    const std::vector<QRectF> lanes = plot->laneRects();
+    QCOMPARE(lanes.size(), std::size_t(5));
+
+    // Hovering names the row that moves the axis there.
+    const double x = plot->xOf(1.0);
+    QCOMPARE(plot->hoverText(QPointF(x, lanes[0].center().y())),
+             QStringLiteral("1.000秒 第0轴 位置4375 速度5000（第3行）"));
+    QCOMPARE(plot->hoverText(QPointF(x, lanes[4].center().y())), QStringLiteral("1.000秒 OC第3通道：—"));
+    // A click sets the time; the wheel zooms the time about the pointer.
+    QTest::mouseClick(plot, Qt::LeftButton, Qt::NoModifier, QPoint(qRound(plot->xOf(2.0)), qRound(lanes[0].center().y())));
+    QVERIFY(std::fabs(p.w.time() - 2.0) < 3.25 / 300);
+    QWheelEvent wheel(QPointF(x, lanes[0].center().y()), plot->mapToGlobal(QPointF(x, lanes[0].center().y())),
+                      QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(plot, &wheel);
+    QCOMPARE(QString::number(plot->viewTo() - plot->viewFrom(), 'f', 6), QString::number(0.8 * 3.25, 'f', 6));
+    QCOMPARE(QString::number(plot->xOf(1.0), 'f', 3), QString::number(x, 'f', 3));
+    plot->showAll();
+
+    // Another axis chosen: its lanes join.
+    p.w.chk_Plot[2]->setChecked(true);
+    QCOMPARE(plot->axes(), (std::vector<int>{0, 1, 2}));
+    p.w.chk_Plot[2]->setChecked(false);
+
+    // The plots as PNG and SVG at the plot's size; the samples as CSV.
+    QTemporaryDir dir;
+    QString error;
+    QVERIFY2(p.w.exportPlot(dir.filePath(QStringLiteral("曲线.png")), &error), qPrintable(error));
+    const QImage png(dir.filePath(QStringLiteral("曲线.png")));
+    QCOMPARE(png.size(), plot->size() * plot->devicePixelRatioF());
+    QVERIFY2(p.w.exportPlot(dir.filePath(QStringLiteral("曲线.svg")), &error), qPrintable(error));
+    QFile svg(dir.filePath(QStringLiteral("曲线.svg")));
+    QVERIFY(svg.open(QIODevice::ReadOnly) && svg.readAll().contains("<svg"));
+    const QString csvPath = dir.filePath(QStringLiteral("采样.csv"));
+    QVERIFY2(p.w.exportSamples(csvPath, &error), qPrintable(error));
+    QFile csv(csvPath);
+    QVERIFY(csv.open(QIODevice::ReadOnly));
+    const QByteArray bytes = csv.readAll();
+    QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+    QStringList lines = QString::fromUtf8(bytes.mid(3)).split(QStringLiteral("\r\n"));
+    QCOMPARE(lines.first(), QStringLiteral("时间(秒),第0轴位置(脉冲),第0轴速度(脉冲/秒),第1轴位置(脉冲),第1轴速度(脉冲/秒),OC第3通道"));
+    QCOMPARE(lines.at(1), QStringLiteral("0.000000,0.000,0.000,0.000,0.000,"));
+    QCOMPARE(lines.last(), QString());
+    QCOMPARE(lines.at(lines.size() - 2), QStringLiteral("3.250000,10000.000,0.000,-1000.000,0.000,1"));
+    // A file that cannot be written says why and leaves nothing.
+    QVERIFY(!p.w.exportSamples(dir.filePath(QStringLiteral("无/采样.csv")), &error));
+    QVERIFY(error.contains(QStringLiteral("无法写入文件")));
 }
 
 QTEST_MAIN(TestPlayerWindow)
