@@ -3,18 +3,19 @@
 // tasks' states and the grid's current row following, the window
 // repainted) against the 16 ms of a frame at 60 Hz; a seek; a key in the
 // grid while it plays; and what the player takes to catch up after a
-// change (a figure, no goal).
+// change, in the background (figures, no goal).
 #include "BenchSupport.h"
-#include "CatchUp.h"
 #include "ShownEditor.h"
 #include "tests/support/CommandRows.h"
 #include "mainwindow/Grid.h"
 #include "views/PathCanvas.h"
 #include "views/PlayerFrm.h"
 #include "views/PlayerPath.h"
+#include "views/TableFollower.h"
 #include "views/ViewWindows.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QComboBox>
 #include <QSlider>
 #include <QTest>
@@ -77,6 +78,8 @@ int main(int argc, char **argv)
     TPlayerFrm *w = main.views()->openPlayer();
     qint64 now = 0;
     w->setClock([&now] { return now; });
+    while (w->follower()->isStale()) // worked out in the background
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     bench::settle();
     const Playback &p = w->playback();
     bench::line(QStringLiteral("The player at %1 rows: %2 rows run in one pass, %3 tasks, %4 s (median of %5, milliseconds)")
@@ -134,8 +137,39 @@ int main(int argc, char **argv)
     allMet &= bench::goal(QStringLiteral("a key in the grid while it plays, against a frame at 60 Hz"),
                           bench::median(keys), 16.0, 1.0, QStringLiteral("ms"));
 
-    const double catchUp = bench::catchUpMs(w, table);
-    bench::line(QStringLiteral("  the player catching up after a change: %1 ms").arg(catchUp, 0, 'f', 1));
+    // A change: the rows copied at once, the model worked out in the
+    // background, the new picture put in place; what the editor is busy
+    // with is the copy and the putting in place.
+    std::vector<double> busy, whole;
+    for (int i = 0; i < 5; ++i) {
+        table.setCurrent(table.RecordCount() / 2);
+        table.Edit();
+        table.setInt(Column::Value, i);
+        table.Post();
+        bool shown = false;
+        const QMetaObject::Connection c = QObject::connect(w, &TPlayerFrm::timeChanged, [&shown] { shown = true; });
+        QElapsedTimer all;
+        all.start();
+        double editorBusy = bench::timeMs([&] { w->follower()->refreshNow(); });
+        while (!shown) {
+            const double ms = bench::timeMs([] { QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5); });
+            if (shown)
+                editorBusy += ms; // the call that put the picture in place
+        }
+        whole.push_back(double(all.nsecsElapsed()) / 1e6);
+        busy.push_back(editorBusy);
+        QObject::disconnect(c);
+        bench::settle();
+    }
+    bench::line(QStringLiteral("  the player catching up after a change: the new picture after %1 ms, the editor busy %2 ms of it")
+                    .arg(bench::median(whole), 0, 'f', 1)
+                    .arg(bench::median(busy), 0, 'f', 1));
+    // Its parts: the model played (the rows unrolled, timed, indexed), and the path.
+    Playback played;
+    const double build = bench::medianMs(3, [&] { played = Playback::build(table); });
+    std::vector<double> ends;
+    const double path = bench::medianMs(3, [&] { (void)played.pathOf(0, 1, 100000, ends); });
+    bench::line(QStringLiteral("    of it the model played %1 ms, the path of axes 0 and 1 %2 ms").arg(build, 0, 'f', 1).arg(path, 0, 'f', 1));
     w->close();
     table.replaceAll({});
     bench::settle();

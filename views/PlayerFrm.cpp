@@ -7,6 +7,7 @@
 #include "views/PlayerModels.h"
 #include "views/PlayerPath.h"
 #include "views/PlayerPlot.h"
+#include "views/PlayerWork.h"
 #include "views/PictureExport.h"
 #include "core/files/SafeSave.h"
 
@@ -91,7 +92,7 @@ TPlayerFrm::TPlayerFrm(ProgramTable &table, RowMarks &marks, QWidget *parent)
     btn_Previous->setToolTip(QStringLiteral("转到所选任务的上一行开始的时间"));
     btn_Next->setToolTip(QStringLiteral("转到所选任务的下一行开始的时间"));
     connect(btn_Start, &QPushButton::clicked, this, [this] { seek(0); });
-    connect(btn_End, &QPushButton::clicked, this, [this] { seek(m_playback.duration()); });
+    connect(btn_End, &QPushButton::clicked, this, [this] { seek(m_playback->duration()); });
     connect(btn_Previous, &QPushButton::clicked, this, &TPlayerFrm::stepPrevious);
     connect(btn_Next, &QPushButton::clicked, this, &TPlayerFrm::stepNext);
     connect(btn_Play, &QPushButton::clicked, this, [this] { m_playing ? pause() : play(); });
@@ -120,7 +121,7 @@ TPlayerFrm::TPlayerFrm(ProgramTable &table, RowMarks &marks, QWidget *parent)
     sld_Time->setRange(0, SliderSteps);
     sld_Time->setPageStep(SliderSteps / 20);
     connect(sld_Time, &QSlider::valueChanged, this,
-            [this](int v) { seek(m_playback.duration() * double(v) / SliderSteps); });
+            [this](int v) { seek(m_playback->duration() * double(v) / SliderSteps); });
     lbl_Time = new QLabel(this);
     lbl_Time->setObjectName(QStringLiteral("lbl_Time"));
     lbl_Time->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("00000.000 / 00000.000 秒")));
@@ -163,7 +164,7 @@ TPlayerFrm::TPlayerFrm(ProgramTable &table, RowMarks &marks, QWidget *parent)
     grd_Rows->setColumnWidth(PlayerRowModel::CommandCol, 12 * em);
     // Activating a row goes to the time it first starts.
     connect(grd_Rows, &QAbstractItemView::activated, this, [this](const QModelIndex &i) {
-        const double start = m_playback.firstStartOf(m_rows->firstRow() + i.row());
+        const double start = m_playback->firstStartOf(m_rows->firstRow() + i.row());
         if (start >= 0)
             seek(start);
     });
@@ -210,12 +211,12 @@ TPlayerFrm::TPlayerFrm(ProgramTable &table, RowMarks &marks, QWidget *parent)
     btn_ExportPng = button(plotPart, "btn_ExportPng", QStringLiteral("导出PNG…"));
     btn_ExportSvg = button(plotPart, "btn_ExportSvg", QStringLiteral("导出SVG…"));
     btn_ExportCsv = button(plotPart, "btn_ExportCsv", QStringLiteral("导出CSV…"));
-    const auto picture = [this](const QString &path, QString *error) { return exportPlot(path, error); };
-    connect(btn_ExportPng, &QPushButton::clicked, this, [this, picture] {
-        askAndExport(this, QStringLiteral("导出PNG"), title(), QStringLiteral("PNG 图片 (*.png)"), QStringLiteral(".png"), picture);
+    const auto plotPicture = [this](const QString &path, QString *error) { return exportPlot(path, error); };
+    connect(btn_ExportPng, &QPushButton::clicked, this, [this, plotPicture] {
+        askAndExport(this, QStringLiteral("导出PNG"), title(), QStringLiteral("PNG 图片 (*.png)"), QStringLiteral(".png"), plotPicture);
     });
-    connect(btn_ExportSvg, &QPushButton::clicked, this, [this, picture] {
-        askAndExport(this, QStringLiteral("导出SVG"), title(), QStringLiteral("SVG 图片 (*.svg)"), QStringLiteral(".svg"), picture);
+    connect(btn_ExportSvg, &QPushButton::clicked, this, [this, plotPicture] {
+        askAndExport(this, QStringLiteral("导出SVG"), title(), QStringLiteral("SVG 图片 (*.svg)"), QStringLiteral(".svg"), plotPicture);
     });
     connect(btn_ExportCsv, &QPushButton::clicked, this, [this] {
         askAndExport(this, QStringLiteral("导出CSV"), title(), QStringLiteral("CSV 文件 (*.csv)"), QStringLiteral(".csv"),
@@ -261,6 +262,10 @@ TPlayerFrm::TPlayerFrm(ProgramTable &table, RowMarks &marks, QWidget *parent)
     column->addWidget(lbl_Notice);
 
     connect(m_follower, &TableFollower::currentRowChanged, this, &TPlayerFrm::showCurrentRow);
+    m_work = new PlayerWork(this);
+    connect(m_work, &PlayerWork::ended, this, [this] { m_follower->setWorking(false); });
+    connect(m_work, &PlayerWork::done, this,
+            [this](const std::shared_ptr<PlayerPicture> &picture) { showPicture(std::move(*picture)); });
     resize(1000, 760);
 }
 
@@ -282,42 +287,54 @@ double TPlayerFrm::speed() const { return speeds()[std::size_t(std::max(0, cbb_S
 
 void TPlayerFrm::refresh()
 {
-    m_playback = Playback::build(m_table, m_assumptions);
+    if (m_table.RecordCount() < BackgroundRows) {
+        showPicture(PlayerWork::workOut(m_table, m_assumptions, pbx_Machine->axisX(), pbx_Machine->axisY()));
+        return;
+    }
+    // The old picture stands, and the editor answers, until the new one comes.
+    m_follower->setWorking(true);
+    m_work->start(passRows(m_table), m_assumptions, pbx_Machine->axisX(), pbx_Machine->axisY());
+}
+
+void TPlayerFrm::showPicture(PlayerPicture picture)
+{
+    m_playback = picture.playback;
     const int chosen = std::max(0, cbb_Task->currentIndex());
     {
         const QSignalBlocker quiet(cbb_Task);
         cbb_Task->clear();
         QStringList tasks; // at once: a program may have thousands of tasks
-        tasks.reserve(m_playback.taskCount());
-        for (int i = 0; i < m_playback.taskCount(); ++i)
-            tasks << QStringLiteral("任务%1（第%2行起）").arg(i + 1).arg(m_playback.taskFirstRow(i) + 1);
+        tasks.reserve(m_playback->taskCount());
+        for (int i = 0; i < m_playback->taskCount(); ++i)
+            tasks << QStringLiteral("任务%1（第%2行起）").arg(i + 1).arg(m_playback->taskFirstRow(i) + 1);
         cbb_Task->addItems(tasks);
         cbb_Task->setCurrentIndex(std::min(chosen, cbb_Task->count() - 1));
     }
-    m_tasks->setPlayback(&m_playback);
-    m_rows->setTask(&m_playback, cbb_Task->currentIndex());
-    pbx_Machine->setPlayback(&m_playback);
+    m_tasks->setPlayback(m_playback.get());
+    m_rows->setTask(m_playback.get(), cbb_Task->currentIndex());
+    pbx_Machine->setPicture(m_playback.get(), picture.axisX, picture.axisY, std::move(picture.path),
+                            std::move(picture.pathEnds), picture.pathStopped);
     if (!m_plotAxesChosen) { // at first the axes that move, up to three
         int moving = 0;
         for (int axis = 0; axis < AxisCount; ++axis) {
             const QSignalBlocker quiet(chk_Plot[std::size_t(axis)]);
-            const bool on = moving < 3 && m_playback.axisMoves(axis);
+            const bool on = moving < 3 && m_playback->axisMoves(axis);
             chk_Plot[std::size_t(axis)]->setChecked(on);
             moving += on ? 1 : 0;
         }
     }
-    pbx_Plot->setPlayback(&m_playback);
+    pbx_Plot->setPlayback(m_playback.get());
     plotAxesChanged();
     fillOutputs();
     QString notice = QStringLiteral("按运行时间的模型播放：各任务并行，都从0秒开始；位置以脉冲计，各任务的移动相加。");
-    if (m_playback.stopped())
+    if (m_playback->stopped())
         notice += QStringLiteral("程序展开后超过%1行，只播放到第%2行之前。")
                       .arg(Playback::DefaultStepLimit)
-                      .arg(m_playback.stoppedRow() + 1);
+                      .arg(m_playback->stoppedRow() + 1);
     lbl_Notice->setText(notice);
     // The time the user looked at, where it still exists.
     // The grid's row stays where the user edits.
-    m_time = std::clamp(m_time, 0.0, m_playback.duration());
+    m_time = std::clamp(m_time, 0.0, m_playback->duration());
     showTime(m_time, false);
 }
 
@@ -325,7 +342,7 @@ void TPlayerFrm::fillOutputs()
 {
     m_outputs.clear();
     for (OutputKind kind : {OutputKind::Optic, OutputKind::OpenCollector})
-        for (int channel : m_playback.usedChannels(kind))
+        for (int channel : m_playback->usedChannels(kind))
             m_outputs.push_back({kind, channel});
     grd_Outputs->setRowCount(int(m_outputs.size()));
     for (std::size_t i = 0; i < m_outputs.size(); ++i) {
@@ -341,9 +358,9 @@ void TPlayerFrm::fillOutputs()
 
 void TPlayerFrm::play()
 {
-    if (m_playback.duration() <= 0)
+    if (m_playback->duration() <= 0)
         return;
-    if (m_time >= m_playback.duration())
+    if (m_time >= m_playback->duration())
         seek(0); // played to the end: from the start again
     m_playing = true;
     m_lastTick = m_clock();
@@ -372,9 +389,9 @@ void TPlayerFrm::frame()
     const double passed = double(now - m_lastTick) / 1e9;
     m_lastTick = now;
     double t = m_time + passed * speed();
-    const double end = m_playback.duration();
+    const double end = m_playback->duration();
     if (!m_marks.isEmpty()) {
-        const Playback::Start mark = m_playback.firstMarkedStart(m_marks.flags(), m_time, std::min(t, end));
+        const Playback::Start mark = m_playback->firstMarkedStart(m_marks.flags(), m_time, std::min(t, end));
         if (mark.row >= 0) {
             pause();
             showTime(mark.time);
@@ -395,19 +412,19 @@ void TPlayerFrm::frame()
 
 void TPlayerFrm::seek(double t)
 {
-    showTime(std::clamp(t, 0.0, m_playback.duration()));
+    showTime(std::clamp(t, 0.0, m_playback->duration()));
 }
 
 void TPlayerFrm::stepNext()
 {
-    const double t = m_playback.nextRowStart(chosenTask(), m_time);
+    const double t = m_playback->nextRowStart(chosenTask(), m_time);
     if (t >= 0)
         seek(t);
 }
 
 void TPlayerFrm::stepPrevious()
 {
-    const double t = m_playback.previousRowStart(chosenTask(), m_time);
+    const double t = m_playback->previousRowStart(chosenTask(), m_time);
     if (t >= 0)
         seek(t);
 }
@@ -415,7 +432,7 @@ void TPlayerFrm::stepPrevious()
 void TPlayerFrm::showTime(double t, bool moved)
 {
     m_time = t;
-    const double end = m_playback.duration();
+    const double end = m_playback->duration();
     {
         const QSignalBlocker quiet(sld_Time);
         sld_Time->setValue(end > 0 ? int(std::lround(t / end * SliderSteps)) : 0);
@@ -430,14 +447,14 @@ void TPlayerFrm::showTime(double t, bool moved)
 void TPlayerFrm::showPanel()
 {
     for (int axis = 0; axis < AxisCount; ++axis) {
-        const AxisState s = m_playback.axis(axis, m_time);
+        const AxisState s = m_playback->axis(axis, m_time);
         grd_Axes->item(axis, 1)->setText(axisQuantityText(axis, AxisQuantity::Position, s.position));
         grd_Axes->item(axis, 2)->setText(axisQuantityText(axis, AxisQuantity::Speed, s.speed));
         grd_Axes->item(axis, 3)->setText(s.row >= 0 ? QStringLiteral("第%1行").arg(s.row + 1) : QString());
     }
     for (std::size_t i = 0; i < m_outputs.size(); ++i)
         grd_Outputs->item(int(i), 1)->setText(
-            levelText(m_playback.outputLevel(m_outputs[i].kind, m_outputs[i].channel, m_time)));
+            levelText(m_playback->outputLevel(m_outputs[i].kind, m_outputs[i].channel, m_time)));
     m_tasks->setTime(m_time);
     pbx_Machine->setTime(m_time);
     pbx_Plot->setTime(m_time);
@@ -471,7 +488,7 @@ void TPlayerFrm::follow()
 {
     if (!chk_Follow->isChecked() || m_follower->isStale())
         return;
-    const int row = m_playback.task(chosenTask(), m_time).row;
+    const int row = m_playback->task(chosenTask(), m_time).row;
     if (row < 0 || row >= m_table.RecordCount() || row == m_table.RecNo())
         return;
     m_moving = true;
@@ -481,7 +498,7 @@ void TPlayerFrm::follow()
 
 void TPlayerFrm::chooseTask(int task)
 {
-    m_rows->setTask(&m_playback, task);
+    m_rows->setTask(m_playback.get(), task);
     if (task >= 0)
         grd_Tasks->selectRow(task);
 }
@@ -493,7 +510,7 @@ void TPlayerFrm::showCurrentRow(int row)
     if (m_follower->isStale() || row < 0)
         return;
     pbx_Machine->setHighlightRow(row);
-    const int task = m_playback.taskOfRow(row);
+    const int task = m_playback->taskOfRow(row);
     if (!m_moving && task >= 0 && task != cbb_Task->currentIndex())
         cbb_Task->setCurrentIndex(task);
     const QModelIndex at = m_rows->index(row - m_rows->firstRow(), PlayerRowModel::RowCol);

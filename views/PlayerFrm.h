@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -21,6 +22,8 @@ class RowMarks;
 class TaskStateModel;
 class TPlayerPathView;
 class TPlayerPlot;
+class PlayerWork;
+struct PlayerPicture;
 
 // "模拟运行": plays the program on the model of the controller. A time
 // slider over one pass, play and pause at a chosen speed (real time at ×1),
@@ -45,7 +48,9 @@ public:
     void setClock(std::function<qint64()> clock);
     void setAssumptions(const TimingAssumptions &assumptions);
 
-    const Playback &playback() const { return m_playback; }
+    const Playback &playback() const { return *m_playback; }
+    // Programs of this many rows or more are worked out in the background.
+    static constexpr int BackgroundRows = 50000;
     double time() const { return m_time; }
     bool isPlaying() const { return m_playing; }
     int chosenTask() const;
@@ -100,6 +105,7 @@ protected:
 
 private:
     void refresh() override;
+    void showPicture(PlayerPicture picture);
     // `moved`: the user or the playing moved the time, and the grid follows.
     void showTime(double t, bool moved = true);
     void showPanel();
@@ -110,7 +116,8 @@ private:
 
     RowMarks &m_marks;
     TimingAssumptions m_assumptions;
-    Playback m_playback;
+    std::shared_ptr<const Playback> m_playback = std::make_shared<Playback>();
+    PlayerWork *m_work = nullptr;
     TaskStateModel *m_tasks = nullptr;
     PlayerRowModel *m_rows = nullptr;
     QTimer m_frames;

@@ -102,10 +102,27 @@ void TPlayerPathView::rebuild(bool keepView)
         segments = m_playback->pathOf(axisX(), axisY(), TPathPreviewFrm::SegmentLimit, m_ends, &stopped);
     else
         m_ends.clear();
+    show(std::move(segments), stopped, keepView);
+}
+
+void TPlayerPathView::setPicture(const Playback *playback, int x, int y, std::vector<PathSegment> path,
+                                 std::vector<double> ends, bool stopped)
+{
+    m_playback = playback;
+    if (x != axisX() || y != axisY()) { // chosen anew meanwhile
+        rebuild(true);
+        return;
+    }
+    m_ends = std::move(ends);
+    show(std::move(path), stopped, true);
+}
+
+void TPlayerPathView::show(std::vector<PathSegment> path, bool stopped, bool keepView)
+{
     lbl_PathNotice->setText(stopped ? QStringLiteral("只画出前%1段。").arg(TPathPreviewFrm::SegmentLimit) : QString());
     m_gone = QImage();
     m_goneCount = 0;
-    pbx_Path->setSegments(std::move(segments), axisX(), axisY(), keepView);
+    pbx_Path->setSegments(std::move(path), axisX(), axisY(), keepView);
 }
 
 void TPlayerPathView::setTime(double t)

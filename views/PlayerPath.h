@@ -22,6 +22,9 @@ public:
     explicit TPlayerPathView(QWidget *parent);
 
     void setPlayback(const Playback *playback); // the path worked out again
+    // The same with its path of axisX and axisY worked out already (elsewhere).
+    void setPicture(const Playback *playback, int axisX, int axisY, std::vector<PathSegment> path,
+                    std::vector<double> ends, bool stopped);
     void setTime(double t);
     void setHighlightRow(int row);
 
@@ -42,6 +45,7 @@ signals:
 
 private:
     void rebuild(bool keepView);
+    void show(std::vector<PathSegment> path, bool stopped, bool keepView);
     void drawMachine(QPainter &p, const PathMapping &m, QSize size);
 
     const Playback *m_playback = nullptr;

@@ -205,6 +205,19 @@ void TestPlayerWindow::followsTheTable()
     QCOMPARE(p.marks.count(), 1);
     table.replaceAll({});
     QVERIFY(p.marks.isEmpty());
+
+    // A long program is worked out in the background: the old picture
+    // stands until the new one comes.
+    QList<ProgramRow> delays;
+    for (int i = 0; i < TPlayerFrm::BackgroundRows; ++i)
+        delays.append(rowOf(record(Delay, 0, 2)));
+    table.replaceAll(delays);
+    p.w.follower()->refreshNow();
+    QVERIFY(p.w.follower()->isStale());
+    QTRY_VERIFY(!p.w.follower()->isStale());
+    QCOMPARE(p.w.lbl_Time->text(), QStringLiteral("1.250 / %1.000 秒").arg(2 * TPlayerFrm::BackgroundRows / 1000));
+    p.w.seek(1.001);
+    QCOMPARE(p.task(0), QStringLiteral("第501行：延时至1.002秒"));
 }
 
 void TestPlayerWindow::opensFromItsKeyAndMarksTheGridsRow()
