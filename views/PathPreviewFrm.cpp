@@ -7,13 +7,16 @@
 #include "views/PathPlanesWork.h"
 #include "views/PathScene.h"
 #include "views/PictureExport.h"
+#include "views/TimedPath.h"
 #include "views/ProgramCheckFrm.h"
 #include "views/TableFollower.h"
 #include "widgets/ErrorBox.h"
 
 #include <QAction>
 #include <QBuffer>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QStackedWidget>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -48,14 +51,34 @@ TPathPreviewFrm::TPathPreviewFrm(ProgramTable &table, QWidget *parent)
     lbl_Notice->setObjectName(QStringLiteral("lbl_Notice"));
     lbl_Notice->setWordWrap(true);
 
+    chk_Timed = new QCheckBox(QStringLiteral("按时间（任意两轴）"), this);
+    chk_Timed->setObjectName(QStringLiteral("chk_Timed"));
+    chk_Timed->setToolTip(QStringLiteral("按运行时间的模型画出任意两个轴随时间走过的路径，所有移动都画出"));
+    pbx_Timed = new TTimedPath(this);
+    m_pictures = new QStackedWidget(this);
+    m_pictures->addWidget(pbx_Path);
+    m_pictures->addWidget(pbx_Timed);
+    connect(chk_Timed, &QCheckBox::toggled, this, [this](bool timed) {
+        m_pictures->setCurrentIndex(timed ? 1 : 0);
+        cbb_Plane->setEnabled(!timed);
+        if (timed)
+            pbx_Timed->refresh(m_table, m_assumptions);
+    });
+    connect(pbx_Timed, &TTimedPath::workingChanged, this, &TPathPreviewFrm::showWorking);
+    connect(pbx_Timed, &TPlayerPathView::rowClicked, this, [this](int row) {
+        if (row < m_table.RecordCount())
+            m_table.setCurrent(row);
+    });
+
     auto *bar = new QHBoxLayout;
+    bar->addWidget(chk_Timed);
     bar->addWidget(cbb_Plane, 1);
     bar->addWidget(btn_Fit);
     bar->addWidget(btn_ExportPng);
     bar->addWidget(btn_ExportSvg);
     auto *column = new QVBoxLayout(this);
     column->addLayout(bar);
-    column->addWidget(pbx_Path, 1);
+    column->addWidget(m_pictures, 1);
     column->addWidget(lbl_Pointer);
     column->addWidget(lbl_Notice);
     resize(760, 600);
@@ -66,6 +89,7 @@ TPathPreviewFrm::TPathPreviewFrm(ProgramTable &table, QWidget *parent)
     addAction(fit);
     connect(fit, &QAction::triggered, pbx_Path, &TPathCanvas::fitToWindow);
     connect(btn_Fit, &QPushButton::clicked, pbx_Path, &TPathCanvas::fitToWindow);
+    connect(btn_Fit, &QPushButton::clicked, pbx_Timed->canvas(), &TPathCanvas::fitToWindow);
     connect(btn_ExportPng, &QPushButton::clicked, this, [this] {
         exportAs(QStringLiteral("导出PNG"), QStringLiteral("PNG 图片 (*.png)"), QStringLiteral(".png"));
     });
@@ -89,7 +113,10 @@ TPathPreviewFrm::TPathPreviewFrm(ProgramTable &table, QWidget *parent)
     connect(m_follower, &TableFollower::currentRowChanged, this, &TPathPreviewFrm::followCurrentRow);
 
     m_work = new PathPlanesWork(this);
-    connect(m_work, &PathPlanesWork::ended, this, [this] { m_follower->setWorking(false); });
+    connect(m_work, &PathPlanesWork::ended, this, [this] {
+        m_planesWorking = false;
+        showWorking();
+    });
     connect(m_work, &PathPlanesWork::done, this,
             [this](const std::shared_ptr<PathPlanes> &planes) { showPlanes(std::move(*planes)); });
 }
@@ -124,19 +151,37 @@ PassOptions TPathPreviewFrm::passOptions()
     return options;
 }
 
+void TPathPreviewFrm::showWorking()
+{
+    m_follower->setWorking(m_planesWorking || pbx_Timed->isWorking());
+}
+
+void TPathPreviewFrm::setAssumptions(const TimingAssumptions &assumptions)
+{
+    m_assumptions = assumptions;
+    if (chk_Timed->isChecked())
+        pbx_Timed->refresh(m_table, m_assumptions);
+}
+
+void TPathPreviewFrm::setPlayerTime(double t) { pbx_Timed->setTime(t); }
+
 void TPathPreviewFrm::refresh()
 {
+    if (chk_Timed->isChecked())
+        pbx_Timed->refresh(m_table, m_assumptions);
     if (isVisible() && m_hasPicture) {
         // The pass reads a copy of the rows, which the editor may go on
         // changing meanwhile; a later change starts again from its own copy.
-        m_follower->setWorking(true);
+        m_planesWorking = true;
+        showWorking();
         m_work->start(passRows(m_table), passOptions(),
                       m_shown >= 0 ? std::optional<quint64>(m_shownKey) : std::nullopt, m_table.RecNo());
         return;
     }
     // Nothing to stand in for the picture, or nobody to see it: at once.
     m_work->cancel();
-    m_follower->setWorking(false);
+    m_planesWorking = false;
+    showWorking();
     showPlanes(sortIntoPlanes(followProgram(m_table, passOptions()), passOptions()));
 }
 
@@ -192,8 +237,9 @@ void TPathPreviewFrm::followCurrentRow(int row)
 
 bool TPathPreviewFrm::exportPicture(const QString &path, QString *error) const
 {
-    return ::exportPicture(path, *pbx_Path, windowTitle(), cbb_Plane->currentText(),
-                           [this](QPainter &p, QSize size) { pbx_Path->paintScene(p, size); }, error);
+    const TPathCanvas *shown = chk_Timed->isChecked() ? pbx_Timed->canvas() : pbx_Path;
+    return ::exportPicture(path, *shown, windowTitle(), chk_Timed->isChecked() ? chk_Timed->text() : cbb_Plane->currentText(),
+                           [shown](QPainter &p, QSize size) { shown->paintScene(p, size); }, error);
 }
 
 void TPathPreviewFrm::exportAs(const QString &caption, const QString &filter, const QString &suffix)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/analysis/ProgramWalk.h"
+#include "core/analysis/Timing.h"
 #include "views/PathPlanes.h"
 #include "views/ViewWindowFrm.h"
 
@@ -8,7 +9,10 @@
 
 class PathPlanesWork;
 
+class QCheckBox;
 class QComboBox;
+class QStackedWidget;
+class TTimedPath;
 class QLabel;
 class QPushButton;
 class ProgramTable;
@@ -49,6 +53,12 @@ public:
     TPathCanvas *pbx_Path = nullptr;
     QLabel *lbl_Notice = nullptr;
     QLabel *lbl_Pointer = nullptr;
+    // By time: any two axes as the model moves them, the machine at the
+    // player's time.
+    QCheckBox *chk_Timed = nullptr;
+    TTimedPath *pbx_Timed = nullptr;
+    void setPlayerTime(double t);
+    void setAssumptions(const TimingAssumptions &assumptions);
 
 private:
     static PassOptions passOptions();
@@ -66,4 +76,8 @@ private:
     bool m_hasPicture = false; // of some program, to stand in for the next
     int m_shown = -1;
     quint64 m_shownKey = 0;
+    QStackedWidget *m_pictures = nullptr; // the planes, or the path by time
+    TimingAssumptions m_assumptions;
+    bool m_planesWorking = false;
+    void showWorking();
 };

@@ -102,7 +102,7 @@ void TPlayerPathView::rebuild(bool keepView)
         segments = m_playback->pathOf(axisX(), axisY(), TPathPreviewFrm::SegmentLimit, m_ends, &stopped);
     else
         m_ends.clear();
-    show(std::move(segments), stopped, keepView);
+    showPath(std::move(segments), stopped, keepView);
 }
 
 void TPlayerPathView::setPicture(const Playback *playback, int x, int y, std::vector<PathSegment> path,
@@ -114,10 +114,10 @@ void TPlayerPathView::setPicture(const Playback *playback, int x, int y, std::ve
         return;
     }
     m_ends = std::move(ends);
-    show(std::move(path), stopped, true);
+    showPath(std::move(path), stopped, true);
 }
 
-void TPlayerPathView::show(std::vector<PathSegment> path, bool stopped, bool keepView)
+void TPlayerPathView::showPath(std::vector<PathSegment> path, bool stopped, bool keepView)
 {
     lbl_PathNotice->setText(stopped ? QStringLiteral("只画出前%1段。").arg(TPathPreviewFrm::SegmentLimit) : QString());
     m_gone = QImage();

@@ -45,7 +45,7 @@ signals:
 
 private:
     void rebuild(bool keepView);
-    void show(std::vector<PathSegment> path, bool stopped, bool keepView);
+    void showPath(std::vector<PathSegment> path, bool stopped, bool keepView);
     void drawMachine(QPainter &p, const PathMapping &m, QSize size);
 
     const Playback *m_playback = nullptr;

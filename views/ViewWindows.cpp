@@ -82,7 +82,17 @@ TProgramCheckFrm *ViewWindows::openCheck()
     return w;
 }
 
-TPathPreviewFrm *ViewWindows::openPreview() { return open(m_preview); }
+TPathPreviewFrm *ViewWindows::openPreview()
+{
+    const bool first = !m_preview;
+    TPathPreviewFrm *w = open(m_preview);
+    if (first) {
+        w->setAssumptions(m_assumptions);
+        if (m_player) // the machine where the player has it
+            w->setPlayerTime(m_player->time());
+    }
+    return w;
+}
 
 TRunTimeFrm *ViewWindows::openRunTime()
 {
@@ -106,6 +116,11 @@ TPlayerFrm *ViewWindows::openPlayer()
         m_player = new TPlayerFrm(m_table, *m_marks, m_main);
         m_player->addActions(menuActions());
         m_player->setAssumptions(m_assumptions);
+        // The path preview by time marks the machine at the player's time.
+        connect(m_player, &TPlayerFrm::timeChanged, this, [this](double t) {
+            if (m_preview)
+                m_preview->setPlayerTime(t);
+        });
     }
     present(m_player, first);
     return m_player;
@@ -121,6 +136,8 @@ void ViewWindows::setSettingsFile(const QString &path)
         m_runTime->setAssumptions(m_assumptions);
     if (m_player)
         m_player->setAssumptions(m_assumptions);
+    if (m_preview)
+        m_preview->setAssumptions(m_assumptions);
 }
 
 bool ViewWindows::changeAssumptions(const TimingAssumptions &assumptions, QString *error)
@@ -132,6 +149,8 @@ bool ViewWindows::changeAssumptions(const TimingAssumptions &assumptions, QStrin
         m_runTime->setAssumptions(m_assumptions);
     if (m_player)
         m_player->setAssumptions(m_assumptions);
+    if (m_preview)
+        m_preview->setAssumptions(m_assumptions);
     if (m_settingsFile.isEmpty())
         return true;
     QString reason;

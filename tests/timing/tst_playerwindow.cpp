@@ -8,6 +8,8 @@
 #include "support/CommandRows.h"
 #include "views/PlayerFrm.h"
 #include "views/PathCanvas.h"
+#include "views/PathPreviewFrm.h"
+#include "views/TimedPath.h"
 #include "views/PlayerModels.h"
 #include "views/PlayerPath.h"
 #include "views/PlayerPlot.h"
@@ -81,6 +83,7 @@ private slots:
     void opensFromItsKeyAndMarksTheGridsRow();
     void theMachineMovesOnItsPath();
     void thePlotsFollowAndExport();
+    void thePreviewByTimeFollowsThePlayer();
 };
 
 void TestPlayerWindow::playsToABreakpointAndOn()
@@ -334,6 +337,41 @@ void TestPlayerWindow::thePlotsFollowAndExport()
     // A file that cannot be written says why and leaves nothing.
     QVERIFY(!p.w.exportSamples(dir.filePath(QStringLiteral("无/采样.csv")), &error));
     QVERIFY(error.contains(QStringLiteral("无法写入文件")));
+}
+
+void TestPlayerWindow::thePreviewByTimeFollowsThePlayer()
+{
+    // Point-to-point moves only: the preview's planes have nothing to draw;
+    // by time, it draws them, and marks the machine where the player is.
+    ProgramTable table;
+    appendCommands(table, {record(Params, 0, 20000, 20000, 5000), record(Params, 1, 20000, 20000, 5000),
+                           record(P_Rel, 0, 10000), record(Axis_Status, 0, 0), record(P_Rel, 1, 10000)});
+    QWidget main;
+    ViewWindows views(table, &main);
+    TPathPreviewFrm *preview = views.openPreview();
+    preview->follower()->refreshNow();
+    QVERIFY(preview->canvas()->segments().empty());
+    QTest::mouseClick(preview->chk_Timed, Qt::LeftButton);
+    QVERIFY(preview->chk_Timed->isChecked());
+    TTimedPath *timed = preview->pbx_Timed;
+    QVERIFY(timed->isVisible());
+    QCOMPARE(timed->canvas()->segments().size(), std::size_t(2));
+    QCOMPARE(timed->segmentsGone(), std::size_t(0));
+
+    TPlayerFrm *player = views.openPlayer();
+    player->seek(3.0);
+    QCOMPARE(timed->segmentsGone(), std::size_t(1));
+    // It follows the table like the planes do.
+    table.takeRows(3, 2);
+    preview->follower()->refreshNow();
+    QCOMPARE(timed->canvas()->segments().size(), std::size_t(1));
+    QCOMPARE(timed->segmentsGone(), std::size_t(1));
+    // Its picture exports as the planes' does.
+    QTemporaryDir dir;
+    QString error;
+    QVERIFY2(preview->exportPicture(dir.filePath(QStringLiteral("路径.png")), &error), qPrintable(error));
+    QCOMPARE(QImage(dir.filePath(QStringLiteral("路径.png"))).size(),
+             timed->canvas()->size() * timed->canvas()->devicePixelRatioF());
 }
 
 QTEST_MAIN(TestPlayerWindow)
