@@ -5,6 +5,7 @@
 // grid while it plays; and what the player takes to catch up after a
 // change, in the background (figures, no goal).
 #include "BenchSupport.h"
+#include "CatchUp.h"
 #include "ShownEditor.h"
 #include "tests/support/CommandRows.h"
 #include "mainwindow/Grid.h"
@@ -142,10 +143,7 @@ int main(int argc, char **argv)
     // with is the copy and the putting in place.
     std::vector<double> busy, whole;
     for (int i = 0; i < 5; ++i) {
-        table.setCurrent(table.RecordCount() / 2);
-        table.Edit();
-        table.setInt(Column::Value, i);
-        table.Post();
+        bench::changeMiddleRow(w, table, i);
         bool shown = false;
         const QMetaObject::Connection c = QObject::connect(w, &TPlayerFrm::timeChanged, [&shown] { shown = true; });
         QElapsedTimer all;

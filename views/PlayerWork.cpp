@@ -3,11 +3,7 @@
 #include "core/table/ProgramTable.h"
 #include "views/PathPreviewFrm.h"
 
-#include <QFutureWatcher>
-#include <QPromise>
-#include <QThreadPool>
-
-using Outcome = std::shared_ptr<PlayerPicture>;
+#include "views/PoolWork.h"
 
 PlayerPicture PlayerWork::workOut(const ProgramTable &table, const TimingAssumptions &assumptions, int axisX,
                                   int axisY)
@@ -33,27 +29,16 @@ void PlayerWork::cancel()
 void PlayerWork::start(std::vector<PassRow> rows, const TimingAssumptions &assumptions, int axisX, int axisY)
 {
     cancel();
-    auto promise = std::make_shared<QPromise<Outcome>>();
-    auto *watcher = new QFutureWatcher<Outcome>(this);
-    m_running = watcher;
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
-        watcher->deleteLater();
-        m_running = nullptr;
-        emit ended();
-        const Outcome picture = watcher->result(); // throws what the work threw
-        if (picture)
-            emit done(picture);
-    });
-    watcher->setFuture(promise->future());
-    promise->start();
     // The work holds all it reads: its rows and values, none of this object.
-    QThreadPool::globalInstance()->start([promise, rows = std::move(rows), assumptions, axisX, axisY]() mutable {
-        try {
+    m_running = startInPool<PlayerPicture>(
+        this,
+        [rows = std::move(rows), assumptions, axisX, axisY]() mutable {
             const ProgramTable table = tableOf(std::move(rows));
-            promise->addResult(std::make_shared<PlayerPicture>(workOut(table, assumptions, axisX, axisY)));
-        } catch (...) {
-            promise->setException(std::current_exception());
-        }
-        promise->finish();
-    });
+            return std::make_shared<PlayerPicture>(workOut(table, assumptions, axisX, axisY));
+        },
+        [this] {
+            m_running = nullptr;
+            emit ended();
+        },
+        [this](const std::shared_ptr<PlayerPicture> &picture) { emit done(picture); });
 }

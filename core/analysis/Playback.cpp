@@ -693,6 +693,25 @@ std::vector<PathSegment> Playback::pathOf(int axisX, int axisY, std::size_t limi
         return PlanePoint{qint64(std::llround(axis(axisX, t).position)), qint64(std::llround(axis(axisY, t).position))};
     };
     auto rowOf = [this](int motion) { return m_steps[std::size_t(m_motions[std::size_t(motion)].step)]; };
+    // A new segment, a line or (given) an arc, unless the limit is reached.
+    auto append = [&](PlanePoint from, PlanePoint to, double end, const Step &step, const Arc *arc) {
+        if (out.size() >= limit)
+            return false;
+        PathSegment s;
+        s.row = step.row;
+        s.task = step.task;
+        s.family = arc ? InterpFamily::Circular : InterpFamily::Linear;
+        s.axis0 = axisX;
+        s.axis1 = axisY;
+        s.start = from;
+        s.end = to;
+        s.isArc = arc != nullptr;
+        if (arc)
+            s.arc = *arc;
+        out.push_back(s);
+        ends.push_back(end);
+        return true;
+    };
     // A straight line, or the next part of the one before where it goes on
     // in the same direction for the same row.
     auto line = [&](PlanePoint from, PlanePoint to, double end, const Step &step) {
@@ -713,18 +732,7 @@ std::vector<PathSegment> Playback::pathOf(int axisX, int axisY, std::size_t limi
                 return true;
             }
         }
-        if (out.size() >= limit)
-            return false;
-        PathSegment s;
-        s.row = step.row;
-        s.task = step.task;
-        s.axis0 = axisX;
-        s.axis1 = axisY;
-        s.start = from;
-        s.end = to;
-        out.push_back(s);
-        ends.push_back(end);
-        return true;
+        return append(from, to, end, step, nullptr);
     };
     std::vector<int> onX, onY;
     constexpr std::size_t WorkBudget = 50'000'000;
@@ -772,23 +780,11 @@ std::vector<PathSegment> Playback::pathOf(int axisX, int axisY, std::size_t limi
                 ends.back() = b;
                 continue;
             }
-            if (out.size() >= limit) {
+            if (!append(from, to, b, step, &arc)) {
                 if (stopped)
                     *stopped = true;
                 break;
             }
-            PathSegment s;
-            s.row = step.row;
-            s.task = step.task;
-            s.family = InterpFamily::Circular;
-            s.axis0 = axisX;
-            s.axis1 = axisY;
-            s.start = from;
-            s.end = to;
-            s.isArc = true;
-            s.arc = arc;
-            out.push_back(s);
-            ends.push_back(b);
             continue;
         }
         // Straight where one motion drives them (or one axis moves alone);
