@@ -9,6 +9,7 @@
 #include "ShownEditor.h"
 #include "tests/support/CommandRows.h"
 #include "mainwindow/Grid.h"
+#include "core/analysis/RowMarks.h"
 #include "views/PathCanvas.h"
 #include "views/PlayerFrm.h"
 #include "views/PlayerPath.h"
@@ -92,23 +93,33 @@ int main(int argc, char **argv)
     bench::require(!p.stopped(), "the whole pass is played");
     bench::line(QStringLiteral("  path of axes 0 and 1: %1 segments drawn").arg(w->pbx_Machine->canvas()->segments().size()));
 
+    // Breakpoints on ten rows across the program (of the tasks after the
+    // first, which run their rows once), looked for at every frame; a frame
+    // that stops at one plays on.
+    for (int k = 1; k <= 10; ++k)
+        main.views()->breakpoints().setMarked(k * (Rows / 11), true);
     // Frames at ×100 that each move the time on by 1/Frames of the pass:
     // every frame a new row in the grid, a new state in the panel.
     w->cbb_Speed->setCurrentIndex(int(TPlayerFrm::speeds().size()) - 1);
     const qint64 step = qint64(p.duration() / Frames / 100 * 1e9);
     std::vector<double> frames;
     w->play();
-    for (int i = 0; i < Frames && w->isPlaying(); ++i) {
+    int stops = 0;
+    for (int i = 0; i < Frames; ++i) {
         now += step;
         frames.push_back(bench::timeMs([&] {
             w->frame();
             w->repaint();
         }));
+        if (!w->isPlaying() && w->time() < p.duration()) {
+            ++stops;
+            w->play();
+        }
     }
     allMet &= bench::goal(QStringLiteral("a frame of the playing, against a frame at 60 Hz"), bench::median(frames),
                           16.0, 1.0, QStringLiteral("ms"));
     std::sort(frames.begin(), frames.end());
-    bench::line(QStringLiteral("  the slowest frame: %1 ms").arg(frames.back(), 0, 'f', 3));
+    bench::line(QStringLiteral("  the slowest frame: %1 ms; %2 stops at a breakpoint").arg(frames.back(), 0, 'f', 3).arg(stops));
 
     // The slider dragged: each position a seek.
     std::vector<double> seeks;
@@ -122,6 +133,7 @@ int main(int argc, char **argv)
 
     // The grid while it plays: a key moves the current row (and with it the
     // other windows), frames going on in between.
+    main.views()->breakpoints().clear();
     w->seek(0);
     w->play();
     main.grd_Main->setFocus();

@@ -391,7 +391,7 @@ void TPlayerFrm::frame()
     double t = m_time + passed * speed();
     const double end = m_playback->duration();
     if (!m_marks.isEmpty()) {
-        const Playback::Start mark = m_playback->firstMarkedStart(m_marks.flags(), m_time, std::min(t, end));
+        const Playback::Start mark = m_playback->firstMarkedStart(m_marks.rows(), m_time, std::min(t, end));
         if (mark.row >= 0) {
             pause();
             showTime(mark.time);

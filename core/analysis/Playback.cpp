@@ -572,15 +572,15 @@ double Playback::previousRowStart(int task, double t) const
     return at == first ? -1 : std::prev(at)->start;
 }
 
-Playback::Start Playback::firstMarkedStart(const std::vector<bool> &marked, double from, double to) const
+Playback::Start Playback::firstMarkedStart(const std::vector<int> &marked, double from, double to) const
 {
     Start best;
-    const std::size_t rows = std::min(marked.size(), m_rowStepsBegin.empty() ? 0 : m_rowStepsBegin.size() - 1);
-    for (std::size_t row = 0; row < rows; ++row) {
-        if (!marked[row])
+    const int rows = m_rowStepsBegin.empty() ? 0 : int(m_rowStepsBegin.size()) - 1;
+    for (int row : marked) {
+        if (row < 0 || row >= rows)
             continue;
-        const auto first = m_rowSteps.begin() + m_rowStepsBegin[row];
-        const auto end = m_rowSteps.begin() + m_rowStepsBegin[row + 1];
+        const auto first = m_rowSteps.begin() + m_rowStepsBegin[std::size_t(row)];
+        const auto end = m_rowSteps.begin() + m_rowStepsBegin[std::size_t(row) + 1];
         const auto next = std::upper_bound(first, end, from, [this](double time, int step) {
             return time < m_steps[std::size_t(step)].start;
         });
@@ -588,7 +588,7 @@ Playback::Start Playback::firstMarkedStart(const std::vector<bool> &marked, doub
             continue;
         const double start = m_steps[std::size_t(*next)].start;
         if (start <= to && (best.row < 0 || start < best.time))
-            best = {start, int(row)};
+            best = {start, row};
     }
     return best;
 }

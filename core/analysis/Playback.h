@@ -84,16 +84,15 @@ public:
     // previous one (strictly before t); -1 where there is none.
     double nextRowStart(int task, double t) const;
     double previousRowStart(int task, double t) const;
-    // The first time in (from, to] a row with a mark in `marked` (a flag per
-    // table row) starts, and that row; {-1, -1} for none. Rows of no time
-    // that start at `from` itself do not count, so playing on from a
-    // breakpoint passes it.
+    // The first time in (from, to] one of the `marked` table rows starts,
+    // and that row; {-1, -1} for none. Rows of no time that start at `from`
+    // itself do not count, so playing on from a breakpoint passes it.
     struct Start
     {
         double time = -1;
         int row = -1;
     };
-    Start firstMarkedStart(const std::vector<bool> &marked, double from, double to) const;
+    Start firstMarkedStart(const std::vector<int> &marked, double from, double to) const;
     // When a row first starts (-1: it never does).
     double firstStartOf(int row) const;
 

@@ -2,77 +2,76 @@
 
 #include <algorithm>
 
-RowMarks::RowMarks(ProgramTable &table, QObject *parent)
-    : QObject(parent), m_table(table), m_marks(std::size_t(table.RecordCount()), false)
+RowMarks::RowMarks(ProgramTable &table, QObject *parent) : QObject(parent), m_table(table)
 {
     m_table.addListener(this);
 }
 
 RowMarks::~RowMarks() { m_table.removeListener(this); }
 
+bool RowMarks::isMarked(int row) const { return std::binary_search(m_rows.begin(), m_rows.end(), row); }
+
 void RowMarks::setMarked(int row, bool marked)
 {
     if (row < 0 || row >= m_table.RecordCount() || isMarked(row) == marked)
         return;
-    m_marks.resize(std::size_t(m_table.RecordCount()), false);
-    m_marks[std::size_t(row)] = marked;
-    m_count += marked ? 1 : -1;
+    const auto at = std::lower_bound(m_rows.begin(), m_rows.end(), row);
+    if (marked)
+        m_rows.insert(at, row);
+    else
+        m_rows.erase(at);
     emit changed();
 }
 
 void RowMarks::clear()
 {
-    if (m_count == 0)
+    if (m_rows.empty())
         return;
-    std::fill(m_marks.begin(), m_marks.end(), false);
-    m_count = 0;
+    m_rows.clear();
     emit changed();
-}
-
-std::vector<int> RowMarks::rows() const
-{
-    std::vector<int> out;
-    for (std::size_t i = 0; i < m_marks.size() && int(out.size()) < m_count; ++i)
-        if (m_marks[i])
-            out.push_back(int(i));
-    return out;
 }
 
 void RowMarks::afterInsert(int first, int count)
 {
-    m_marks.insert(m_marks.begin() + std::min<std::ptrdiff_t>(first, std::ptrdiff_t(m_marks.size())),
-                   std::size_t(count), false);
-    if (m_count > 0)
-        emit changed();
+    if (m_rows.empty() || m_rows.back() < first)
+        return;
+    for (int &row : m_rows)
+        if (row >= first)
+            row += count;
+    emit changed();
 }
 
 void RowMarks::afterRemove(int first, int count)
 {
-    const auto from = m_marks.begin() + std::min<std::ptrdiff_t>(first, std::ptrdiff_t(m_marks.size()));
-    const auto to = m_marks.begin() + std::min<std::ptrdiff_t>(first + count, std::ptrdiff_t(m_marks.size()));
-    const int gone = int(std::count(from, to, true));
-    m_marks.erase(from, to);
-    m_count -= gone;
-    if (m_count > 0 || gone > 0)
-        emit changed();
+    if (m_rows.empty() || m_rows.back() < first)
+        return;
+    const auto gone = std::remove_if(m_rows.begin(), m_rows.end(),
+                                     [=](int row) { return row >= first && row < first + count; });
+    m_rows.erase(gone, m_rows.end());
+    for (int &row : m_rows)
+        if (row >= first + count)
+            row -= count;
+    emit changed();
 }
 
 void RowMarks::afterMove(int from, int to)
 {
-    if (from < 0 || to < 0 || std::size_t(from) >= m_marks.size() || std::size_t(to) >= m_marks.size())
+    if (m_rows.empty())
         return;
-    const bool mark = m_marks[std::size_t(from)];
-    m_marks.erase(m_marks.begin() + from);
-    m_marks.insert(m_marks.begin() + to, mark);
-    if (m_count > 0)
-        emit changed();
+    // The rows between shift by one towards where `from` was.
+    for (int &row : m_rows) {
+        if (row == from)
+            row = to;
+        else if (from < to && row > from && row <= to)
+            --row;
+        else if (to < from && row >= to && row < from)
+            ++row;
+    }
+    std::sort(m_rows.begin(), m_rows.end());
+    emit changed();
 }
 
 void RowMarks::afterReset()
 {
-    const bool had = m_count > 0;
-    m_marks.assign(std::size_t(m_table.RecordCount()), false);
-    m_count = 0;
-    if (had)
-        emit changed();
+    clear();
 }

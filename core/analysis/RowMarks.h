@@ -8,7 +8,9 @@
 
 // The rows the user marked as breakpoints of the player. Not part of the
 // program: never saved, and the marks go along with their rows as rows are
-// inserted, taken or moved; a whole new table (an open) has none.
+// inserted, taken or moved; a whole new table (an open) has none. Kept as
+// the marked rows in order, so that a million rows with a few marks cost
+// what the marks cost.
 class RowMarks : public QObject, public TableListener
 {
     Q_OBJECT
@@ -17,16 +19,14 @@ public:
     explicit RowMarks(ProgramTable &table, QObject *parent = nullptr);
     ~RowMarks() override;
 
-    bool isMarked(int row) const { return row >= 0 && std::size_t(row) < m_marks.size() && m_marks[std::size_t(row)]; }
+    bool isMarked(int row) const;
     void setMarked(int row, bool marked);
     void toggle(int row) { setMarked(row, !isMarked(row)); }
     void clear();
-    bool isEmpty() const { return m_count == 0; }
-    int count() const { return m_count; }
-    // A flag per table row.
-    const std::vector<bool> &flags() const { return m_marks; }
+    bool isEmpty() const { return m_rows.empty(); }
+    int count() const { return int(m_rows.size()); }
     // The marked rows, first to last.
-    std::vector<int> rows() const;
+    const std::vector<int> &rows() const { return m_rows; }
 
 signals:
     void changed();
@@ -38,6 +38,5 @@ private:
     void afterReset() override;
 
     ProgramTable &m_table;
-    std::vector<bool> m_marks; // as many as the table has rows
-    int m_count = 0;
+    std::vector<int> m_rows; // in order
 };

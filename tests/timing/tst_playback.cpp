@@ -219,9 +219,9 @@ void TestPlayback::marksStopAtTheRowsStart()
 {
     const Playback p = played({axisRates(0), R(Loop, 0, 3), R(P_Rel, 0, 1000), R(Axis_Status, 0, 0),
                                R(EndLoop, 0), R(Task), R(Delay, 0, 300), R(OC_Out, 0, 1)});
-    std::vector<bool> marked(8, false);
-    marked[2] = true; // the move, at 0 and after each wait
-    marked[7] = true; // the output, at 0.3
+    // The move, at 0 and after each wait; the output, at 0.3; and a row
+    // that is not there.
+    const std::vector<int> marked{2, 7, 12};
     const double run = std::sqrt(0.2);
     Playback::Start s = p.firstMarkedStart(marked, -1, 10);
     QCOMPARE(s.row, 2);

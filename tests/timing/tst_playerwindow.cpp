@@ -206,6 +206,13 @@ void TestPlayerWindow::followsTheTable()
     QVERIFY(p.marks.isMarked(5));
     QVERIFY(!p.marks.isMarked(4));
     QCOMPARE(p.marks.count(), 1);
+    table.moveRow(5, 1); // moved up: the rows between go down by one
+    QCOMPARE(p.marks.rows(), (std::vector<int>{1}));
+    p.marks.setMarked(3, true);
+    table.moveRow(0, 3); // the first row moved down past both marks
+    QCOMPARE(p.marks.rows(), (std::vector<int>{0, 2}));
+    table.takeRows(0, 2);
+    QCOMPARE(p.marks.rows(), (std::vector<int>{0}));
     table.replaceAll({});
     QVERIFY(p.marks.isEmpty());
 
