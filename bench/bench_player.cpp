@@ -77,6 +77,7 @@ int main(int argc, char **argv)
     bench::settle();
     bool allMet = true;
 
+    const qint64 before = bench::procStatusKb("VmRSS");
     TPlayerFrm *w = main.views()->openPlayer();
     qint64 now = 0;
     w->setClock([&now] { return now; });
@@ -91,6 +92,9 @@ int main(int argc, char **argv)
                     .arg(p.duration(), 0, 'f', 3)
                     .arg(Frames));
     bench::require(!p.stopped(), "the whole pass is played");
+    bench::line(QStringLiteral("  memory: the peak %1 MB above the editor's before the player opened, %2 MB kept")
+                    .arg(double(bench::procStatusKb("VmHWM") - before) / 1024, 0, 'f', 0)
+                    .arg(double(bench::procStatusKb("VmRSS") - before) / 1024, 0, 'f', 0));
     bench::line(QStringLiteral("  path of axes 0 and 1: %1 segments drawn").arg(w->pbx_Machine->canvas()->segments().size()));
 
     // Breakpoints on ten rows across the program (of the tasks after the

@@ -44,8 +44,8 @@ public:
 class PlaybackBuilder
 {
 public:
-    PlaybackBuilder(Playback &out, const TimingResult &timing, const Unrolling &run)
-        : m_out(out), m_timing(timing), m_run(run) {}
+    PlaybackBuilder(Playback &out, const ProgramTable &unrolled, const TimingResult &timing, const Unrolling &run)
+        : m_out(out), m_unrolled(unrolled), m_timing(timing), m_run(run) {}
 
     void build();
 
@@ -72,6 +72,7 @@ private:
     void index();
 
     Playback &m_out;
+    const ProgramTable &m_unrolled; // the rows run, in order
     const TimingResult &m_timing;
     const Unrolling &m_run;
     std::array<AxisMode, AxisCount> m_axes{};
@@ -157,7 +158,7 @@ void PlaybackBuilder::changeSpeed(std::size_t i, const ProgramRow &r, const RowT
 
 void PlaybackBuilder::runStep(std::size_t i)
 {
-    const ProgramRow &r = m_run.rows.at(qsizetype(i));
+    const ProgramRow &r = m_unrolled.row(int(i));
     const RowTiming &t = m_timing.rows[i];
     const RowMotion &mv = m_run.motions[i];
     switch (r.CmdID) {
@@ -251,7 +252,7 @@ void PlaybackBuilder::build()
         startTask();
         for (int i = tt.firstRow; i < tt.endRow; ++i) {
             const RowTiming &t = m_timing.rows[std::size_t(i)];
-            const ProgramRow &r = m_run.rows.at(i);
+            const ProgramRow &r = m_unrolled.row(i);
             // A row the pass never reaches (after a wait for ever) never starts.
             const double start = std::isnan(t.start) ? Never : t.start;
             const double end = std::isnan(t.end) ? Never : t.end;
@@ -338,10 +339,10 @@ Playback Playback::build(const ProgramTable &table, const TimingAssumptions &ass
     out.m_stoppedRow = pass.stoppedRow;
     // The model times the rows as they run, each loop's run in its own time.
     ProgramTable unrolled;
-    unrolled.replaceAll(run.rows);
+    unrolled.replaceAll(std::move(run.rows)); // moved: a million rows are not copied
     const TimingResult timing = timeProgram(unrolled, assumptions);
     out.m_rowStepsBegin.assign(std::size_t(table.RecordCount()) + 1, 0);
-    PlaybackBuilder(out, timing, run).build();
+    PlaybackBuilder(out, unrolled, timing, run).build();
     return out;
 }
 
