@@ -1,7 +1,8 @@
 // Draws the main window with a few rows of a small program into a PNG and,
 // given a second file, the path preview of a program that loops lines and
 // arcs, given a third, the run time of two parallel tasks, and given a
-// fourth, the player on the same two tasks. Run through
+// fourth, the player on the same two tasks, and given a fifth, the path
+// preview by time on them, the machine where the player is. Run through
 // tools/screenshot.sh (Qt's offscreen platform, no display).
 #include "app/Startup.h"
 #include "core/record/Kinds.h"
@@ -17,6 +18,7 @@
 #include "views/ViewWindows.h"
 #include "widgets/CmdFrm.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QPixmap>
@@ -182,5 +184,16 @@ int main(int argc, char **argv)
     player->follower()->refreshNow();
     player->seek(3.4);
     settle(app);
-    return save(player->grab(), QString::fromLocal8Bit(argv[4])) ? 0 : 1;
+    if (!save(player->grab(), QString::fromLocal8Bit(argv[4])))
+        return 1;
+    if (argc < 6)
+        return 0;
+
+    player->close();
+    TPathPreviewFrm *byTime = main.views()->openPreview();
+    byTime->chk_Timed->setChecked(true);
+    byTime->follower()->refreshNow();
+    byTime->setPlayerTime(3.4);
+    settle(app);
+    return save(byTime->grab(), QString::fromLocal8Bit(argv[5])) ? 0 : 1;
 }

@@ -2,8 +2,9 @@
 # Builds the editor and draws the main window with a few rows into
 # docs/main-window.png, the path preview of a looping program into
 # docs/path-preview.png, the run time of two tasks into docs/run-time.png and
-# the player on them into docs/player.png, headless on Qt's offscreen platform.
-#   bash tools/screenshot.sh [main-window.png [path-preview.png [run-time.png [player.png]]]]
+# the player on them into docs/player.png and the path preview by time into
+# docs/path-by-time.png, headless on Qt's offscreen platform.
+#   bash tools/screenshot.sh [main-window.png [path-preview.png [run-time.png [player.png [path-by-time.png]]]]]
 set -euo pipefail
 
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -12,10 +13,11 @@ out=${1:-"$top/docs/main-window.png"}
 preview=${2:-"$top/docs/path-preview.png"}
 runtime=${3:-"$top/docs/run-time.png"}
 player=${4:-"$top/docs/player.png"}
+bytime=${5:-"$top/docs/path-by-time.png"}
 
 if [ ! -f "$build/build.ninja" ] && [ ! -f "$build/Makefile" ]; then
   cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi
 cmake --build "$build" --target corvane_screenshot --parallel
-mkdir -p "$(dirname "$out")" "$(dirname "$preview")" "$(dirname "$runtime")" "$(dirname "$player")"
-QT_QPA_PLATFORM=offscreen "$build/corvane_screenshot" "$out" "$preview" "$runtime" "$player"
+mkdir -p "$(dirname "$out")" "$(dirname "$preview")" "$(dirname "$runtime")" "$(dirname "$player")" "$(dirname "$bytime")"
+QT_QPA_PLATFORM=offscreen "$build/corvane_screenshot" "$out" "$preview" "$runtime" "$player" "$bytime"

@@ -61,6 +61,7 @@ TPathPreviewFrm::TPathPreviewFrm(ProgramTable &table, QWidget *parent)
     connect(chk_Timed, &QCheckBox::toggled, this, [this](bool timed) {
         m_pictures->setCurrentIndex(timed ? 1 : 0);
         cbb_Plane->setEnabled(!timed);
+        lbl_Notice->setVisible(!timed); // of the planes: what they leave out
         if (timed)
             pbx_Timed->refresh(m_table, m_assumptions);
     });
