@@ -119,6 +119,7 @@ TPlayerFrm::TPlayerFrm(ProgramTable &table, RowMarks &marks, QWidget *parent)
     sld_Time->setObjectName(QStringLiteral("sld_Time"));
     sld_Time->setAccessibleName(QStringLiteral("时间"));
     sld_Time->setRange(0, SliderSteps);
+    sld_Time->setSingleStep(SliderSteps / 1000); // an arrow key: a thousandth of the pass
     sld_Time->setPageStep(SliderSteps / 20);
     connect(sld_Time, &QSlider::valueChanged, this,
             [this](int v) { seek(m_playback->duration() * double(v) / SliderSteps); });

@@ -252,6 +252,16 @@ void TestPlayerWindow::opensFromItsKeyAndMarksTheGridsRow()
              int(Qt::Unchecked));
     QTest::mouseClick(w->btn_ClearMarks, Qt::LeftButton);
     QVERIFY(views.breakpoints().isEmpty());
+
+    // The user's values of the model hold here too: task 2 waits 3 s for an input.
+    table.insertRows(9, {rowOf(record(In_Status, 4, 1))});
+    w->follower()->refreshNow();
+    QCOMPARE(w->lbl_Time->text(), QStringLiteral("0.000 / 3.250 秒"));
+    TimingAssumptions assumed;
+    assumed.inputWaitSeconds[4] = 3;
+    QString error;
+    QVERIFY(views.changeAssumptions(assumed, &error));
+    QCOMPARE(w->lbl_Time->text(), QStringLiteral("0.000 / 3.947 秒"));
 }
 
 void TestPlayerWindow::theMachineMovesOnItsPath()
