@@ -30,11 +30,20 @@ public:
             return;
         rows.append(r);
         original.push_back(row);
-        motions.push_back(motion);
+        // Most rows move nothing: only those that do keep what they moved.
+        motionOf.push_back(motion.axis0 < 0 ? -1 : int(motions.size()));
+        if (motion.axis0 >= 0)
+            motions.push_back(motion);
+    }
+    const RowMotion &motion(std::size_t i) const
+    {
+        static const RowMotion none;
+        return motionOf[i] < 0 ? none : motions[std::size_t(motionOf[i])];
     }
 
     QList<ProgramRow> rows;
     std::vector<int> original;
+    std::vector<int> motionOf; // per row run: its motion in `motions`, -1 for none
     std::vector<RowMotion> motions;
 };
 
@@ -160,7 +169,7 @@ void PlaybackBuilder::runStep(std::size_t i)
 {
     const ProgramRow &r = m_unrolled.row(int(i));
     const RowTiming &t = m_timing.rows[i];
-    const RowMotion &mv = m_run.motions[i];
+    const RowMotion &mv = m_run.motion(i);
     switch (r.CmdID) {
     case Params:
         if (isAxis(r.ObjectID))
