@@ -44,7 +44,7 @@ TPathPreviewFrm::TPathPreviewFrm(ProgramTable &table, QWidget *parent)
         b->setAutoDefault(false);
 
     pbx_Path = new TPathCanvas(this);
-    pbx_Path->setRowDescriber([this](int row) { return describeRow(row); });
+    pbx_Path->setRowDescriber([this](int row) { return describeRow(m_table, row); });
     lbl_Pointer = new QLabel(this);
     lbl_Pointer->setObjectName(QStringLiteral("lbl_Pointer"));
     lbl_Notice = new QLabel(this);
@@ -55,6 +55,7 @@ TPathPreviewFrm::TPathPreviewFrm(ProgramTable &table, QWidget *parent)
     chk_Timed->setObjectName(QStringLiteral("chk_Timed"));
     chk_Timed->setToolTip(QStringLiteral("按运行时间的模型画出任意两个轴随时间走过的路径，所有移动都画出"));
     pbx_Timed = new TTimedPath(this);
+    pbx_Timed->canvas()->setRowDescriber([this](int row) { return describeRow(m_table, row); });
     m_pictures = new QStackedWidget(this);
     m_pictures->addWidget(pbx_Path);
     m_pictures->addWidget(pbx_Timed);
@@ -136,11 +137,11 @@ QString TPathPreviewFrm::planeTitle(const PathPlane &plane, const std::vector<Ta
         .arg(plane.segments.size());
 }
 
-QString TPathPreviewFrm::describeRow(int row) const
+QString TPathPreviewFrm::describeRow(const ProgramTable &table, int row)
 {
-    if (row < 0 || row >= m_table.RecordCount())
+    if (row < 0 || row >= table.RecordCount())
         return QString();
-    return QStringLiteral("第%1行 %2").arg(row + 1).arg(m_table.row(row).CmdCaption);
+    return QStringLiteral("第%1行 %2").arg(row + 1).arg(table.row(row).CmdCaption);
 }
 
 PassOptions TPathPreviewFrm::passOptions()

@@ -45,6 +45,8 @@ public:
     // Writes the picture as shown, PNG or SVG by the file's suffix. On
     // failure any file already there is left as it was and `error` says why.
     bool exportPicture(const QString &path, QString *error) const;
+    // What hovering over a row's segment shows: "第5行 " and its description.
+    static QString describeRow(const ProgramTable &table, int row);
 
     QComboBox *cbb_Plane = nullptr;
     QPushButton *btn_Fit = nullptr;
@@ -69,7 +71,6 @@ private:
     void followCurrentRow(int row);
     void exportAs(const QString &caption, const QString &filter, const QString &suffix);
     QString planeTitle(const PathPlane &plane, const std::vector<TaskSpan> &tasks) const;
-    QString describeRow(int row) const;
 
     PathPlanes m_planes;
     PathPlanesWork *m_work = nullptr;

@@ -4,6 +4,8 @@
 #include "core/analysis/RowMarks.h"
 #include "core/analysis/TimingText.h"
 #include "core/table/ProgramTable.h"
+#include "views/PathCanvas.h"
+#include "views/PathPreviewFrm.h"
 #include "views/PlayerModels.h"
 #include "views/PlayerPath.h"
 #include "views/PlayerPlot.h"
@@ -185,6 +187,7 @@ TPlayerFrm::TPlayerFrm(ProgramTable &table, RowMarks &marks, QWidget *parent)
     auto *timeLine = new QHBoxLayout;
     timeLine->addWidget(sld_Time, 1);
     pbx_Machine = new TPlayerPathView(this);
+    pbx_Machine->canvas()->setRowDescriber([this](int row) { return TPathPreviewFrm::describeRow(m_table, row); });
     connect(pbx_Machine, &TPlayerPathView::rowClicked, this, [this](int row) {
         if (!m_follower->isStale() && row < m_table.RecordCount())
             m_table.setCurrent(row);
