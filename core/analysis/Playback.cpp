@@ -245,9 +245,15 @@ Playback::Start Playback::firstMarkedStart(const std::vector<int> &marked, doubl
 {
     Start best;
     const int rows = m_rowStepsBegin.empty() ? 0 : int(m_rowStepsBegin.size()) - 1;
-    for (int row : marked) {
-        if (row < 0 || row >= rows)
+    for (int mark : marked) {
+        if (mark < 0 || mark >= rows)
             continue;
+        // A row that never runs by itself (a loop's head or tail) stops
+        // where the next row of its task that runs starts.
+        int row = mark;
+        const int taskEnd = taskEndRow(taskOfRow(mark));
+        while (row + 1 < taskEnd && m_rowStepsBegin[std::size_t(row)] == m_rowStepsBegin[std::size_t(row) + 1])
+            ++row;
         const auto first = m_rowSteps.begin() + m_rowStepsBegin[std::size_t(row)];
         const auto end = m_rowSteps.begin() + m_rowStepsBegin[std::size_t(row) + 1];
         const auto next = std::upper_bound(first, end, from, [this](double time, int step) {
@@ -257,7 +263,7 @@ Playback::Start Playback::firstMarkedStart(const std::vector<int> &marked, doubl
             continue;
         const double start = m_steps[std::size_t(*next)].start;
         if (start <= to && (best.row < 0 || start < best.time))
-            best = {start, row};
+            best = {start, mark};
     }
     return best;
 }

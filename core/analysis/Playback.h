@@ -86,7 +86,9 @@ public:
     double previousRowStart(int task, double t) const;
     // The first time in (from, to] one of the `marked` table rows starts,
     // and that row; {-1, -1} for none. Rows of no time that start at `from`
-    // itself do not count, so playing on from a breakpoint passes it.
+    // itself do not count, so playing on from a breakpoint passes it. A
+    // loop's head or tail, which never runs by itself, starts when the next
+    // row of its task that runs does.
     struct Start
     {
         double time = -1;

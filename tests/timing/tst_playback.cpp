@@ -236,6 +236,12 @@ void TestPlayback::marksStopAtTheRowsStart()
     QCOMPARE(s.row, -1);
     QCOMPARE(p.firstStartOf(7), 0.3);
     QCOMPARE(p.firstStartOf(1), -1.0); // a loop's head takes no time of its own
+    // ... but a mark on it stops where its body starts, each run; one on the
+    // tail where the row after the loop runs (the task's end: none here).
+    s = p.firstMarkedStart({1}, 0, 10);
+    QCOMPARE(s.row, 1);
+    QCOMPARE(s.time, run);
+    QCOMPARE(p.firstMarkedStart({4}, 0, 10).row, -1);
 }
 
 void TestPlayback::stopsWhereTheRowsRunOut()
