@@ -7,7 +7,7 @@ set -u
 here="$(cd "$(dirname "$0")/.." && pwd)"
 build="$here/build-release"
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null || exit 1
-cmake --build "$build" --target bench_startup bench_editing bench_files bench_history bench_check bench_preview bench_timing bench_recovery >/dev/null || exit 1
+cmake --build "$build" --target bench_startup bench_editing bench_files bench_history bench_check bench_preview bench_timing bench_recovery bench_player >/dev/null || exit 1
 
 export QT_QPA_PLATFORM=offscreen
 echo "Machine: $(nproc) processors, $(grep -m1 'model name' /proc/cpuinfo 2>/dev/null | cut -d: -f2 | sed 's/^ *//'),"\
@@ -16,7 +16,7 @@ status=0
 # Start-up on X as well: on this display, or on a virtual one where there is none.
 onX=(); [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null && onX=(xvfb-run -a)
 "${onX[@]}" "$build/bench/bench_startup" 2>/dev/null || status=1
-for b in bench_editing bench_check bench_preview bench_timing; do
+for b in bench_editing bench_check bench_preview bench_timing bench_player; do
   "$build/bench/$b" 2>/dev/null || status=1
 done
 # The files at today's size and at a million rows, each against its own goals,

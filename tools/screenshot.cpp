@@ -1,7 +1,9 @@
 // Draws the main window with a few rows of a small program into a PNG and,
 // given a second file, the path preview of a program that loops lines and
 // arcs, given a third, the run time of two parallel tasks, and given a
-// fourth, the printed listing of that program as a PDF (which
+// fourth, the player on the same two tasks, given a fifth, the path
+// preview by time on them, the machine where the player is, and given a
+// sixth, the printed listing of that program as a PDF (which
 // tools/screenshot.sh turns into a picture of its first page). Run through
 // tools/screenshot.sh (Qt's offscreen platform, no display).
 #include "app/Startup.h"
@@ -13,11 +15,14 @@
 #include "mainwindow/main.h"
 #include "tests/support/CommandRows.h"
 #include "views/PathPreviewFrm.h"
+#include "core/analysis/RowMarks.h"
+#include "views/PlayerFrm.h"
 #include "views/RunTimeFrm.h"
 #include "views/TableFollower.h"
 #include "views/ViewWindows.h"
 #include "widgets/CmdFrm.h"
 
+#include <QCheckBox>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -176,7 +181,33 @@ int main(int argc, char **argv)
     if (argc < 5)
         return 0;
 
-    const QString listingFile = QString::fromLocal8Bit(argv[4]);
+    // The same program played to 3.4 s, in the first run of the line; the
+    // output's row marked as a breakpoint.
+    runTime->close();
+    main.views()->breakpoints().setMarked(10, true);
+    TPlayerFrm *player = main.views()->openPlayer();
+    player->resize(1100, 820);
+    player->follower()->refreshNow();
+    player->seek(3.4);
+    settle(app);
+    if (!save(player->grab(), QString::fromLocal8Bit(argv[4])))
+        return 1;
+    if (argc < 6)
+        return 0;
+
+    player->close();
+    TPathPreviewFrm *byTime = main.views()->openPreview();
+    byTime->chk_Timed->setChecked(true);
+    byTime->follower()->refreshNow();
+    byTime->setPlayerTime(3.4);
+    settle(app);
+    if (!save(byTime->grab(), QString::fromLocal8Bit(argv[5])))
+        return 1;
+    if (argc < 7)
+        return 0;
+
+    byTime->close();
+    const QString listingFile = QString::fromLocal8Bit(argv[6]);
     const ProgramListing listing = ProgramListing::ofGrid(
         *main.grd_Main, QStringLiteral("两个任务.bvx"), QDateTime(QDate(2026, 12, 31), QTime(18, 30)));
     const std::optional<QByteArray> pdf = ListingPrint::pdfOf(listing);

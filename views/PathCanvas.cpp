@@ -164,6 +164,8 @@ void TPathCanvas::paintEvent(QPaintEvent *event)
             }
     p.setRenderHint(QPainter::Antialiasing, true);
     drawDecorations(p, size());
+    if (m_overlay)
+        m_overlay(p, screen, size());
 
     const QRect all = tilesOn(rect(), offset);
     if (whole && shown.contains(all)) {
@@ -203,8 +205,7 @@ void TPathCanvas::paintScene(QPainter &p, QSize size) const
     p.setFont(font());
     if (m_scene->segments().empty()) {
         p.setPen(Qt::darkGray);
-        p.drawText(QRect(QPoint(0, 0), size), Qt::AlignCenter,
-                   QStringLiteral("这里没有可以画出的插补移动。"));
+        p.drawText(QRect(QPoint(0, 0), size), Qt::AlignCenter, m_emptyText);
         return;
     }
     const PathMapping m = mapping(size);
@@ -212,6 +213,8 @@ void TPathCanvas::paintScene(QPainter &p, QSize size) const
     m_scene->draw(p, m, area, PathScene::Layer::Path, m_highlightRow);
     m_scene->draw(p, m, area, PathScene::Layer::Highlight, m_highlightRow);
     drawDecorations(p, size);
+    if (m_overlay)
+        m_overlay(p, m, size);
 }
 
 void TPathCanvas::drawDecorations(QPainter &p, QSize size) const

@@ -57,6 +57,12 @@ public:
     // The text shown on hover for a row (its number and description).
     void setRowDescriber(std::function<QString(int row)> describe) { m_describe = std::move(describe); }
 
+    // Drawn over the path, on screen and in an export (the player's machine).
+    using Overlay = std::function<void(QPainter &p, const PathMapping &m, QSize size)>;
+    void setOverlay(Overlay overlay) { m_overlay = std::move(overlay); update(); }
+    // What an empty picture says.
+    void setEmptyText(const QString &text) { m_emptyText = text; update(); }
+
 signals:
     void segmentClicked(int row);
     void pointerMoved(double x, double y); // in pulses
@@ -95,4 +101,6 @@ private:
     double m_pressCentreY = 0;
     std::function<QString(int)> m_describe;
     Machine m_machine;
+    Overlay m_overlay;
+    QString m_emptyText = QStringLiteral("这里没有可以画出的插补移动。");
 };

@@ -75,9 +75,7 @@ std::vector<PassRow> passRows(const ProgramTable &table)
     return rows;
 }
 
-std::optional<PathPlanes> workOutPlanes(std::vector<PassRow> rows, const PassOptions &options,
-                                        std::optional<quint64> shownKey, int currentRow,
-                                        const std::atomic<bool> &cancelled)
+ProgramTable tableOf(std::vector<PassRow> rows)
 {
     QList<ProgramRow> full;
     full.reserve(qsizetype(rows.size()));
@@ -91,8 +89,16 @@ std::optional<PathPlanes> workOutPlanes(std::vector<PassRow> rows, const PassOpt
         full.append(std::move(row));
     }
     rows = {};
-    ProgramTable copy; // this work's own, which nothing else reads or changes
-    copy.replaceAll(std::move(full));
+    ProgramTable table;
+    table.replaceAll(std::move(full));
+    return table;
+}
+
+std::optional<PathPlanes> workOutPlanes(std::vector<PassRow> rows, const PassOptions &options,
+                                        std::optional<quint64> shownKey, int currentRow,
+                                        const std::atomic<bool> &cancelled)
+{
+    ProgramTable copy = tableOf(std::move(rows)); // this work's own, which nothing else reads or changes
     PassResult pass = followProgram(copy, options);
     if (cancelled.load())
         return std::nullopt;

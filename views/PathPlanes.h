@@ -56,6 +56,8 @@ struct PassRow
     qint32 Value3;
 };
 std::vector<PassRow> passRows(const ProgramTable &table);
+// A table of such rows again (without captions), for work on another thread.
+ProgramTable tableOf(std::vector<PassRow> rows);
 
 // The whole of it worked out from such a copy, on any thread; the plane
 // that will likely be shown has its scene made too. Nothing when

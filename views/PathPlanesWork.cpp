@@ -1,10 +1,6 @@
 #include "views/PathPlanesWork.h"
 
-#include <QFutureWatcher>
-#include <QPromise>
-#include <QThreadPool>
-
-using Outcome = std::shared_ptr<PathPlanes>; // null when cancelled
+#include "views/PoolWork.h"
 
 PathPlanesWork::PathPlanesWork(QObject *parent) : QObject(parent) {}
 
@@ -30,31 +26,17 @@ void PathPlanesWork::start(std::vector<PassRow> rows, const PassOptions &options
     cancel();
     auto cancelled = std::make_shared<std::atomic<bool>>(false);
     m_cancelled = cancelled;
-    auto promise = std::make_shared<QPromise<Outcome>>();
-    auto *watcher = new QFutureWatcher<Outcome>(this);
-    m_running = watcher;
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
-        watcher->deleteLater();
-        m_running = nullptr;
-        emit ended();
-        const Outcome planes = watcher->result(); // throws what the work threw
-        if (planes)
-            emit done(planes);
-    });
-    watcher->setFuture(promise->future());
-    promise->start();
     // The work holds all it reads: its rows, options and flag, none of this object.
-    QThreadPool::globalInstance()->start([promise, rows = std::move(rows), options, shownKey, currentRow,
-                                          cancelled]() mutable {
-        try {
+    m_running = startInPool<PathPlanes>(
+        this,
+        [rows = std::move(rows), options, shownKey, currentRow, cancelled]() mutable {
             std::optional<PathPlanes> planes =
                 workOutPlanes(std::move(rows), options, shownKey, currentRow, *cancelled);
-            promise->addResult(planes ? std::make_shared<PathPlanes>(std::move(*planes)) : Outcome());
-        } catch (...) {
-            // Thrown again in the editor's thread when the result is read,
-            // as if the work had been done there.
-            promise->setException(std::current_exception());
-        }
-        promise->finish();
-    });
+            return planes ? std::make_shared<PathPlanes>(std::move(*planes)) : std::shared_ptr<PathPlanes>();
+        },
+        [this] {
+            m_running = nullptr;
+            emit ended();
+        },
+        [this](const std::shared_ptr<PathPlanes> &planes) { emit done(planes); });
 }

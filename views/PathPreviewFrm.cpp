@@ -6,6 +6,8 @@
 #include "views/PathCanvas.h"
 #include "views/PathPlanesWork.h"
 #include "views/PathScene.h"
+#include "views/PictureExport.h"
+#include "views/TimedPath.h"
 #include "views/ProgramCheckFrm.h"
 #include "views/TableFollower.h"
 #include "widgets/Accessible.h"
@@ -13,7 +15,9 @@
 
 #include <QAction>
 #include <QBuffer>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QStackedWidget>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -54,7 +58,7 @@ TPathPreviewFrm::TPathPreviewFrm(ProgramTable &table, QWidget *parent)
         b->setAutoDefault(false);
 
     pbx_Path = new TPathCanvas(this);
-    pbx_Path->setRowDescriber([this](int row) { return describeRow(row); });
+    pbx_Path->setRowDescriber([this](int row) { return describeRow(m_table, row); });
     setSpokenName(pbx_Path, QStringLiteral("路径图"));
     lbl_Pointer = new QLabel(this);
     lbl_Pointer->setObjectName(QStringLiteral("lbl_Pointer"));
@@ -62,14 +66,36 @@ TPathPreviewFrm::TPathPreviewFrm(ProgramTable &table, QWidget *parent)
     lbl_Notice->setObjectName(QStringLiteral("lbl_Notice"));
     lbl_Notice->setWordWrap(true);
 
+    chk_Timed = new QCheckBox(QStringLiteral("按时间（任意两轴）"), this);
+    chk_Timed->setObjectName(QStringLiteral("chk_Timed"));
+    chk_Timed->setToolTip(QStringLiteral("按运行时间的模型画出任意两个轴随时间走过的路径，所有移动都画出"));
+    pbx_Timed = new TTimedPath(this);
+    pbx_Timed->canvas()->setRowDescriber([this](int row) { return describeRow(m_table, row); });
+    m_pictures = new QStackedWidget(this);
+    m_pictures->addWidget(pbx_Path);
+    m_pictures->addWidget(pbx_Timed);
+    connect(chk_Timed, &QCheckBox::toggled, this, [this](bool timed) {
+        m_pictures->setCurrentIndex(timed ? 1 : 0);
+        cbb_Plane->setEnabled(!timed);
+        lbl_Notice->setVisible(!timed); // of the planes: what they leave out
+        if (timed)
+            pbx_Timed->refresh(m_table, m_assumptions);
+    });
+    connect(pbx_Timed, &TTimedPath::workingChanged, this, &TPathPreviewFrm::showWorking);
+    connect(pbx_Timed, &TPlayerPathView::rowClicked, this, [this](int row) {
+        if (row < m_table.RecordCount())
+            m_table.setCurrent(row);
+    });
+
     auto *bar = new QHBoxLayout;
+    bar->addWidget(chk_Timed);
     bar->addWidget(cbb_Plane, 1);
     bar->addWidget(btn_Fit);
     bar->addWidget(btn_ExportPng);
     bar->addWidget(btn_ExportSvg);
     auto *column = new QVBoxLayout(this);
     column->addLayout(bar);
-    column->addWidget(pbx_Path, 1);
+    column->addWidget(m_pictures, 1);
     column->addWidget(lbl_Pointer);
     column->addWidget(lbl_Notice);
     resize(760, 600);
@@ -80,6 +106,7 @@ TPathPreviewFrm::TPathPreviewFrm(ProgramTable &table, QWidget *parent)
     addAction(fit);
     connect(fit, &QAction::triggered, pbx_Path, &TPathCanvas::fitToWindow);
     connect(btn_Fit, &QPushButton::clicked, pbx_Path, &TPathCanvas::fitToWindow);
+    connect(btn_Fit, &QPushButton::clicked, pbx_Timed->canvas(), &TPathCanvas::fitToWindow);
     connect(btn_ExportPng, &QPushButton::clicked, this, [this] {
         exportAs(QStringLiteral("导出PNG"), QStringLiteral("PNG 图片 (*.png)"), QStringLiteral(".png"));
     });
@@ -107,7 +134,10 @@ TPathPreviewFrm::TPathPreviewFrm(ProgramTable &table, QWidget *parent)
     connect(m_follower, &TableFollower::currentRowChanged, this, &TPathPreviewFrm::followCurrentRow);
 
     m_work = new PathPlanesWork(this);
-    connect(m_work, &PathPlanesWork::ended, this, [this] { m_follower->setWorking(false); });
+    connect(m_work, &PathPlanesWork::ended, this, [this] {
+        m_planesWorking = false;
+        showWorking();
+    });
     connect(m_work, &PathPlanesWork::done, this,
             [this](const std::shared_ptr<PathPlanes> &planes) { showPlanes(std::move(*planes)); });
 }
@@ -126,11 +156,11 @@ QString TPathPreviewFrm::planeTitle(const PathPlane &plane, const std::vector<Ta
         .arg(plane.segments.size());
 }
 
-QString TPathPreviewFrm::describeRow(int row) const
+QString TPathPreviewFrm::describeRow(const ProgramTable &table, int row)
 {
-    if (row < 0 || row >= m_table.RecordCount())
+    if (row < 0 || row >= table.RecordCount())
         return QString();
-    return QStringLiteral("第%1行 %2").arg(row + 1).arg(m_table.row(row).CmdCaption);
+    return QStringLiteral("第%1行 %2").arg(row + 1).arg(table.row(row).CmdCaption);
 }
 
 PassOptions TPathPreviewFrm::passOptions()
@@ -142,19 +172,37 @@ PassOptions TPathPreviewFrm::passOptions()
     return options;
 }
 
+void TPathPreviewFrm::showWorking()
+{
+    m_follower->setWorking(m_planesWorking || pbx_Timed->isWorking());
+}
+
+void TPathPreviewFrm::setAssumptions(const TimingAssumptions &assumptions)
+{
+    m_assumptions = assumptions;
+    if (chk_Timed->isChecked())
+        pbx_Timed->refresh(m_table, m_assumptions);
+}
+
+void TPathPreviewFrm::setPlayerTime(double t) { pbx_Timed->setTime(t); }
+
 void TPathPreviewFrm::refresh()
 {
+    if (chk_Timed->isChecked())
+        pbx_Timed->refresh(m_table, m_assumptions);
     if (isVisible() && m_hasPicture) {
         // The pass reads a copy of the rows, which the editor may go on
         // changing meanwhile; a later change starts again from its own copy.
-        m_follower->setWorking(true);
+        m_planesWorking = true;
+        showWorking();
         m_work->start(passRows(m_table), passOptions(),
                       m_shown >= 0 ? std::optional<quint64>(m_shownKey) : std::nullopt, m_table.RecNo());
         return;
     }
     // Nothing to stand in for the picture, or nobody to see it: at once.
     m_work->cancel();
-    m_follower->setWorking(false);
+    m_planesWorking = false;
+    showWorking();
     showPlanes(sortIntoPlanes(followProgram(m_table, passOptions()), passOptions()));
 }
 
@@ -211,56 +259,13 @@ void TPathPreviewFrm::followCurrentRow(int row)
 
 bool TPathPreviewFrm::exportPicture(const QString &path, QString *error) const
 {
-    // Drawn in memory, then put in place by the same safe replacement as a
-    // project's save: a full disk or a failed sync leaves the old file whole.
-    // At the window's size and resolution, so that the picture and its text
-    // measure what they do on screen.
-    const QSize size = pbx_Path->size();
-    const int dpi = pbx_Path->logicalDpiX();
-    QBuffer picture;
-    picture.open(QIODevice::WriteOnly);
-    bool drawn;
-    if (path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)) {
-        QSvgGenerator svg;
-        svg.setOutputDevice(&picture);
-        svg.setResolution(dpi);
-        svg.setSize(size);
-        svg.setViewBox(QRect(QPoint(0, 0), size));
-        svg.setTitle(windowTitle());
-        svg.setDescription(cbb_Plane->currentText());
-        QPainter p(&svg);
-        pbx_Path->paintScene(p, size);
-        drawn = p.end();
-    } else {
-        const qreal ratio = pbx_Path->devicePixelRatioF();
-        QImage image(size * ratio, QImage::Format_RGB32);
-        image.setDevicePixelRatio(ratio);
-        const int dotsPerMetre = qRound(dpi / 0.0254); // the text's size in pixels
-        image.setDotsPerMeterX(dotsPerMetre);
-        image.setDotsPerMeterY(dotsPerMetre);
-        QPainter p(&image);
-        pbx_Path->paintScene(p, size);
-        p.end();
-        drawn = image.save(&picture, "PNG");
-    }
-    const std::optional<safesave::Failure> failure =
-        drawn ? safesave::replaceFile(path, picture.data())
-              : safesave::Failure{safesave::Failure::Write, QStringLiteral("无法生成图片")};
-    if (failure && error)
-        *error = QStringLiteral("无法写入文件“%1”：%2")
-                     .arg(QDir::toNativeSeparators(path), failure->reason);
-    return !failure;
+    const TPathCanvas *shown = chk_Timed->isChecked() ? pbx_Timed->canvas() : pbx_Path;
+    return ::exportPicture(path, *shown, windowTitle(), chk_Timed->isChecked() ? chk_Timed->text() : cbb_Plane->currentText(),
+                           [shown](QPainter &p, QSize size) { shown->paintScene(p, size); }, error);
 }
 
 void TPathPreviewFrm::exportAs(const QString &caption, const QString &filter, const QString &suffix)
 {
-    QString path = QFileDialog::getSaveFileName(
-        this, caption, QDir::home().filePath(title() + suffix), filter);
-    if (path.isEmpty())
-        return;
-    if (!path.endsWith(suffix, Qt::CaseInsensitive))
-        path += suffix;
-    QString error;
-    if (!exportPicture(path, &error))
-        showErrorBox(error);
+    askAndExport(this, caption, title(), filter, suffix,
+                 [this](const QString &path, QString *error) { return exportPicture(path, error); });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/analysis/ProgramWalk.h"
+#include "core/analysis/Timing.h"
 #include "views/PathPlanes.h"
 #include "views/ViewWindowFrm.h"
 
@@ -8,7 +9,10 @@
 
 class PathPlanesWork;
 
+class QCheckBox;
 class QComboBox;
+class QStackedWidget;
+class TTimedPath;
 class QLabel;
 class QPushButton;
 class ProgramTable;
@@ -41,6 +45,8 @@ public:
     // Writes the picture as shown, PNG or SVG by the file's suffix. On
     // failure any file already there is left as it was and `error` says why.
     bool exportPicture(const QString &path, QString *error) const;
+    // What hovering over a row's segment shows: "第5行 " and its description.
+    static QString describeRow(const ProgramTable &table, int row);
 
     QComboBox *cbb_Plane = nullptr;
     QPushButton *btn_Fit = nullptr;
@@ -49,6 +55,12 @@ public:
     TPathCanvas *pbx_Path = nullptr;
     QLabel *lbl_Notice = nullptr;
     QLabel *lbl_Pointer = nullptr;
+    // By time: any two axes as the model moves them, the machine at the
+    // player's time.
+    QCheckBox *chk_Timed = nullptr;
+    TTimedPath *pbx_Timed = nullptr;
+    void setPlayerTime(double t);
+    void setAssumptions(const TimingAssumptions &assumptions);
 
 private:
     static PassOptions passOptions();
@@ -59,11 +71,14 @@ private:
     void followCurrentRow(int row);
     void exportAs(const QString &caption, const QString &filter, const QString &suffix);
     QString planeTitle(const PathPlane &plane, const std::vector<TaskSpan> &tasks) const;
-    QString describeRow(int row) const;
 
     PathPlanes m_planes;
     PathPlanesWork *m_work = nullptr;
     bool m_hasPicture = false; // of some program, to stand in for the next
     int m_shown = -1;
     quint64 m_shownKey = 0;
+    QStackedWidget *m_pictures = nullptr; // the planes, or the path by time
+    TimingAssumptions m_assumptions;
+    bool m_planesWorking = false;
+    void showWorking();
 };

@@ -1,8 +1,10 @@
 #include "views/ViewWindows.h"
 
+#include "core/analysis/RowMarks.h"
 #include "core/analysis/TimingSettings.h"
 #include "core/files/IniFile.h"
 #include "views/PathPreviewFrm.h"
+#include "views/PlayerFrm.h"
 #include "views/ProgramCheckFrm.h"
 #include "views/RunTimeFrm.h"
 #include "widgets/ErrorBox.h"
@@ -27,6 +29,13 @@ ViewWindows::ViewWindows(ProgramTable &table, QWidget *mainWindow)
     act_RunTime = new QAction(TRunTimeFrm::title(), this);
     act_RunTime->setObjectName(QStringLiteral("act_RunTime"));
     act_RunTime->setShortcut(QKeySequence(Qt::Key_F9));
+    act_Player = new QAction(TPlayerFrm::title(), this);
+    act_Player->setObjectName(QStringLiteral("act_Player"));
+    act_Player->setShortcut(QKeySequence(Qt::Key_F10));
+    act_Breakpoint = new QAction(QStringLiteral("设置/取消断点"), this);
+    act_Breakpoint->setObjectName(QStringLiteral("act_Breakpoint"));
+    act_Breakpoint->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F10));
+    m_marks = new RowMarks(table, this);
     for (QAction *a : menuActions()) {
         a->setShortcutContext(Qt::WindowShortcut);
         a->setShortcutVisibleInContextMenu(true);
@@ -35,6 +44,8 @@ ViewWindows::ViewWindows(ProgramTable &table, QWidget *mainWindow)
     connect(act_ProgramCheck, &QAction::triggered, this, [this] { openCheck(); });
     connect(act_PathPreview, &QAction::triggered, this, [this] { openPreview(); });
     connect(act_RunTime, &QAction::triggered, this, [this] { openRunTime(); });
+    connect(act_Player, &QAction::triggered, this, [this] { openPlayer(); });
+    connect(act_Breakpoint, &QAction::triggered, this, [this] { m_marks->toggle(m_table.RecNo()); });
 }
 
 ViewWindows::~ViewWindows()
@@ -43,18 +54,20 @@ ViewWindows::~ViewWindows()
     delete m_check;
     delete m_preview;
     delete m_runTime;
+    delete m_player;
 }
 
 TProgramCheckFrm *ViewWindows::checkWindow() const { return m_check; }
 TPathPreviewFrm *ViewWindows::previewWindow() const { return m_preview; }
 TRunTimeFrm *ViewWindows::runTimeWindow() const { return m_runTime; }
+TPlayerFrm *ViewWindows::playerWindow() const { return m_player; }
 
 template <class Window> Window *ViewWindows::open(QPointer<Window> &window)
 {
     const bool first = !window;
     if (first) {
         window = new Window(m_table, m_main);
-        window->addActions(menuActions()); // F7, F8 and F9 work there too
+        window->addActions(menuActions()); // F7 to F10 work there too
     }
     present(window, first);
     return window;
@@ -69,7 +82,17 @@ TProgramCheckFrm *ViewWindows::openCheck()
     return w;
 }
 
-TPathPreviewFrm *ViewWindows::openPreview() { return open(m_preview); }
+TPathPreviewFrm *ViewWindows::openPreview()
+{
+    const bool first = !m_preview;
+    TPathPreviewFrm *w = open(m_preview);
+    if (first) {
+        w->setAssumptions(m_assumptions);
+        if (m_player) // the machine where the player has it
+            w->setPlayerTime(m_player->time());
+    }
+    return w;
+}
 
 TRunTimeFrm *ViewWindows::openRunTime()
 {
@@ -86,6 +109,23 @@ TRunTimeFrm *ViewWindows::openRunTime()
     return w;
 }
 
+TPlayerFrm *ViewWindows::openPlayer()
+{
+    const bool first = !m_player;
+    if (first) {
+        m_player = new TPlayerFrm(m_table, *m_marks, m_main);
+        m_player->addActions(menuActions());
+        m_player->setAssumptions(m_assumptions);
+        // The path preview by time marks the machine at the player's time.
+        connect(m_player, &TPlayerFrm::timeChanged, this, [this](double t) {
+            if (m_preview)
+                m_preview->setPlayerTime(t);
+        });
+    }
+    present(m_player, first);
+    return m_player;
+}
+
 void ViewWindows::setSettingsFile(const QString &path)
 {
     m_settingsFile = path;
@@ -94,6 +134,10 @@ void ViewWindows::setSettingsFile(const QString &path)
         m_check->setAssumptions(m_assumptions);
     if (m_runTime)
         m_runTime->setAssumptions(m_assumptions);
+    if (m_player)
+        m_player->setAssumptions(m_assumptions);
+    if (m_preview)
+        m_preview->setAssumptions(m_assumptions);
 }
 
 bool ViewWindows::changeAssumptions(const TimingAssumptions &assumptions, QString *error)
@@ -103,6 +147,10 @@ bool ViewWindows::changeAssumptions(const TimingAssumptions &assumptions, QStrin
         m_check->setAssumptions(m_assumptions);
     if (m_runTime)
         m_runTime->setAssumptions(m_assumptions);
+    if (m_player)
+        m_player->setAssumptions(m_assumptions);
+    if (m_preview)
+        m_preview->setAssumptions(m_assumptions);
     if (m_settingsFile.isEmpty())
         return true;
     QString reason;

@@ -456,7 +456,7 @@ private slots:
                                    "复制 (Ctrl+C) - 粘贴 (Ctrl+V) - 删除 (Ctrl+Del) - | "
                                    "上移 (Alt+Up) - 下移 (Alt+Down) - | 全选 (Ctrl+A) - 查找 (Ctrl+F) | "
                                    + printing + "机床设置… (F6) 显示单位换算列 | "
-                                   "程序检查 (F7) 路径预览 (F8) 运行时间 (F9)"));
+                                   "程序检查 (F7) 路径预览 (F8) 运行时间 (F9) 模拟运行 (F10) 设置/取消断点 (Ctrl+F10)"));
         QCOMPARE(e.editing.act_Redo->shortcuts().value(1), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
         QCOMPARE(e.editing.act_Edit->shortcuts().value(1), QKeySequence(Qt::Key_Return));
 
@@ -468,7 +468,7 @@ private slots:
                                    "复制 (Ctrl+C) 粘贴 (Ctrl+V) 删除 (Ctrl+Del) | "
                                    "上移 (Alt+Up) - 下移 (Alt+Down) | 全选 (Ctrl+A) 查找 (Ctrl+F) | "
                                    + printing + "机床设置… (F6) 显示单位换算列 | "
-                                   "程序检查 (F7) 路径预览 (F8) 运行时间 (F9)"));
+                                   "程序检查 (F7) 路径预览 (F8) 运行时间 (F9) 模拟运行 (F10) 设置/取消断点 (Ctrl+F10)"));
         e.key(QKeySequence(Qt::ALT | Qt::Key_Down));
         QVERIFY(menuOf().startsWith("编辑 (Enter) | 撤销 (Ctrl+Z) 重做 (Ctrl+Y) - |"));
         QVERIFY(menuOf().contains("上移 (Alt+Up) 下移 (Alt+Down) |"));
@@ -481,7 +481,7 @@ private slots:
         extra.setShortcutContext(Qt::WidgetShortcut);
         QSignalSpy triggered(&extra, &QAction::triggered);
         e.grid.addMenuSection({&extra});
-        QVERIFY(menuOf().endsWith("运行时间 (F9) | 另一节 (Ctrl+Shift+F12)"));
+        QVERIFY(menuOf().endsWith("设置/取消断点 (Ctrl+F10) | 另一节 (Ctrl+Shift+F12)"));
         e.key(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F12));
         QCOMPARE(triggered.size(), 1);
 

@@ -12,6 +12,7 @@
 #include "views/ProgramCheckFrm.h"
 #include "views/RunTimeFrm.h"
 #include "views/TableFollower.h"
+#include "views/PlayerFrm.h"
 #include "views/ViewWindows.h"
 
 #include <QAction>
@@ -736,8 +737,8 @@ void TestProgramViews::gridMenuEndsWithTheViews()
     ViewWindows *views = main.views();
     const QPoint onRow = grid->visualRect(grid->model()->index(1, 2)).center();
 
-    // Each entry chosen from the menu as the right button opens it.
-    for (QAction *choice : views->menuActions()) {
+    // Each window's entry chosen from the menu as the right button opens it.
+    for (QAction *choice : {views->act_ProgramCheck, views->act_PathPreview, views->act_RunTime, views->act_Player}) {
         QContextMenuEvent event(QContextMenuEvent::Mouse, onRow, grid->viewport()->mapToGlobal(onRow));
         QApplication::sendEvent(grid->viewport(), &event);
         QMenu *menu = grid->findChild<QMenu *>(QStringLiteral("GridMenu"));
@@ -746,18 +747,19 @@ void TestProgramViews::gridMenuEndsWithTheViews()
         // The last section, after a line, each entry showing its key.
         QStringList last;
         const QList<QAction *> items = menu->actions();
-        for (QAction *a : items.mid(items.size() - 4)) {
+        for (QAction *a : items.mid(items.size() - 6)) {
             last << (a->isSeparator() ? "|" : a->text() + " (" + a->shortcut().toString() + ")");
             QVERIFY(a->isSeparator() || a->isShortcutVisibleInContextMenu());
         }
-        QCOMPARE(last.join(QLatin1Char(' ')), QString("| 程序检查 (F7) 路径预览 (F8) 运行时间 (F9)"));
-        QVERIFY(items.size() > 4 && items.first() == main.gridEditing()->act_Edit);
+        QCOMPARE(last.join(QLatin1Char(' ')), QString("| 程序检查 (F7) 路径预览 (F8) 运行时间 (F9) 模拟运行 (F10) 设置/取消断点 (Ctrl+F10)"));
+        QVERIFY(items.size() > 6 && items.first() == main.gridEditing()->act_Edit);
 
         QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(choice).center());
         QTRY_VERIFY(!grid->findChild<QMenu *>(QStringLiteral("GridMenu")));
         QWidget *opened = choice == views->act_ProgramCheck ? static_cast<QWidget *>(views->checkWindow())
                           : choice == views->act_PathPreview ? static_cast<QWidget *>(views->previewWindow())
-                                                             : views->runTimeWindow();
+                          : choice == views->act_RunTime     ? static_cast<QWidget *>(views->runTimeWindow())
+                                                             : views->playerWindow();
         QVERIFY(opened && opened->isVisible() && opened->isWindow());
         QCOMPARE(opened->windowTitle(), choice->text());
         if (choice == views->act_ProgramCheck)
