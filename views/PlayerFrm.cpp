@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include "views/TableFollower.h"
+#include "widgets/Accessible.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -46,7 +47,7 @@ QPushButton *button(QWidget *parent, const char *name, const QString &text)
 void plainList(QAbstractItemView *view, const char *name, const QString &accessible)
 {
     view->setObjectName(QString::fromLatin1(name));
-    view->setAccessibleName(accessible);
+    setSpokenName(view, accessible);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -101,7 +102,7 @@ TPlayerFrm::TPlayerFrm(ProgramTable &table, RowMarks &marks, QWidget *parent)
 
     cbb_Speed = new QComboBox(this);
     cbb_Speed->setObjectName(QStringLiteral("cbb_Speed"));
-    cbb_Speed->setAccessibleName(QStringLiteral("速度"));
+    setSpokenName(cbb_Speed, QStringLiteral("速度"));
     for (double s : speeds())
         cbb_Speed->addItem(speedText(s));
     cbb_Speed->setCurrentIndex(3); // ×1
@@ -110,7 +111,7 @@ TPlayerFrm::TPlayerFrm(ProgramTable &table, RowMarks &marks, QWidget *parent)
     });
     cbb_Task = new QComboBox(this);
     cbb_Task->setObjectName(QStringLiteral("cbb_Task"));
-    cbb_Task->setAccessibleName(QStringLiteral("所选任务"));
+    setSpokenName(cbb_Task, QStringLiteral("所选任务"));
     connect(cbb_Task, qOverload<int>(&QComboBox::currentIndexChanged), this, &TPlayerFrm::chooseTask);
     chk_Follow = new QCheckBox(QStringLiteral("表格跟随"), this);
     chk_Follow->setObjectName(QStringLiteral("chk_Follow"));
@@ -119,7 +120,7 @@ TPlayerFrm::TPlayerFrm(ProgramTable &table, RowMarks &marks, QWidget *parent)
 
     sld_Time = new QSlider(Qt::Horizontal, this);
     sld_Time->setObjectName(QStringLiteral("sld_Time"));
-    sld_Time->setAccessibleName(QStringLiteral("时间"));
+    setSpokenName(sld_Time, QStringLiteral("时间"));
     sld_Time->setRange(0, SliderSteps);
     sld_Time->setSingleStep(SliderSteps / 1000); // an arrow key: a thousandth of the pass
     sld_Time->setPageStep(SliderSteps / 20);
@@ -202,7 +203,7 @@ TPlayerFrm::TPlayerFrm(ProgramTable &table, RowMarks &marks, QWidget *parent)
     for (int axis = 0; axis < AxisCount; ++axis) {
         auto *box = new QCheckBox(QString::number(axis), plotPart);
         box->setObjectName(QStringLiteral("chk_Plot%1").arg(axis));
-        box->setAccessibleName(QStringLiteral("曲线中画第%1轴").arg(axis));
+        setSpokenName(box, QStringLiteral("曲线中画第%1轴").arg(axis));
         box->setToolTip(QStringLiteral("曲线中画第%1轴的位置和速度").arg(axis));
         connect(box, &QCheckBox::toggled, this, [this] {
             m_plotAxesChosen = true;

@@ -3,6 +3,7 @@
 #include "views/PathCanvas.h"
 #include "views/PathPreviewFrm.h"
 #include "views/ViewStyle.h"
+#include "widgets/Accessible.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -45,10 +46,10 @@ TPlayerPathView::TPlayerPathView(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("PlayerPath"));
     cbb_AxisX = new QComboBox(this);
     cbb_AxisX->setObjectName(QStringLiteral("cbb_AxisX"));
-    cbb_AxisX->setAccessibleName(QStringLiteral("横轴"));
+    setSpokenName(cbb_AxisX, QStringLiteral("横轴"));
     cbb_AxisY = new QComboBox(this);
     cbb_AxisY->setObjectName(QStringLiteral("cbb_AxisY"));
-    cbb_AxisY->setAccessibleName(QStringLiteral("纵轴"));
+    setSpokenName(cbb_AxisY, QStringLiteral("纵轴"));
     for (int axis = 0; axis < int(offers::Axes.size()); ++axis) {
         cbb_AxisX->addItem(QStringLiteral("第%1轴").arg(axis));
         cbb_AxisY->addItem(QStringLiteral("第%1轴").arg(axis));
@@ -60,7 +61,7 @@ TPlayerPathView::TPlayerPathView(QWidget *parent) : QWidget(parent)
     lbl_PathNotice->setObjectName(QStringLiteral("lbl_PathNotice"));
     pbx_Path = new TPathCanvas(this);
     pbx_Path->setObjectName(QStringLiteral("pbx_PlayerPath"));
-    pbx_Path->setAccessibleName(QStringLiteral("机器的路径"));
+    setSpokenName(pbx_Path, QStringLiteral("机器的路径"));
     pbx_Path->setEmptyText(QStringLiteral("这两个轴在程序的一遍中不移动。"));
     pbx_Path->setOverlay([this](QPainter &p, const PathMapping &m, QSize size) { drawMachine(p, m, size); });
     connect(pbx_Path, &TPathCanvas::segmentClicked, this, &TPlayerPathView::rowClicked);

@@ -3,6 +3,7 @@
 #include "core/analysis/PlaybackText.h"
 #include "core/analysis/TimingText.h"
 #include "views/ViewStyle.h"
+#include "widgets/Accessible.h"
 
 #include <QHelpEvent>
 #include <QMouseEvent>
@@ -28,7 +29,7 @@ const QColor kGridColour(225, 225, 225);
 TPlayerPlot::TPlayerPlot(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("pbx_Plot"));
-    setAccessibleName(QStringLiteral("位置和速度随时间的曲线"));
+    setSpokenName(this, QStringLiteral("位置和速度随时间的曲线"));
     setMouseTracking(true);
     setMinimumSize(240, 160);
 }

@@ -5,6 +5,7 @@
 #include "mainwindow/main.h"
 #include "support/CommandRows.h"
 #include "views/PathPreviewFrm.h"
+#include "views/PlayerFrm.h"
 #include "views/ProgramCheckFrm.h"
 #include "views/RunTimeFrm.h"
 #include "views/TableFollower.h"
@@ -65,6 +66,7 @@ private slots:
         QTest::newRow("path preview") << "preview" << int(QAccessible::Window) << "路径预览";
         QTest::newRow("run time") << "runtime" << int(QAccessible::Window) << "运行时间";
         QTest::newRow("run time's assumptions") << "assumptions" << int(QAccessible::Dialog) << "运行时间的假定";
+        QTest::newRow("player") << "player" << int(QAccessible::Window) << "模拟运行";
 #else
         QTest::newRow("no accessibility") << "" << 0 << ""; // skipped below
 #endif
@@ -91,6 +93,8 @@ private slots:
             shown = main.views()->openPreview();
         else if (window == "runtime")
             shown = main.views()->openRunTime();
+        else if (window == "player")
+            shown = main.views()->openPlayer();
         else {
             dialog = std::make_unique<TTimingAssumptionsFrm>(main.views()->assumptions(),
                                                              main.views()->openRunTime());
