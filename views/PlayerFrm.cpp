@@ -132,17 +132,15 @@ TPlayerFrm::TPlayerFrm(ProgramTable &table, RowMarks &marks, QWidget *parent)
 
     grd_Axes = new QTableWidget(AxisCount, 4, this);
     plainList(grd_Axes, "grd_Axes", QStringLiteral("各轴的位置和速度"));
-    grd_Axes->setHorizontalHeaderLabels(
-        {QStringLiteral("轴"), QStringLiteral("位置（%1）").arg(axisUnitText(0, AxisQuantity::Position)),
-         QStringLiteral("速度（%1）").arg(axisUnitText(0, AxisQuantity::Speed)), QStringLiteral("移动的行")});
     compactRows(grd_Axes);
     for (int axis = 0; axis < AxisCount; ++axis)
         for (int c = 0; c < 4; ++c) {
-            auto *item = new QTableWidgetItem(c == 0 ? QStringLiteral("第%1轴").arg(axis) : QString());
+            auto *item = new QTableWidgetItem;
             if (c == 1 || c == 2)
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             grd_Axes->setItem(axis, c, item);
         }
+    showAxisTitles();
     grd_Outputs = new QTableWidget(0, 2, this);
     plainList(grd_Outputs, "grd_Outputs", QStringLiteral("输出的电平"));
     grd_Outputs->setHorizontalHeaderLabels({QStringLiteral("输出"), QStringLiteral("电平")});
@@ -328,10 +326,12 @@ void TPlayerFrm::showPicture(PlayerPicture picture)
             moving += on ? 1 : 0;
         }
     }
+    showAxisTitles();
+    pbx_Plot->setMachine(m_table.machine());
     pbx_Plot->setPlayback(m_playback.get());
     plotAxesChanged();
     fillOutputs();
-    QString notice = QStringLiteral("按运行时间的模型播放：各任务并行，都从0秒开始；位置以脉冲计，各任务的移动相加。");
+    QString notice = QStringLiteral("按运行时间的模型播放：各任务并行，都从0秒开始；位置从0脉冲算起，各任务的移动相加。");
     if (m_playback->stopped())
         notice += QStringLiteral("程序展开后超过%1行，只播放到第%2行之前。")
                       .arg(Playback::DefaultStepLimit)
@@ -449,12 +449,32 @@ void TPlayerFrm::showTime(double t, bool moved)
     emit timeChanged(t);
 }
 
+// The axes' names and units as the machine describes them: the titles
+// name the unit when every axis counts in pulses, else each axis its own.
+void TPlayerFrm::showAxisTitles()
+{
+    const Machine &m = m_table.machine();
+    bool scaled = false;
+    for (int axis = 0; axis < AxisCount; ++axis)
+        scaled = scaled || machine::unitOf(m, axis).has_value();
+    const auto titled = [scaled, &m](const QString &title, AxisQuantity q) {
+        return scaled ? title : QStringLiteral("%1（%2）").arg(title, axisUnitText(m, 0, q));
+    };
+    grd_Axes->setHorizontalHeaderLabels({QStringLiteral("轴"), titled(QStringLiteral("位置"), AxisQuantity::Position),
+                                         titled(QStringLiteral("速度"), AxisQuantity::Speed),
+                                         QStringLiteral("移动的行")});
+    for (int axis = 0; axis < AxisCount; ++axis)
+        grd_Axes->item(axis, 0)->setText(
+            scaled ? QStringLiteral("%1（%2）").arg(machine::axisName(m, axis), axisUnitText(m, axis, AxisQuantity::Position))
+                   : machine::axisName(m, axis));
+}
+
 void TPlayerFrm::showPanel()
 {
     for (int axis = 0; axis < AxisCount; ++axis) {
         const AxisState s = m_playback->axis(axis, m_time);
-        grd_Axes->item(axis, 1)->setText(axisQuantityText(axis, AxisQuantity::Position, s.position));
-        grd_Axes->item(axis, 2)->setText(axisQuantityText(axis, AxisQuantity::Speed, s.speed));
+        grd_Axes->item(axis, 1)->setText(axisQuantityText(m_table.machine(), axis, AxisQuantity::Position, s.position));
+        grd_Axes->item(axis, 2)->setText(axisQuantityText(m_table.machine(), axis, AxisQuantity::Speed, s.speed));
         grd_Axes->item(axis, 3)->setText(s.row >= 0 ? QStringLiteral("第%1行").arg(s.row + 1) : QString());
     }
     for (std::size_t i = 0; i < m_outputs.size(); ++i)

@@ -108,6 +108,7 @@ private:
     void showPicture(PlayerPicture picture);
     // `moved`: the user or the playing moved the time, and the grid follows.
     void showTime(double t, bool moved = true);
+    void showAxisTitles();
     void showPanel();
     void chooseTask(int task);
     void showCurrentRow(int row);

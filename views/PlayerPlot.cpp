@@ -102,9 +102,9 @@ std::vector<TPlayerPlot::Lane> TPlayerPlot::lanes(QSize size) const
     double y = top;
     for (int axis : m_axes) {
         for (Lane::Kind kind : {Lane::Position, Lane::Speed}) {
-            const QString unit = axisUnitText(axis, kind == Lane::Position ? AxisQuantity::Position : AxisQuantity::Speed);
+            const QString unit = axisUnitText(m_machine, axis, kind == Lane::Position ? AxisQuantity::Position : AxisQuantity::Speed);
             out.push_back({kind, axis, OutputKind::Optic,
-                           QStringLiteral("第%1轴%2").arg(axis).arg(kind == Lane::Position ? QStringLiteral("位置")
+                           QStringLiteral("%1%2").arg(machine::axisName(m_machine, axis)).arg(kind == Lane::Position ? QStringLiteral("位置")
                                                                                           : QStringLiteral("速度"))
                                + QLatin1Char('\n') + unit,
                            QRectF(left, y + 2, right - left, each - 4)});
@@ -185,9 +185,9 @@ void TPlayerPlot::drawLanes(QPainter &p, QSize size) const
             // The ends of the lane's scale.
             p.setPen(Qt::gray);
             p.drawText(lane.rect.adjusted(2, 0, -2, 0), Qt::AlignRight | Qt::AlignTop,
-                       axisQuantityText(lane.axis, lane.kind == Lane::Position ? AxisQuantity::Position : AxisQuantity::Speed, high));
+                       axisQuantityText(m_machine, lane.axis, lane.kind == Lane::Position ? AxisQuantity::Position : AxisQuantity::Speed, high));
             p.drawText(lane.rect.adjusted(2, 0, -2, 0), Qt::AlignRight | Qt::AlignBottom,
-                       axisQuantityText(lane.axis, lane.kind == Lane::Position ? AxisQuantity::Position : AxisQuantity::Speed, low));
+                       axisQuantityText(m_machine, lane.axis, lane.kind == Lane::Position ? AxisQuantity::Position : AxisQuantity::Speed, low));
         }
         auto yOf = [&](double value) {
             const double f = lane.kind == Lane::Output ? (value < 0 ? 0 : value) : (value - low) / (high - low);
@@ -290,8 +290,8 @@ QString TPlayerPlot::hoverText(const QPointF &pos) const
         QString text = QStringLiteral("%1 第%2轴 位置%3 速度%4")
                            .arg(time)
                            .arg(lane.axis)
-                           .arg(axisQuantityText(lane.axis, AxisQuantity::Position, a.position),
-                                axisQuantityText(lane.axis, AxisQuantity::Speed, a.speed));
+                           .arg(axisQuantityText(m_machine, lane.axis, AxisQuantity::Position, a.position),
+                                axisQuantityText(m_machine, lane.axis, AxisQuantity::Speed, a.speed));
         if (a.row >= 0)
             text += QStringLiteral("（第%1行）").arg(a.row + 1);
         return text;
@@ -331,7 +331,7 @@ QByteArray TPlayerPlot::samplesCsv() const
             if (ls[l].kind == Lane::Output)
                 text += v < 0 ? QString() : QString::number(int(v));
             else
-                text += QString::number(axisQuantityValue(ls[l].axis, ls[l].kind == Lane::Position ? AxisQuantity::Position
+                text += QString::number(axisQuantityValue(m_machine, ls[l].axis, ls[l].kind == Lane::Position ? AxisQuantity::Position
                                                                                                    : AxisQuantity::Speed, v),
                                         'f', 3);
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/analysis/Playback.h"
+#include "core/pulses/Machine.h"
 
 #include <QImage>
 #include <QWidget>
@@ -20,6 +21,8 @@ public:
     explicit TPlayerPlot(QWidget *parent);
 
     void setPlayback(const Playback *playback); // the lanes drawn afresh, the zoom kept where it fits
+    // The axes' names and units (before setPlayback, which draws them).
+    void setMachine(const Machine &machine) { m_machine = machine; }
     void setAxes(const std::vector<int> &axes);
     const std::vector<int> &axes() const { return m_axes; }
     void setTime(double t);
@@ -75,6 +78,7 @@ private:
     void drawLanes(QPainter &p, QSize size) const;
 
     const Playback *m_playback = nullptr;
+    Machine m_machine;
     std::vector<int> m_axes;
     std::vector<std::pair<OutputKind, int>> m_outputs;
     double m_time = 0;

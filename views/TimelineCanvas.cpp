@@ -1,6 +1,7 @@
 #include "views/TimelineCanvas.h"
 
 #include "core/analysis/TimingText.h"
+#include "core/pulses/Machine.h"
 #include "core/record/Kinds.h"
 #include "core/table/ProgramTable.h"
 
@@ -54,7 +55,7 @@ void TTimelineCanvas::setTask(const TimingResult *timing, int task)
         for (auto &[key, lane] : laneOf) {
             lane = int(m_lanes.size());
             if (key < 100)
-                m_lanes.push_back({QStringLiteral("第%1轴").arg(key)});
+                m_lanes.push_back({machine::axisName(m_table.machine(), key)});
             else
                 m_lanes.push_back({QStringLiteral("%1第%2通道")
                                        .arg(key / 100 - 1 == Optic_Out ? QStringLiteral("光隔") : QStringLiteral("OC"))

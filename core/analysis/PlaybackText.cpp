@@ -4,18 +4,32 @@
 
 #include <cmath>
 
-double axisQuantityValue(int /*axis*/, AxisQuantity /*quantity*/, double value) { return value; }
-
-QString axisQuantityText(int axis, AxisQuantity quantity, double value)
+namespace {
+machine::Quantity quantityOf(AxisQuantity q)
 {
-    const double rounded = std::round(axisQuantityValue(axis, quantity, value));
+    return q == AxisQuantity::Position ? machine::Quantity::Position : machine::Quantity::Speed;
+}
+} // namespace
+
+double axisQuantityValue(const Machine &m, int axis, AxisQuantity /*quantity*/, double value)
+{
+    const std::optional<Extended> perUnit = machine::pulsesPerUnit(m, axis);
+    return perUnit ? double(Extended(value) / *perUnit) : value;
+}
+
+QString axisQuantityText(const Machine &m, int axis, AxisQuantity quantity, double value)
+{
+    if (machine::pulsesPerUnit(m, axis))
+        return machine::unitNumber(axisQuantityValue(m, axis, quantity, value));
+    const double rounded = std::round(value);
     // -0 reads as 0.
     return QString::number(rounded == 0 ? 0.0 : rounded, 'f', 0);
 }
 
-QString axisUnitText(int /*axis*/, AxisQuantity quantity)
+QString axisUnitText(const Machine &m, int axis, AxisQuantity quantity)
 {
-    return quantity == AxisQuantity::Position ? QStringLiteral("脉冲") : QStringLiteral("脉冲/秒");
+    const std::optional<AxisUnit> unit = machine::unitOf(m, axis);
+    return unit ? machine::unitText(*unit, quantityOf(quantity)) : machine::pulseUnitText(quantityOf(quantity));
 }
 
 QString taskStateText(const TaskState &s)

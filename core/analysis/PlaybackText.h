@@ -1,21 +1,22 @@
 #pragma once
 
 #include "core/analysis/Playback.h"
+#include "core/pulses/Machine.h"
 
 #include <QString>
 
 // How the player's quantities read. Every position and speed an axis shows
-// goes through axisQuantityText, so the machine's units (mm or degrees per
-// axis) have one place to come in; for now they are pulses.
+// goes through these, in the axis's unit (mm or degrees) where the machine
+// gives the axis a scale, else in pulses.
 
 enum class AxisQuantity { Position, Speed };
 
-// A position in pulses or a speed in pulses/s as the axis shows it.
-double axisQuantityValue(int axis, AxisQuantity quantity, double value);
-// The same as text: "12345", rounded to whole pulses.
-QString axisQuantityText(int axis, AxisQuantity quantity, double value);
-// The unit's name for a column title: "脉冲", "脉冲/秒".
-QString axisUnitText(int axis, AxisQuantity quantity);
+// A position (pulses) or a speed (pulses/s) in the axis's unit.
+double axisQuantityValue(const Machine &machine, int axis, AxisQuantity quantity, double value);
+// The same as text: "12345" in whole pulses, "5.000" in the axis's unit.
+QString axisQuantityText(const Machine &machine, int axis, AxisQuantity quantity, double value);
+// The unit's name for a title: "脉冲", "脉冲/s", "mm", "°/s".
+QString axisUnitText(const Machine &machine, int axis, AxisQuantity quantity);
 
 // "第5行：延时至1.500秒", "第7行：等待0轴停止" …, "已结束".
 QString taskStateText(const TaskState &state);

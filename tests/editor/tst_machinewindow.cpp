@@ -15,9 +15,11 @@
 #include "support/ModalDriver.h"
 #include "views/PathCanvas.h"
 #include "views/PathPreviewFrm.h"
+#include "views/PlayerFrm.h"
 #include "views/ProgramCheckFrm.h"
 #include "views/RunTimeFrm.h"
 #include "views/TableFollower.h"
+#include "views/TimelineCanvas.h"
 #include "views/ViewWindows.h"
 
 #include <QAbstractItemModelTester>
@@ -28,6 +30,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableWidget>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
@@ -245,6 +248,28 @@ private slots:
         for (int i = 0; i < runTime->rowModel()->rowCount(); ++i)
             peaks << runTime->rowModel()->index(i, RowTimeModel::PeakCol).data().toString();
         QVERIFY2(peaks.contains(QStringLiteral("6400 脉冲/s = 10.000 mm/s")), qPrintable(peaks.join(QLatin1Char('|'))));
+        QStringList lanes;
+        for (const TTimelineCanvas::Lane &l : runTime->pbx_Timeline->lanes())
+            lanes << l.name;
+        QCOMPARE(lanes, (QStringList{"任务", "X", "第1轴"}));
+
+        // The player: the line's 70400 and 3200 pulses take 11 s at full
+        // speed and 0.5 s at each end; half-way it runs at full speed.
+        TPlayerFrm *player = views->openPlayer();
+        player->follower()->refreshNow();
+        QTRY_VERIFY(player->lbl_Time->text().endsWith(QStringLiteral("/ 12.000 秒")));
+        player->seek(6);
+        const auto cell = [player](int axis, int column) { return player->grd_Axes->item(axis, column)->text(); };
+        QCOMPARE(player->grd_Axes->horizontalHeaderItem(1)->text(), QStringLiteral("位置"));
+        QCOMPARE(cell(0, 0), QStringLiteral("X（mm）"));
+        QCOMPARE(cell(1, 0), QStringLiteral("第1轴（mm）"));
+        QCOMPARE(cell(2, 0), QStringLiteral("第2轴（脉冲）"));
+        QCOMPARE(cell(0, 1), QStringLiteral("55.000")); // 35200 pulses
+        QCOMPARE(cell(0, 2), QStringLiteral("10.000"));  // 6400 pulses/s
+        QCOMPARE(cell(1, 2), QStringLiteral("0.455"));   // in proportion: 6400 × 3200 / 70400 pulses/s
+        player->seek(12);
+        QCOMPARE(cell(0, 1), QStringLiteral("110.000"));
+        QCOMPARE(cell(1, 1), QStringLiteral("5.000"));
     }
 
     void theSampleShowsMillimetres()

@@ -347,7 +347,7 @@ void TestPlayerWindow::thePlotsFollowAndExport()
     const QByteArray bytes = csv.readAll();
     QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
     QStringList lines = QString::fromUtf8(bytes.mid(3)).split(QStringLiteral("\r\n"));
-    QCOMPARE(lines.first(), QStringLiteral("时间(秒),第0轴位置(脉冲),第0轴速度(脉冲/秒),第1轴位置(脉冲),第1轴速度(脉冲/秒),OC第3通道"));
+    QCOMPARE(lines.first(), QStringLiteral("时间(秒),第0轴位置(脉冲),第0轴速度(脉冲/s),第1轴位置(脉冲),第1轴速度(脉冲/s),OC第3通道"));
     QCOMPARE(lines.at(1), QStringLiteral("0.000000,0.000,0.000,0.000,0.000,"));
     QCOMPARE(lines.last(), QString());
     QCOMPARE(lines.at(lines.size() - 2), QStringLiteral("3.250000,10000.000,0.000,-1000.000,0.000,1"));
