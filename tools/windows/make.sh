@@ -32,19 +32,18 @@ fi
 
 . "$here/wine-env.sh"
 cd "$windows_build"
-if [ $tests_only = 0 ]; then
-  # The packages' programs first, in a Wine server of their own: started
-  # after the other tests, the unpacked program's first window never showed.
-  wine_ready
-  package_status=0
-  ctest --output-on-failure -L package || package_status=$?
-  wine_done
-fi
+# The programs started on an X server first (the packages' and the end-to-end
+# test's), in a Wine server of their own: started after the other tests, a
+# new program's first window never showed.
+wine_ready
+desktop_status=0
+ctest --output-on-failure --repeat until-pass:2 -L desktop || desktop_status=$?
+wine_done
 wine_ready
 trap wine_done EXIT
 # Under Wine a new window now and then takes the keyboard late, so a test
 # that types into it fails once; a fault of the program fails both runs.
 status=0
-ctest --output-on-failure --parallel "$(nproc)" --repeat until-pass:2 -LE package || status=$?
-[ "${package_status:-0}" -eq 0 ] || [ $status -ne 0 ] || status=$package_status
+ctest --output-on-failure --parallel "$(nproc)" --repeat until-pass:2 -LE desktop || status=$?
+[ $desktop_status -eq 0 ] || [ $status -ne 0 ] || status=$desktop_status
 exit $status
