@@ -2,6 +2,7 @@
 
 #include "core/format/JsonText.h"
 #include "core/format/LaterKeys.h"
+#include "core/format/PlainFile.h"
 #include "core/record/AppError.h"
 #include "core/table/ParallelParts.h"
 
@@ -11,6 +12,7 @@
 #define SIMDJSON_DEVELOPMENT_CHECKS 0
 #include <simdjson.h>
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <stdexcept>
@@ -94,13 +96,7 @@ struct RowsUncounted
 // file, the walk, then the captions.
 constexpr std::pair<double, double> WalkShare{0.25, 0.9};
 
-// Where a string literal stands in the file: the file is at most 1 GiB.
-struct TextSpan
-{
-    quint32 offset;
-    quint32 length;
-};
-static_assert(MaxBytes <= 0xFFFFFFFFLL, "offsets into the file fit 32 bits");
+using plainfile::TextSpan;
 
 // What holds the rows a read takes, as its messages name it: a whole file,
 // or one row from elsewhere that is checked as a file's row is.
@@ -688,9 +684,27 @@ QList<ProgramRow> readPadded(const char *data, qsizetype size, qsizetype capacit
     const char *const end = data + size;
     const std::string_view json(begin, size_t(end - begin));
     try {
+        // Most files are plain: read in one pass of their own. Any other
+        // file is read from its start again, its progress not going back.
+        bool cancelled = false;
+        double told = 0;
+        const Progress plainProgress = [&progress, &told](double done) {
+            told = done;
+            return progress(done);
+        };
+        const Progress onward = [&progress, &told](double done) { return progress(std::max(done, told)); };
+        if (std::optional<plainfile::PlainRows> plain =
+                plainfile::read(json, progress ? plainProgress : Progress(), 0, WalkShare.second, cancelled)) {
+            if (progress && !progress(WalkShare.second))
+                throw Cancelled{};
+            decodeCaptions(plain->rows, begin, plain->captions);
+            return std::move(plain->rows);
+        }
+        if (cancelled)
+            throw Cancelled{};
         for (const bool countRows : {true, false}) {
             try {
-                return readWhole(json, capacity, origin, progress, countRows);
+                return readWhole(json, capacity, origin, progress ? onward : Progress(), countRows);
             } catch (const RowsUncounted &) {
             }
         }

@@ -592,10 +592,9 @@ private slots:
     {
         Editor e(2);
         {
-            ProgramRow wide = delayRow(1);
-            wide.CmdCaption = QString(60, QChar(0x5EF6)); // about 200 bytes a row in the file, far more as rows
+            // About 40 bytes a row in the clipboard, some three times that as rows.
             auto *data = new QMimeData;
-            data->setData(ClipboardRows::mimeType(), ClipboardRows::toData(QList<ProgramRow>(200000, wide)));
+            data->setData(ClipboardRows::mimeType(), ClipboardRows::toData(QList<ProgramRow>(1000000, delayRow(1))));
             QGuiApplication::clipboard()->setMimeData(data);
         }
         SeenBox box;
