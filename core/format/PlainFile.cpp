@@ -1,12 +1,14 @@
 #include "core/format/PlainFile.h"
 
 #include "core/format/JsonText.h"
+#include "core/table/ParallelParts.h"
 
 #include <QtEndian>
-#include <simdjson.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <vector>
 
 namespace ProjectFile::plainfile {
 
@@ -34,16 +36,24 @@ inline quint64 stopBytes(quint64 v)
     return zeroByte(v ^ (Ones * '"')) | zeroByte(v ^ (Ones * '\\')) | ((v - Ones * 0x20) & ~v & Highs);
 }
 
+// What the parts of a large rows array share: whether any part gave up,
+// so that the others stop soon.
+struct Shared
+{
+    std::atomic<bool> giveUp{false};
+    bool cancelled = false; // asked by the first part, which tells the progress
+};
+
 class Scanner
 {
 public:
-    Scanner(std::string_view json, const Progress &progress, double from, double to)
-        : m_begin(json.data()), m_end(json.data() + json.size()), m_p(m_begin), m_progress(progress),
-          m_from(from), m_to(to) {}
+    Scanner(const char *begin, const char *end, const Progress &progress, double from, double to, Shared &shared)
+        : m_begin(begin), m_end(end), m_p(begin), m_progress(progress), m_from(from), m_to(to), m_shared(shared),
+          m_tellFrom(begin), m_tellTo(end) {}
 
-    PlainRows file()
+    QList<ProgramRow> file()
     {
-        PlainRows out;
+        QList<ProgramRow> out;
         bool format = false, version = false, columns = false, rows = false;
         expect('{');
         do {
@@ -60,7 +70,7 @@ public:
                 columnsValue();
             } else if (key == "\"rows\"") {
                 once(rows);
-                rowsValue(out);
+                out = rowsValue();
             } else {
                 throw NotPlain{}; // a later version's key
             }
@@ -144,6 +154,7 @@ private:
         const std::string_view literal(open, std::size_t(m_p - open));
         if (escaped && (!escapes || !jsontext::isValidString(literal)))
             throw NotPlain{};
+        m_escaped = escaped;
         return literal;
     }
 
@@ -195,34 +206,150 @@ private:
         }
     }
 
-    void rowsValue(PlainRows &out)
+    // ---- the rows ----
+
+    // A large array is read in parts side by side, each from a row that
+    // starts a line: a line break stands outside every string (a raw one
+    // inside a string is a fault), and in the rows array only a row starts
+    // with "[". A part that does not end just where the next begins, or
+    // holds more or fewer rows than line breaks (the editor writes a row a
+    // line), gives the array back to one pass from its start.
+    static constexpr qsizetype BytesPerPart = 4 << 20;
+
+    QList<ProgramRow> rowsValue()
     {
         expect('[');
         space();
         if (m_p < m_end && *m_p == ']') {
             ++m_p;
-            return;
+            return {};
         }
+        const char *const first = m_p;
+        try {
+            if (std::optional<QList<ProgramRow>> rows = rowsInParts(first))
+                return std::move(*rows);
+        } catch (const NotPlain &) {
+            if (m_shared.cancelled)
+                throw Stopped{};
+            m_shared.giveUp = false;
+        }
+        m_p = first;
+        return rowsInOnePass();
+    }
+
+    // Where each part begins: FIRST, then a row at the start of a line
+    // about every BytesPerPart. One part where the array is small.
+    std::vector<const char *> partStarts(const char *first) const
+    {
+        std::vector<const char *> starts{first};
+        const qsizetype parts = std::clamp(qsizetype((m_end - first) / BytesPerPart), qsizetype(1), processorCount());
+        for (qsizetype k = 1; k < parts; ++k) {
+            const char *c = std::max(first + (m_end - first) * k / parts, starts.back() + 1);
+            for (;;) {
+                c = static_cast<const char *>(std::memchr(c, '\n', std::size_t(m_end - c)));
+                if (!c)
+                    return starts;
+                while (c < m_end && jsontext::isSpace(*c))
+                    ++c;
+                if (c < m_end && *c == '[')
+                    break;
+            }
+            starts.push_back(c);
+        }
+        return starts;
+    }
+
+    std::optional<QList<ProgramRow>> rowsInParts(const char *first)
+    {
+        const std::vector<const char *> starts = partStarts(first);
+        const std::size_t parts = starts.size();
+        if (parts < 2)
+            return std::nullopt;
+        std::vector<qsizetype> at{0}; // the first row of each part
+        for (std::size_t k = 0; k + 1 < parts; ++k)
+            at.push_back(at.back() + std::count(starts[k], starts[k + 1], '\n'));
+        const qsizetype lastLines = std::count(starts.back(), m_end, '\n') + 1;
+        if (at.back() + lastLines > qsizetype((m_end - first) / qsizetype(sizeof(ProgramRow))))
+            return std::nullopt; // far more line breaks than rows could fill
+        QList<ProgramRow> rows;
+        rows.reserve(at.back() + lastLines);
+        rows.resize(at.back());
+        ProgramRow *const places = rows.data();
+        QList<ProgramRow> lastRows;
+        const char *arrayEnd = nullptr;
+        inParts(qsizetype(parts), 1, [&](qsizetype part, qsizetype, qsizetype) {
+            const std::size_t k = std::size_t(part);
+            Scanner s(m_begin, m_end, k == 0 ? m_progress : Progress(), m_from, m_to, m_shared);
+            s.m_p = starts[k];
+            s.m_tellFrom = starts[k];
+            s.m_tellTo = k + 1 < parts ? starts[k + 1] : m_end;
+            try {
+                if (k + 1 < parts) {
+                    s.rowsUpTo(starts[k + 1], places + at[k], at[k + 1] - at[k]);
+                } else {
+                    lastRows.reserve(lastLines);
+                    s.rowsToTheEnd(lastRows);
+                    arrayEnd = s.m_p;
+                }
+            } catch (...) {
+                m_shared.giveUp = true;
+                throw;
+            }
+        });
+        rows.append(std::move(lastRows));
+        m_p = arrayEnd;
+        return rows;
+    }
+
+    // Rows from here up to NEXT, where the next part begins: exactly COUNT.
+    void rowsUpTo(const char *next, ProgramRow *places, qsizetype count)
+    {
+        qsizetype n = 0;
+        for (;;) {
+            if (n == count)
+                throw NotPlain{};
+            places[n] = row();
+            if ((++n & (RowsPerTick - 1)) == 0)
+                tick();
+            if (!this->next(',', ']'))
+                throw NotPlain{}; // the array ended before the next part
+            space();
+            if (m_p == next)
+                break;
+            if (m_p > next)
+                throw NotPlain{};
+        }
+        if (n != count)
+            throw NotPlain{};
+    }
+
+    // Rows up to the end of the array, past its "]".
+    void rowsToTheEnd(QList<ProgramRow> &rows)
+    {
+        qsizetype n = 0;
+        do {
+            rows.append(row());
+            if ((++n & (RowsPerTick - 1)) == 0)
+                tick();
+        } while (next(',', ']'));
+    }
+
+    QList<ProgramRow> rowsInOnePass()
+    {
         // The editor writes a row a line: the line breaks still to come
         // count its rows, within a list no larger than the bytes left.
         const qsizetype lines = std::count(m_p, m_end, '\n');
-        const qsizetype room = std::min(lines + 1, qsizetype((m_end - m_p) / qsizetype(sizeof(ProgramRow))));
-        out.rows.reserve(room);
-        out.captions.reserve(std::size_t(room));
-        qsizetype count = 0;
-        do {
-            if ((++count & (RowsPerTick - 1)) == 0)
-                tick();
-            row(out);
-        } while (next(',', ']'));
+        QList<ProgramRow> rows;
+        rows.reserve(std::min(lines + 1, qsizetype((m_end - m_p) / qsizetype(sizeof(ProgramRow)))));
+        m_tellFrom = m_p;
+        rowsToTheEnd(rows);
         // Where the lines did not count the rows, the list is cut to them.
-        if (out.rows.capacity() - out.rows.size() > 8 + out.rows.size() / 64) {
-            out.rows.squeeze();
-            out.captions.shrink_to_fit();
-        }
+        if (rows.capacity() - rows.size() > 8 + rows.size() / 64)
+            rows.squeeze();
+        return rows;
     }
 
-    void row(PlainRows &out)
+    ProgramRow row()
     {
         expect('[');
         ProgramRow r;
@@ -230,7 +357,15 @@ private:
         expect(',');
         r.ObjectID = integer();
         expect(',');
-        const std::string_view caption = string(true);
+        // The bytes of a caption are checked as UTF-8 here, as the parser
+        // checks a whole file: no other byte of the layout is above ASCII.
+        const std::string_view literal = string(true);
+        std::optional<QString> caption = m_escaped
+            ? (jsontext::firstNonUtf8(literal) < 0 ? jsontext::decodeString(literal) : std::nullopt)
+            : jsontext::decodeUtf8(literal.substr(1, literal.size() - 2));
+        if (!caption)
+            throw NotPlain{};
+        r.CmdCaption = std::move(*caption);
         expect(',');
         space();
         if (m_p < m_end && *m_p == 'n') {
@@ -247,14 +382,20 @@ private:
         expect(',');
         r.Value3 = integer();
         expect(']');
-        out.rows.append(std::move(r));
-        out.captions.push_back({quint32(caption.data() - m_begin), quint32(caption.size())});
+        return r;
     }
 
     void tick()
     {
-        if (m_progress && !m_progress(m_from + (m_to - m_from) * double(m_p - m_begin) / double(m_end - m_begin)))
+        if (m_shared.giveUp.load(std::memory_order_relaxed))
+            throw NotPlain{};
+        if (!m_progress)
+            return;
+        const double through = double(m_p - m_tellFrom) / double(std::max<std::ptrdiff_t>(m_tellTo - m_tellFrom, 1));
+        if (!m_progress(m_from + (m_to - m_from) * std::min(through, 1.0))) {
+            m_shared.cancelled = true;
             throw Stopped{};
+        }
     }
 
     const char *const m_begin;
@@ -262,24 +403,25 @@ private:
     const char *m_p;
     const Progress &m_progress;
     const double m_from, m_to;
+    Shared &m_shared;
+    const char *m_tellFrom; // the stretch whose progress this scan tells
+    const char *m_tellTo;
+    bool m_escaped = false; // whether the last string read held an escape
 };
 
 } // namespace
 
-std::optional<PlainRows> read(std::string_view json, const Progress &progress, double from, double to,
-                              bool &cancelled)
+std::optional<QList<ProgramRow>> read(std::string_view json, const Progress &progress, double from, double to,
+                                      bool &cancelled)
 {
     cancelled = false;
-    // Every byte outside a string is one of the layout's own, so the text
-    // is sound UTF-8 where the whole file is.
-    if (!simdjson::validate_utf8(json.data(), json.size()))
-        return std::nullopt;
+    Shared shared;
     try {
-        return Scanner(json, progress, from, to).file();
+        return Scanner(json.data(), json.data() + json.size(), progress, from, to, shared).file();
     } catch (const NotPlain &) {
     } catch (const Stopped &) {
-        cancelled = true;
     }
+    cancelled = shared.cancelled;
     return std::nullopt;
 }
 

@@ -4,7 +4,6 @@
 
 #include <optional>
 #include <string_view>
-#include <vector>
 
 // Nearly every file the editor opens is one it wrote: the four keys, each
 // once, and rows of plain values. Such a file is read here in one pass over
@@ -16,26 +15,11 @@
 // the reader's.
 namespace ProjectFile::plainfile {
 
-// Where a string literal stands in the file: the file is at most 1 GiB.
-struct TextSpan
-{
-    quint32 offset;
-    quint32 length;
-};
-static_assert(MaxBytes <= 0xFFFFFFFFLL, "offsets into the file fit 32 bits");
-
-// The rows read, their captions still the places of their string literals
-// (checked, not yet decoded), in row order.
-struct PlainRows
-{
-    QList<ProgramRow> rows;
-    std::vector<TextSpan> captions;
-};
-
-// JSON (a whole file after its byte-order mark) read when it holds nothing
-// but the plain layout. PROGRESS is told from FROM to TO as the pass goes;
-// nothing once it asked to stop (CANCELLED set).
-std::optional<PlainRows> read(std::string_view json, const Progress &progress, double from, double to,
-                              bool &cancelled);
+// The rows of JSON (a whole file after its byte-order mark), captions
+// decoded, when it holds nothing but the plain layout. A large rows array is
+// read in parts side by side. PROGRESS is told from FROM to TO as the pass
+// goes; nothing once it asked to stop (CANCELLED set).
+std::optional<QList<ProgramRow>> read(std::string_view json, const Progress &progress, double from, double to,
+                                      bool &cancelled);
 
 } // namespace ProjectFile::plainfile

@@ -96,7 +96,13 @@ struct RowsUncounted
 // file, the walk, then the captions.
 constexpr std::pair<double, double> WalkShare{0.25, 0.9};
 
-using plainfile::TextSpan;
+// Where a string literal stands in the file: the file is at most 1 GiB.
+struct TextSpan
+{
+    quint32 offset;
+    quint32 length;
+};
+static_assert(MaxBytes <= 0xFFFFFFFFLL, "offsets into the file fit 32 bits");
 
 // What holds the rows a read takes, as its messages name it: a whole file,
 // or one row from elsewhere that is checked as a file's row is.
@@ -693,13 +699,9 @@ QList<ProgramRow> readPadded(const char *data, qsizetype size, qsizetype capacit
             return progress(done);
         };
         const Progress onward = [&progress, &told](double done) { return progress(std::max(done, told)); };
-        if (std::optional<plainfile::PlainRows> plain =
-                plainfile::read(json, progress ? plainProgress : Progress(), 0, WalkShare.second, cancelled)) {
-            if (progress && !progress(WalkShare.second))
-                throw Cancelled{};
-            decodeCaptions(plain->rows, begin, plain->captions);
-            return std::move(plain->rows);
-        }
+        if (std::optional<QList<ProgramRow>> plain =
+                plainfile::read(json, progress ? plainProgress : Progress(), 0, 1, cancelled))
+            return std::move(*plain);
         if (cancelled)
             throw Cancelled{};
         for (const bool countRows : {true, false}) {
