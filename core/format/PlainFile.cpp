@@ -225,16 +225,22 @@ private:
             return {};
         }
         const char *const first = m_p;
+        std::optional<QList<ProgramRow>> rows;
         try {
-            if (std::optional<QList<ProgramRow>> rows = rowsInParts(first))
-                return std::move(*rows);
+            rows = rowsInParts(first);
         } catch (const NotPlain &) {
             if (m_shared.cancelled)
                 throw Stopped{};
             m_shared.giveUp = false;
         }
-        m_p = first;
-        return rowsInOnePass();
+        if (!rows) {
+            m_p = first;
+            rows = rowsInOnePass();
+        }
+        // Where the lines did not count the rows, the list is cut to them.
+        if (rows->capacity() - rows->size() > 8 + rows->size() / 64)
+            rows->squeeze();
+        return std::move(*rows);
     }
 
     // Where each part begins: FIRST, then a row at the start of a line
@@ -343,9 +349,6 @@ private:
         rows.reserve(std::min(lines + 1, qsizetype((m_end - m_p) / qsizetype(sizeof(ProgramRow)))));
         m_tellFrom = m_p;
         rowsToTheEnd(rows);
-        // Where the lines did not count the rows, the list is cut to them.
-        if (rows.capacity() - rows.size() > 8 + rows.size() / 64)
-            rows.squeeze();
         return rows;
     }
 
