@@ -267,6 +267,8 @@ private:
 
     std::optional<QList<ProgramRow>> rowsInParts(const char *first)
     {
+        if (m_end - first < 2 * BytesPerPart)
+            return std::nullopt; // one part: read in one pass
         const std::vector<const char *> starts = partStarts(first);
         const std::size_t parts = starts.size();
         if (parts < 2)
