@@ -246,8 +246,10 @@ std::optional<QString> decodeUtf8(std::string_view bytes)
     qsizetype units = 0;
     for (const unsigned char *s = first; s != last; ++s)
         units += ((*s & 0xC0) != 0x80) + (*s >= 0xF0);
-    if (units == 0)
+    if (bytes.empty())
         return QString(); // no text, as no piece appended would make it
+    if (units == 0)
+        return std::nullopt; // nothing but continuation bytes
     QString text(units, Qt::Uninitialized);
     char16_t *o = reinterpret_cast<char16_t *>(text.data());
     char16_t *const oEnd = o + units;

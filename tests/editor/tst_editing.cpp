@@ -592,12 +592,14 @@ private slots:
     {
         Editor e(2);
         {
-            // About 40 bytes a row in the clipboard, some three times that as rows.
+            // About 40 bytes a row in the clipboard, some three times that as
+            // rows: the list of two million rows alone is far beyond the limit.
             auto *data = new QMimeData;
-            data->setData(ClipboardRows::mimeType(), ClipboardRows::toData(QList<ProgramRow>(1000000, delayRow(1))));
+            data->setData(ClipboardRows::mimeType(), ClipboardRows::toData(QList<ProgramRow>(2000000, delayRow(1))));
             QGuiApplication::clipboard()->setMimeData(data);
         }
         SeenBox box;
+        e.editing.setProgressAfter(std::chrono::hours(1)); // the box comes first, however long the reading takes
         const testing::MemoryLimit limit = testing::runWithMemoryLimit(32 * 1024 * 1024, [&] {
             answerNextBox(QMessageBox::Ok, &box);
             e.key(QKeySequence::Paste);

@@ -290,6 +290,28 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(AppError, ProjectFile::read(deep));
     }
 
+    // Bytes in a caption that are not UTF-8 are refused, in a file laid out
+    // as the editor writes it as anywhere else.
+    void captionBytesNotUtf8AreRefused_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("a lone continuation byte") << QByteArray("\x81");
+        QTest::newRow("continuation bytes after text") << QByteArray("ab\x81\x82");
+        QTest::newRow("an overlong form") << QByteArray("\xC0\xAF");
+        QTest::newRow("an overlong three-byte form") << QByteArray("\xE0\x80\xAF");
+        QTest::newRow("a surrogate written as UTF-8") << QByteArray("\xED\xA0\x80");
+        QTest::newRow("beyond U+10FFFF") << QByteArray("\xF4\x90\x80\x80");
+        QTest::newRow("a sequence cut short") << QByteArray("\xE5\xBB");
+        QTest::newRow("a lead byte that is never one") << QByteArray("\xF8\x88\x80\x80\x80");
+    }
+    void captionBytesNotUtf8AreRefused()
+    {
+        QFETCH(QByteArray, bytes);
+        QByteArray file = ProjectFile::write({row(0, 0, "CAPTION", std::nullopt, 0, 0, 0), row(1, 0, "x", std::nullopt, 0, 0, 0)});
+        file.replace("CAPTION", bytes);
+        QCOMPARE(refusalOf(file), QStringLiteral("文件内容不是有效的 JSON（文件第4行：含有不是 UTF-8 的文字）"));
+    }
+
     // JSON that RFC 8259 does not allow is refused with the line it is on,
     // wherever it stands, also in a key this version does not know.
     void invalidJsonIsRefused_data()
