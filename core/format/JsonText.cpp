@@ -235,8 +235,73 @@ std::optional<std::string> withShortExponent(std::string_view number)
     return std::string(mantissa) + (negative ? "e-" : "e") + std::string(exponent);
 }
 
+// Sound UTF-8 as text, in a block of exactly its length: one pass counts
+// the UTF-16 units, one writes them. A decoder that sizes its block by the
+// bytes gives a caption of Chinese three times the room it takes, and a
+// million captions then hold a hundred megabytes for nothing.
+std::optional<QString> decodeUtf8(std::string_view bytes)
+{
+    const auto *const first = reinterpret_cast<const unsigned char *>(bytes.data());
+    const auto *const last = first + bytes.size();
+    qsizetype units = 0;
+    for (const unsigned char *s = first; s != last; ++s)
+        units += ((*s & 0xC0) != 0x80) + (*s >= 0xF0);
+    if (bytes.empty())
+        return QString(); // no text, as no piece appended would make it
+    if (units == 0)
+        return std::nullopt; // nothing but continuation bytes
+    QString text(units, Qt::Uninitialized);
+    char16_t *o = reinterpret_cast<char16_t *>(text.data());
+    char16_t *const oEnd = o + units;
+    auto tail = [](const unsigned char *s, int n) {
+        for (int i = 1; i <= n; ++i)
+            if ((s[i] & 0xC0) != 0x80)
+                return false;
+        return true;
+    };
+    const unsigned char *s = first;
+    while (s != last) {
+        const unsigned c = *s;
+        const std::ptrdiff_t left = last - s;
+        if (o == oEnd)
+            return std::nullopt;
+        if (c < 0x80) {
+            *o++ = char16_t(c);
+            s += 1;
+        } else if (c >= 0xC2 && c < 0xE0 && left >= 2 && tail(s, 1)) {
+            *o++ = char16_t(((c & 0x1F) << 6) | (s[1] & 0x3F));
+            s += 2;
+        } else if (c >= 0xE0 && c < 0xF0 && left >= 3 && tail(s, 2)) {
+            const unsigned u = ((c & 0x0F) << 12) | ((s[1] & 0x3F) << 6) | (s[2] & 0x3F);
+            if (u < 0x800 || (u >= 0xD800 && u <= 0xDFFF))
+                return std::nullopt; // overlong, or a surrogate written as UTF-8
+            *o++ = char16_t(u);
+            s += 3;
+        } else if (c >= 0xF0 && c <= 0xF4 && left >= 4 && tail(s, 3) && oEnd - o >= 2) {
+            const char32_t cp = char32_t(((c & 0x07) << 18) | ((s[1] & 0x3F) << 12) | ((s[2] & 0x3F) << 6) | (s[3] & 0x3F));
+            if (cp < 0x10000 || cp > 0x10FFFF)
+                return std::nullopt;
+            *o++ = QChar::highSurrogate(cp);
+            *o++ = QChar::lowSurrogate(cp);
+            s += 4;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (o != oEnd)
+        return std::nullopt;
+    return text;
+}
+
 std::optional<QString> decodeString(std::string_view literal)
 {
+    if (literal.size() >= 2 && literal.front() == '"' && literal.back() == '"') {
+        const std::string_view body = literal.substr(1, literal.size() - 2);
+        if (!std::memchr(body.data(), '\\', body.size())) {
+            if (std::optional<QString> text = decodeUtf8(body))
+                return text;
+        }
+    }
     QString text;
     if (!walkString(literal, &text))
         return std::nullopt;

@@ -51,6 +51,11 @@ IntegerCell readIntegerCell(std::string_view text, std::int32_t &value);
 // between the escapes must already be checked as UTF-8.
 std::optional<QString> decodeString(std::string_view literal);
 
+// UTF-8 bytes as text, in a block of exactly the text's length; nothing
+// when they are not sound UTF-8 (an overlong form, a surrogate, a sequence
+// cut short, anything beyond U+10FFFF).
+std::optional<QString> decodeUtf8(std::string_view bytes);
+
 // The same check without building the text.
 bool isValidString(std::string_view literal);
 

@@ -3,6 +3,7 @@
 #include "core/format/JsonText.h"
 #include "core/format/LaterKeys.h"
 #include "core/format/MachineFormat.h"
+#include "core/format/PlainFile.h"
 #include "core/record/AppError.h"
 #include "core/table/ParallelParts.h"
 
@@ -12,6 +13,7 @@
 #define SIMDJSON_DEVELOPMENT_CHECKS 0
 #include <simdjson.h>
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <stdexcept>
@@ -713,9 +715,23 @@ QList<ProgramRow> readPadded(const char *data, qsizetype size, qsizetype capacit
     const char *const end = data + size;
     const std::string_view json(begin, size_t(end - begin));
     try {
+        // Most files are plain: read in one pass of their own. Any other
+        // file is read from its start again, its progress not going back.
+        bool cancelled = false;
+        double told = 0;
+        const Progress plainProgress = [&progress, &told](double done) {
+            told = done;
+            return progress(done);
+        };
+        const Progress onward = [&progress, &told](double done) { return progress(std::max(done, told)); };
+        if (std::optional<QList<ProgramRow>> plain =
+                plainfile::read(json, progress ? plainProgress : Progress(), 0, 1, cancelled))
+            return std::move(*plain);
+        if (cancelled)
+            throw Cancelled{};
         for (const bool countRows : {true, false}) {
             try {
-                return readWhole(json, capacity, origin, progress, countRows);
+                return readWhole(json, capacity, origin, progress ? onward : Progress(), countRows);
             } catch (const RowsUncounted &) {
             }
         }

@@ -1,6 +1,6 @@
 #include "core/table/Gb18030.h"
 
-#include <algorithm>
+#include <QtGlobal>
 #include <array>
 
 namespace {
@@ -228,6 +228,25 @@ constexpr std::array<Run, 207> kFourByteRuns = {{
     {0xFFE6, 0xFFFF},
 }};
 
+// The runs as one bit for each BMP code point (8 KB, made once): a caption
+// is counted character by character, and a search of the runs for each
+// Chinese character made counting a million captions cost more than
+// reading them.
+class FourByteBits
+{
+public:
+    FourByteBits()
+    {
+        for (const Run &run : kFourByteRuns)
+            for (char32_t cp = run.first; cp <= run.last; ++cp)
+                m_bits[cp >> 6] |= quint64(1) << (cp & 63);
+    }
+    bool has(char32_t cp) const { return (m_bits[cp >> 6] >> (cp & 63)) & 1; }
+
+private:
+    std::array<quint64, 0x10000 / 64> m_bits{};
+};
+
 } // namespace
 
 int gb18030Length(char32_t codePoint)
@@ -236,10 +255,6 @@ int gb18030Length(char32_t codePoint)
         return 1;
     if (codePoint > 0xFFFF)
         return 4;
-    const auto after = std::upper_bound(
-        kFourByteRuns.begin(), kFourByteRuns.end(), codePoint,
-        [](char32_t cp, const Run &run) { return cp < run.first; });
-    if (after != kFourByteRuns.begin() && codePoint <= std::prev(after)->last)
-        return 4;
-    return 2;
+    static const FourByteBits fourBytes;
+    return fourBytes.has(codePoint) ? 4 : 2;
 }

@@ -31,3 +31,6 @@ struct ProgramRow
     }
     friend bool operator!=(const ProgramRow &a, const ProgramRow &b) { return !(a == b); }
 };
+// Its members may be moved in memory as bytes, so lists of rows grow and
+// shrink in place: a million rows read from a file are never copied.
+Q_DECLARE_TYPEINFO(ProgramRow, Q_RELOCATABLE_TYPE);

@@ -61,8 +61,8 @@ void RowStore::swap(RowStore &other) noexcept
 
 void RowStore::assign(QList<ProgramRow> rows)
 {
-    m_slots.assign(std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
-    m_gapStart = m_gapEnd = m_slots.size();
+    m_slots = std::move(rows);
+    m_gapStart = m_gapEnd = std::size_t(m_slots.size());
 }
 
 QList<ProgramRow> RowStore::toList() const

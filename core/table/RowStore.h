@@ -36,7 +36,7 @@ private:
     void moveGapTo(std::size_t i);
     void grow();
 
-    std::vector<ProgramRow> m_slots;
+    QList<ProgramRow> m_slots; // a list, so that a whole program is taken over without a copy
     std::size_t m_gapStart = 0; // the gap is the slots [m_gapStart, m_gapEnd)
     std::size_t m_gapEnd = 0;
 };

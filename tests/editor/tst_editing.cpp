@@ -741,13 +741,14 @@ private slots:
     {
         Editor e(2);
         {
-            ProgramRow wide = delayRow(1);
-            wide.CmdCaption = QString(60, QChar(0x5EF6)); // about 200 bytes a row in the file, far more as rows
+            // About 40 bytes a row in the clipboard, some three times that as
+            // rows: the list of two million rows alone is far beyond the limit.
             auto *data = new QMimeData;
-            data->setData(ClipboardRows::mimeType(), ClipboardRows::toData(QList<ProgramRow>(200000, wide)));
+            data->setData(ClipboardRows::mimeType(), ClipboardRows::toData(QList<ProgramRow>(2000000, delayRow(1))));
             QGuiApplication::clipboard()->setMimeData(data);
         }
         SeenBox box;
+        e.editing.setProgressAfter(std::chrono::hours(1)); // the box comes first, however long the reading takes
         const testing::MemoryLimit limit = testing::runWithMemoryLimit(32 * 1024 * 1024, [&] {
             answerNextBox(QMessageBox::Ok, &box);
             e.key(QKeySequence::Paste);

@@ -281,17 +281,25 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath("huge.bvx");
         {
-            QList<ProgramRow> many;
-            for (int i = 0; i < 200000; ++i)
-                many.append(row(5, QStringLiteral("[第%1轴][相对移动调整量=%2]").arg(i % 8).arg(i), i));
-            writeFile(path, ProjectFile::write(many)); // about 13 MB; reading it takes far more
+            // About 65 MB, written a row at a time so that making it leaves
+            // little memory behind; its rows take more than twice that.
+            const QByteArray one = ProjectFile::write({row(5, QString(100, QLatin1Char('x')), 1)});
+            const qsizetype rowAt = one.indexOf("\n  [") + 1;
+            const qsizetype rowEnd = one.indexOf('\n', rowAt);
+            const QByteArray line = one.mid(rowAt, rowEnd - rowAt) + ",\n";
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(one.left(rowAt));
+            for (int i = 1; i < 500000; ++i)
+                file.write(line);
+            file.write(one.mid(rowAt));
         }
         ProgramTable table;
         fillSample(table);
         const QList<ProgramRow> before = table.rows();
 
-        // 32 MB more than the process has now: enough for the file's bytes
-        // and the message box, not for reading the rows.
+        // 32 MB more than the process has now: enough for the message box,
+        // far from enough for reading the file and its rows.
         SeenBox seen;
         bool opened = true;
         const testing::MemoryLimit limit = testing::runWithMemoryLimit(32 * 1024 * 1024, [&] {

@@ -13,6 +13,8 @@ namespace {
 
 constexpr qint32 Min = std::numeric_limits<qint32>::min();
 constexpr qint32 Max = std::numeric_limits<qint32>::max();
+// Rows enough for a file of some 15 MB, which is read in parts side by side.
+constexpr int LargeRows = 400000;
 
 // A row from all seven columns in the file's order.
 ProgramRow row(qint32 id, qint32 object, const QString &caption, std::optional<qint32> color,
@@ -168,6 +170,54 @@ private slots:
         QVERIFY2(rows.capacity() <= count + 8, qPrintable(QString::number(rows.capacity())));
     }
 
+    // A large file is read in parts side by side, each from a row at the
+    // start of a line: whatever its layout, the rows are those of one walk
+    // from the first row to the last, and a fault far inside is named as in
+    // a small file.
+    void largeFileReadsAsOneWalk_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("refusal");
+        QList<ProgramRow> rows;
+        for (int i = 0; i < LargeRows; ++i)
+            rows << row(7, 1, QStringLiteral("延时%1").arg(i), i % 3 ? std::optional<qint32>() : i, i, -i, 0);
+        const QByteArray written = ProjectFile::write(rows);
+        const qsizetype middle = written.size() / 2;
+        auto changedAfter = [&](qsizetype from, const QByteArray &what, const QByteArray &with) {
+            QByteArray bytes = written;
+            return bytes.replace(bytes.indexOf(what, from), what.size(), with);
+        };
+        QTest::newRow("as the editor writes") << written << QString();
+        QTest::newRow("two rows on one line") << changedAfter(middle, "],\n  [", "], [") << QString();
+        QTest::newRow("a row over three lines") << changedAfter(middle, ", null, ", ",\n null,\n  ") << QString();
+        QTest::newRow("all on one line") << QByteArray(written).replace('\n', ' ') << QString();
+        QTest::newRow("blank lines between rows") << changedAfter(middle, "\n", QByteArray(4096, '\n')) << QString();
+        const int badRow = LargeRows * 3 / 4 + 1; // a row without CmdColor
+        const QByteArray badRowText = QStringLiteral("\"延时%1\", null, %1,").arg(badRow).toUtf8();
+        QTest::newRow("a fraction far inside")
+            << changedAfter(0, badRowText, QStringLiteral("\"延时%1\", null, 1.5,").arg(badRow).toUtf8())
+            << QStringLiteral("第%1行的 Value 应为 -2147483648 到 2147483647 之间的整数，文件中是 1.5").arg(badRow + 1);
+        QTest::newRow("a raw line break in a caption far inside")
+            << changedAfter(0, badRowText, QStringLiteral("\"延\n时%1\", null, %1,").arg(badRow).toUtf8())
+            << QStringLiteral("文件内容不是有效的 JSON（文件第%1行：字符串中含有未转义的控制字符）").arg(badRow + 4);
+    }
+    void largeFileReadsAsOneWalk()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, refusal);
+        QCOMPARE(refusalOf(bytes), refusal);
+        if (refusal.isEmpty()) {
+            const QList<ProgramRow> rows = ProjectFile::read(bytes);
+            QCOMPARE(rows.size(), LargeRows);
+            for (int i : {0, 1, LargeRows / 2, LargeRows / 2 + 1, LargeRows - 1}) {
+                QCOMPARE(rows.at(i).CmdCaption, QStringLiteral("延时%1").arg(i));
+                QCOMPARE(rows.at(i).Value, i);
+                QCOMPARE(rows.at(i).CmdColor, i % 3 ? std::optional<qint32>() : i);
+            }
+            QVERIFY2(rows.capacity() <= LargeRows + 8 + LargeRows / 64, qPrintable(QString::number(rows.capacity())));
+        }
+    }
+
     // A large file whose later version's key holds a great many values is
     // read without handing those values to the parser: its rows the same,
     // and every fault in those values still refused as invalid JSON.
@@ -238,6 +288,28 @@ private slots:
         QByteArray deep = "{\"format\": \"bvx\", \"version\": 1, \"rows\": ";
         deep += QByteArray(100000, '[') + QByteArray(100000, ']') + "}";
         QVERIFY_THROWS_EXCEPTION(AppError, ProjectFile::read(deep));
+    }
+
+    // Bytes in a caption that are not UTF-8 are refused, in a file laid out
+    // as the editor writes it as anywhere else.
+    void captionBytesNotUtf8AreRefused_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("a lone continuation byte") << QByteArray("\x81");
+        QTest::newRow("continuation bytes after text") << QByteArray("ab\x81\x82");
+        QTest::newRow("an overlong form") << QByteArray("\xC0\xAF");
+        QTest::newRow("an overlong three-byte form") << QByteArray("\xE0\x80\xAF");
+        QTest::newRow("a surrogate written as UTF-8") << QByteArray("\xED\xA0\x80");
+        QTest::newRow("beyond U+10FFFF") << QByteArray("\xF4\x90\x80\x80");
+        QTest::newRow("a sequence cut short") << QByteArray("\xE5\xBB");
+        QTest::newRow("a lead byte that is never one") << QByteArray("\xF8\x88\x80\x80\x80");
+    }
+    void captionBytesNotUtf8AreRefused()
+    {
+        QFETCH(QByteArray, bytes);
+        QByteArray file = ProjectFile::write({row(0, 0, "CAPTION", std::nullopt, 0, 0, 0), row(1, 0, "x", std::nullopt, 0, 0, 0)});
+        file.replace("CAPTION", bytes);
+        QCOMPARE(refusalOf(file), QStringLiteral("文件内容不是有效的 JSON（文件第4行：含有不是 UTF-8 的文字）"));
     }
 
     // JSON that RFC 8259 does not allow is refused with the line it is on,
