@@ -200,21 +200,36 @@ bool TPathCanvas::isDrawn() const
 
 void TPathCanvas::paintScene(QPainter &p, QSize size) const
 {
-    p.fillRect(QRect(QPoint(0, 0), size), Qt::white);
-    p.setRenderHint(QPainter::Antialiasing, true);
+    sceneDrawing()(p, size);
+    paintDecorations(p, size);
+}
+
+std::function<void(QPainter &, QSize)> TPathCanvas::sceneDrawing() const
+{
+    return [scene = m_scene, scale = m_scale, x = m_centreX, y = m_centreY, row = m_highlightRow](QPainter &p,
+                                                                                                 QSize size) {
+        p.fillRect(QRect(QPoint(0, 0), size), Qt::white);
+        p.setRenderHint(QPainter::Antialiasing, true);
+        if (scene->segments().empty())
+            return;
+        const PathMapping m{scale, x, y, QPointF(size.width() / 2.0, size.height() / 2.0)};
+        const QRectF area(QPointF(0, 0), QSizeF(size));
+        scene->draw(p, m, area, PathScene::Layer::Path, row);
+        scene->draw(p, m, area, PathScene::Layer::Highlight, row);
+    };
+}
+
+void TPathCanvas::paintDecorations(QPainter &p, QSize size) const
+{
     p.setFont(font());
     if (m_scene->segments().empty()) {
         p.setPen(Qt::darkGray);
         p.drawText(QRect(QPoint(0, 0), size), Qt::AlignCenter, m_emptyText);
         return;
     }
-    const PathMapping m = mapping(size);
-    const QRectF area(QPointF(0, 0), QSizeF(size));
-    m_scene->draw(p, m, area, PathScene::Layer::Path, m_highlightRow);
-    m_scene->draw(p, m, area, PathScene::Layer::Highlight, m_highlightRow);
     drawDecorations(p, size);
     if (m_overlay)
-        m_overlay(p, m, size);
+        m_overlay(p, mapping(size), size);
 }
 
 void TPathCanvas::drawDecorations(QPainter &p, QSize size) const

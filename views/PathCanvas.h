@@ -49,6 +49,12 @@ public:
 
     // The picture as shown, drawn afresh at `size` (for export).
     void paintScene(QPainter &p, QSize size) const;
+    // Its two parts: the path and the highlight, from a copy of what the
+    // canvas shows now (so that it may be drawn on another thread while the
+    // canvas changes), and over them, in the canvas's thread, the start, the
+    // axes, the scale and the overlay.
+    std::function<void(QPainter &p, QSize size)> sceneDrawing() const;
+    void paintDecorations(QPainter &p, QSize size) const;
 
     // Whether what the screen shows is the whole picture: false while some
     // of it is still being drawn in the background.

@@ -261,7 +261,9 @@ bool TPathPreviewFrm::exportPicture(const QString &path, QString *error) const
 {
     const TPathCanvas *shown = chk_Timed->isChecked() ? pbx_Timed->canvas() : pbx_Path;
     return ::exportPicture(path, *shown, windowTitle(), chk_Timed->isChecked() ? chk_Timed->text() : cbb_Plane->currentText(),
-                           [shown](QPainter &p, QSize size) { shown->paintScene(p, size); }, error);
+                           shown->sceneDrawing(),
+                           [shown](QPainter &p, QSize size) { shown->paintDecorations(p, size); }, error,
+                           m_progressAfter);
 }
 
 void TPathPreviewFrm::exportAs(const QString &caption, const QString &filter, const QString &suffix)

@@ -5,6 +5,7 @@
 #include "views/PathPlanes.h"
 #include "views/ViewWindowFrm.h"
 
+#include <chrono>
 #include <memory>
 
 class PathPlanesWork;
@@ -44,7 +45,10 @@ public:
 
     // Writes the picture as shown, PNG or SVG by the file's suffix. On
     // failure any file already there is left as it was and `error` says why.
+    // A large picture is drawn on a thread of its own, its progress shown
+    // after `progressAfter`; cancelled, it writes nothing (`error` empty).
     bool exportPicture(const QString &path, QString *error) const;
+    void setProgressAfter(std::chrono::milliseconds after) { m_progressAfter = after; }
     // What hovering over a row's segment shows: "第5行 " and its description.
     static QString describeRow(const ProgramTable &table, int row);
 
@@ -81,4 +85,5 @@ private:
     TimingAssumptions m_assumptions;
     bool m_planesWorking = false;
     void showWorking();
+    std::chrono::milliseconds m_progressAfter{500};
 };

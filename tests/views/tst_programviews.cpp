@@ -7,6 +7,7 @@
 #include "mainwindow/GridEditing.h"
 #include "mainwindow/main.h"
 #include "support/CommandRows.h"
+#include "support/ModalDriver.h"
 #include "views/PathCanvas.h"
 #include "views/PathPreviewFrm.h"
 #include "views/ProgramCheckFrm.h"
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
+#include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QWheelEvent>
@@ -148,6 +150,8 @@ private slots:
     void previewSaysWhereUnrollingStopped();
     void previewExportsPngAndSvg();
     void svgExportMeasuresAsTheWindow();
+    void longPictureExportCanBeCancelled_data();
+    void longPictureExportCanBeCancelled();
     void previewShowsTheNewPictureAfterEachChange_data();
     void previewShowsTheNewPictureAfterEachChange();
     void largePictureArrivesWholeAndCurrent();
@@ -390,6 +394,63 @@ void TestProgramViews::previewExportsPngAndSvg()
     QVERIFY(QFileInfo(folder).isDir());
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
              (QStringList{QStringLiteral("路径.png"), QStringLiteral("路径.svg")}));
+}
+
+// A picture that takes a while to draw shows its progress: cancelled, a
+// file already there stays as it was; left to run, the picture is whole,
+// the path drawn on the worker and the start marked over it.
+void TestProgramViews::longPictureExportCanBeCancelled_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("cancel");
+    QTest::newRow("SVG, cancelled") << "路径.svg" << true;
+    QTest::newRow("SVG, left to run") << "路径.svg" << false;
+    QTest::newRow("PNG, cancelled") << "路径.png" << true;
+    QTest::newRow("PNG, left to run") << "路径.png" << false;
+}
+
+void TestProgramViews::longPictureExportCanBeCancelled()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, cancel);
+    Editor e;
+    TPathPreviewFrm preview(e.table, nullptr);
+    preview.show();
+    e.pickInGrid(0); // no move: nothing highlighted
+    preview.setProgressAfter(std::chrono::milliseconds(0));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    {
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("earlier export");
+    }
+    QString shown;
+    testing::onNextModal([&](QWidget *modal) {
+        shown = modal->objectName() + QLatin1Char('/') + modal->windowTitle();
+        if (cancel)
+            QTest::mouseClick(modal->findChild<QPushButton *>(QStringLiteral("btn_NO")), Qt::LeftButton);
+    });
+    QString error = QStringLiteral("untouched");
+    const QSize size = preview.canvas()->size(); // as the export finds it
+    QCOMPARE(preview.exportPicture(path, &error), !cancel);
+    QCOMPARE(shown, QStringLiteral("ProgressFrm/提示"));
+    QVERIFY(!QApplication::activeModalWidget());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    if (cancel) {
+        QCOMPARE(bytes, QByteArray("earlier export"));
+        QVERIFY(error.isEmpty()); // nothing to tell the user
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+    } else if (name.endsWith(QLatin1String(".svg"))) {
+        QVERIFY(bytes.contains("<path"));
+        QVERIFY(bytes.contains(QStringLiteral("起点").toUtf8()));
+    } else {
+        const QImage image = QImage::fromData(bytes, "PNG");
+        QCOMPARE(image.size(), size);
+        QVERIFY(pixelsOf(image, Hue::Blue) > 50);
+    }
 }
 
 void TestProgramViews::svgExportMeasuresAsTheWindow()
