@@ -32,6 +32,28 @@ struct Profile
 // a, d or v at 0 or below never ends.
 Profile pointToPoint(double distance, double a, double d, double v);
 
+// pointToPoint for a program's moves, each worked out once while it stays in
+// a small table: a program's moves go the same few ways with the same few
+// parameters again and again (a loop's, and every task that repeats another),
+// and a square root and a division cost more than looking one up.
+class PointToPointProfiles
+{
+public:
+    Profile operator()(double distance, double a, double d, double v);
+
+private:
+    struct Known
+    {
+        quint64 s = 0; // the bits of |distance|, a, d and v
+        quint64 a = 0;
+        quint64 d = 0;
+        quint64 v = 0;
+        Profile profile;
+        bool set = false;
+    };
+    std::array<Known, 512> m_known;
+};
+
 // From speed v0 to speed v1 (signed, pulses/s): a growing speed with the
 // acceleration a, a falling one with the deceleration d, through 0 (a turn)
 // first down with d, then up with a. Never ends where it needs a rate that

@@ -23,7 +23,6 @@ struct Rates
     double d = 0; // deceleration
     double v = 0; // maximum speed
     int row = -1; // the parameter command; -1: none yet in the task
-    int stamp = 0; // the same for the same values: 0 for none, else the parameter command's run
 };
 
 // Why a point-to-point motion with these rates never ends (MissingRates bits).
@@ -106,18 +105,12 @@ struct TaskClock
     }
 };
 
-// Where a group's profiles are remembered (after the axes').
-std::size_t groupSlot(int kind, qint64 number)
-{
-    return AxisCount + std::size_t(interpFamilyOf(kind)) * GroupCount + std::size_t(number);
-}
-
 bool isArcMove(int kind) { return kind >= CircleCWRel && kind <= CircleCCWAbs; }
 bool isAbsoluteMove(int kind) { return kind == LineAbs || kind == CircleCWAbs || kind == CircleCCWAbs; }
 
 bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-// Rates that time the same: where their stamps differ only.
+// Rates that time the same.
 bool sameRates(const Rates &x, const Rates &y)
 {
     return sameBits(x.a, y.a) && sameBits(x.d, y.d) && sameBits(x.v, y.v) && x.row == y.row;
@@ -251,17 +244,8 @@ private:
     int m_taskIndex = -1;
     AxisDrives m_drives{AxisCount};
     ArcLengths m_arcLengths;
-    // The last two profiles of each axis's and group's rates: a task's
-    // moves with the same rates go the same ways again and again.
-    struct KnownProfile
-    {
-        int stamp = -1;
-        double distance = 0;
-        Profile profile;
-    };
-    std::array<std::array<KnownProfile, 2>, AxisCount + GroupCount * InterpFamilyCount> m_profiles{};
-    int m_ratesSet = 0;
-    Profile profileFor(std::size_t slot, const Rates &rates, double distance);
+    PointToPointProfiles m_profiles;
+    Profile profileFor(const Rates &rates, double distance) { return m_profiles(distance, rates.a, rates.d, rates.v); }
     struct LoopStart
     {
         int headRow;
@@ -405,21 +389,6 @@ void Model::changeSpeed(int row, const ProgramRow &r, RowTiming &t)
     drive(axis, begin, a.stillFrom, row);
 }
 
-Profile Model::profileFor(std::size_t slot, const Rates &rates, double distance)
-{
-    const double s = std::fabs(distance);
-    std::array<KnownProfile, 2> &known = m_profiles[slot];
-    if (known[0].stamp == rates.stamp && known[0].distance == s)
-        return known[0].profile;
-    if (known[1].stamp == rates.stamp && known[1].distance == s) {
-        std::swap(known[0], known[1]);
-        return known[0].profile;
-    }
-    known[1] = known[0];
-    known[0] = {rates.stamp, s, pointToPoint(s, rates.a, rates.d, rates.v)};
-    return known[0].profile;
-}
-
 void Model::moveOneAxis(int row, const ProgramRow &r, const RowMotion &m, RowTiming &t)
 {
     AxisClock &a = m_clock.axes[std::size_t(m.axis0)];
@@ -428,7 +397,7 @@ void Model::moveOneAxis(int row, const ProgramRow &r, const RowMotion &m, RowTim
             t.assumptions |= AssumedStartPosition;
         a.known = true;
     }
-    const Profile p = profileFor(std::size_t(m.axis0), a.rates, double(m.end.x - m.start.x));
+    const Profile p = profileFor(a.rates, double(m.end.x - m.start.x));
     if (!std::isfinite(p.seconds))
         addOnce(row, FindingCode::MotionNeverEnds, a.rates.row, missing(a.rates));
     const int axes[] = {m.axis0};
@@ -458,7 +427,7 @@ void Model::moveGroup(int row, const ProgramRow &r, const RowMotion &m, RowTimin
             t.assumptions |= AssumedStartPosition;
         a0.known = a1.known = true;
     }
-    const Profile p = profileFor(groupSlot(r.CmdID, r.ObjectID), g->rates, distance);
+    const Profile p = profileFor(g->rates, distance);
     if (!std::isfinite(p.seconds))
         addOnce(row, FindingCode::MotionNeverEnds, g->rates.row, missing(g->rates));
     const int axes[] = {m.axis0, m.axis1};
@@ -485,11 +454,11 @@ void Model::rowRun(int row, const ProgramRow &r, const RowMotion &m)
     case Params:
         if (isAxis(r.ObjectID))
             m_clock.axes[std::size_t(r.ObjectID)].rates = {double(r.Value), double(r.Value2),
-                                                          double(r.Value3), row, ++m_ratesSet};
+                                                          double(r.Value3), row};
         break;
     case LineParams: case CircleParams:
         if (GroupClock *g = m_clock.group(r.CmdID, r.ObjectID))
-            g->rates = {double(r.Value), double(r.Value2), double(r.Value3), row, ++m_ratesSet};
+            g->rates = {double(r.Value), double(r.Value2), double(r.Value3), row};
         break;
     case Home:
         if (m.axis0 >= 0)
