@@ -516,7 +516,10 @@ void Model::loopRepeats(int headRow)
 {
     if (m_loops.empty() || m_loops.back().headRow != headRow)
         m_loops.push_back({headRow, {}});
-    m_clock.noteTimes(m_loops.back().times); // in place: a loop repeats often
+    // A loop of no more runs than the pass follows leaves none out, so the
+    // clocks its last run began with are never needed.
+    if (m_table.row(headRow).Value > CheckedRuns)
+        m_clock.noteTimes(m_loops.back().times); // in place: a loop repeats often
 }
 
 void Model::loopEnded(int headRow, qint64 runsLeftOut)
