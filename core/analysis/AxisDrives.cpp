@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -91,7 +92,9 @@ std::vector<int> AxisDrives::rivals(const Spans &spans) const
         int task;
         int span; // its index
     };
-    std::vector<InTime> order(n);
+    // Left unset until written: each place is written once, and setting
+    // tens of megabytes first would touch them twice.
+    const std::unique_ptr<InTime[]> order(new InTime[n]);
     for (std::size_t k = 0; k < n; ++k) {
         const Span &d = spans[k];
         order[from[std::size_t(rival[k])]++] = {d.begin, d.end, d.task, int(k)};
@@ -100,7 +103,8 @@ std::vector<int> AxisDrives::rivals(const Spans &spans) const
     // A sweep in that order, keeping the two that reach furthest from two tasks.
     const InTime *furthest = nullptr; // of all tasks
     const InTime *other = nullptr;    // of the tasks other than furthest's
-    for (const InTime &d : order) {
+    for (std::size_t k = 0; k < n; ++k) {
+        const InTime &d = order[k];
         const InTime *r = furthest && furthest->task != d.task ? furthest : other;
         rival[std::size_t(d.span)] = r && r->end > d.begin ? r->span : -1;
         if (!furthest || d.end > furthest->end) {

@@ -1,7 +1,6 @@
 #include "core/analysis/MotionProfile.h"
 
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 namespace {
@@ -49,20 +48,9 @@ Profile speedChange(double v0, double v1, double a, double d)
     return p;
 }
 
-Profile PointToPointProfiles::operator()(double distance, double a, double d, double v)
+void PointToPointProfiles::learn(Known &k, const quint64 (&bits)[4], double s, double a, double d, double v)
 {
-    const double s = std::fabs(distance);
-    quint64 bits[4];
-    std::memcpy(&bits[0], &s, sizeof s);
-    std::memcpy(&bits[1], &a, sizeof a);
-    std::memcpy(&bits[2], &d, sizeof d);
-    std::memcpy(&bits[3], &v, sizeof v);
-    const quint64 hash = (bits[0] * 0x9E3779B97F4A7C15u) ^ (bits[1] * 0xC2B2AE3D27D4EB4Fu)
-                         ^ (bits[2] * 0x165667B19E3779F9u) ^ (bits[3] * 0x27D4EB2F165667C5u);
-    Known &k = m_known[std::size_t(hash >> 55)];
-    if (!k.set || k.s != bits[0] || k.a != bits[1] || k.d != bits[2] || k.v != bits[3])
-        k = {bits[0], bits[1], bits[2], bits[3], pointToPoint(s, a, d, v), true};
-    return k.profile;
+    k = {bits[0], bits[1], bits[2], bits[3], pointToPoint(s, a, d, v), true};
 }
 
 double arcLength(PlanePoint start, PlanePoint end, qint64 signedRadius)

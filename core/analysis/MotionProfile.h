@@ -5,6 +5,8 @@
 #include <QtGlobal>
 
 #include <array>
+#include <cmath>
+#include <cstring>
 
 // How an axis (or an interpolation group along its path) gets from one
 // standstill to the next, or from one speed to another, in the controller's
@@ -39,7 +41,22 @@ Profile pointToPoint(double distance, double a, double d, double v);
 class PointToPointProfiles
 {
 public:
-    Profile operator()(double distance, double a, double d, double v);
+    // Looked up inline, worked out out of line: a move's row step stays short.
+    Profile operator()(double distance, double a, double d, double v)
+    {
+        const double s = std::fabs(distance);
+        quint64 bits[4];
+        std::memcpy(&bits[0], &s, sizeof s);
+        std::memcpy(&bits[1], &a, sizeof a);
+        std::memcpy(&bits[2], &d, sizeof d);
+        std::memcpy(&bits[3], &v, sizeof v);
+        const quint64 hash = (bits[0] * 0x9E3779B97F4A7C15u) ^ (bits[1] * 0xC2B2AE3D27D4EB4Fu)
+                             ^ (bits[2] * 0x165667B19E3779F9u) ^ (bits[3] * 0x27D4EB2F165667C5u);
+        Known &k = m_known[std::size_t(hash >> 55)];
+        if (!k.set || k.s != bits[0] || k.a != bits[1] || k.d != bits[2] || k.v != bits[3])
+            learn(k, bits, s, a, d, v);
+        return k.profile;
+    }
 
 private:
     struct Known
@@ -51,6 +68,7 @@ private:
         Profile profile;
         bool set = false;
     };
+    static void learn(Known &k, const quint64 (&bits)[4], double s, double a, double d, double v);
     std::array<Known, 512> m_known;
 };
 
