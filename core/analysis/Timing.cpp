@@ -66,14 +66,16 @@ struct GroupClock
 };
 
 // What a loop's runs left out carry on: the clock, when each axis and group
-// stands still, the speeds of the speed modes.
+// stands still, the speeds of the speed modes. Left unset until noted
+// (TaskClock::noteTimes sets every field): a loop's entry is made at each of
+// its repeats, and clearing its times first cost as much as noting them.
 struct Times
 {
-    double now = 0;
-    std::array<double, AxisCount> axisStill{};
-    std::array<double, AxisCount> speed{};
-    std::array<double, GroupCount * InterpFamilyCount> groupStill{};
-    quint8 speedModes = 0; // a bit per axis
+    double now;
+    std::array<double, AxisCount> axisStill;
+    std::array<double, AxisCount> speed;
+    std::array<double, GroupCount * InterpFamilyCount> groupStill;
+    quint8 speedModes; // a bit per axis
 };
 
 // Everything about one task that time changes.
@@ -248,8 +250,9 @@ private:
     Profile profileFor(const Rates &rates, double distance) { return m_profiles(distance, rates.a, rates.d, rates.v); }
     struct LoopStart
     {
+        explicit LoopStart(int head) : headRow(head) {}
         int headRow;
-        Times times; // as the loop's last run began
+        Times times; // as the loop's last run began; unset for a loop that leaves no runs out
     };
     std::vector<LoopStart> m_loops;
 };
@@ -515,7 +518,7 @@ void Model::rowRun(int row, const ProgramRow &r, const RowMotion &m)
 void Model::loopRepeats(int headRow)
 {
     if (m_loops.empty() || m_loops.back().headRow != headRow)
-        m_loops.push_back({headRow, {}});
+        m_loops.emplace_back(headRow);
     // A loop of no more runs than the pass follows leaves none out, so the
     // clocks its last run began with are never needed.
     if (m_table.row(headRow).Value > CheckedRuns)
