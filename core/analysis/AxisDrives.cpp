@@ -84,10 +84,10 @@ std::vector<int> AxisDrives::rivals(const Spans &spans) const
         from[std::size_t(number)] = at;
         at += spansThen;
     }
-    // Copied in that order, so that the sweep reads them one after the other.
+    // Copied in that order, so that the sweep reads them one after the other;
+    // a span's beginning is its time's, so it is not copied.
     struct InTime
     {
-        double begin;
         double end;
         int task;
         int span; // its index
@@ -97,22 +97,27 @@ std::vector<int> AxisDrives::rivals(const Spans &spans) const
     const std::unique_ptr<InTime[]> order(new InTime[n]);
     for (std::size_t k = 0; k < n; ++k) {
         const Span &d = spans[k];
-        order[from[std::size_t(rival[k])]++] = {d.begin, d.end, d.task, int(k)};
+        order[from[std::size_t(rival[k])]++] = {d.end, d.task, int(k)};
     }
 
-    // A sweep in that order, keeping the two that reach furthest from two tasks.
+    // A sweep in that order, time after time, keeping the two that reach
+    // furthest from two tasks.
     const InTime *furthest = nullptr; // of all tasks
     const InTime *other = nullptr;    // of the tasks other than furthest's
-    for (std::size_t k = 0; k < n; ++k) {
-        const InTime &d = order[k];
-        const InTime *r = furthest && furthest->task != d.task ? furthest : other;
-        rival[std::size_t(d.span)] = r && r->end > d.begin ? r->span : -1;
-        if (!furthest || d.end > furthest->end) {
-            if (furthest && furthest->task != d.task)
-                other = furthest;
-            furthest = &d;
-        } else if (d.task != furthest->task && (!other || d.end > other->end)) {
-            other = &d;
+    std::size_t k = 0;
+    for (int number : byTime) {
+        const double begin = times.times()[std::size_t(number)];
+        for (const std::size_t last = from[std::size_t(number)]; k < last; ++k) {
+            const InTime &d = order[k];
+            const InTime *r = furthest && furthest->task != d.task ? furthest : other;
+            rival[std::size_t(d.span)] = r && r->end > begin ? r->span : -1;
+            if (!furthest || d.end > furthest->end) {
+                if (furthest && furthest->task != d.task)
+                    other = furthest;
+                furthest = &d;
+            } else if (d.task != furthest->task && (!other || d.end > other->end)) {
+                other = &d;
+            }
         }
     }
     return rival;
