@@ -123,11 +123,10 @@ std::vector<int> AxisDrives::rivals(const Spans &spans) const
     return rival;
 }
 
-std::vector<Finding> AxisDrives::shared(int tasks, std::vector<quint8> &reported, quint8 bit) const
+void AxisDrives::shared(int tasks, std::vector<quint8> &reported, quint8 bit, std::vector<Finding> &found) const
 {
-    std::vector<Finding> found;
     if (tasks < 2)
-        return found;
+        return;
     const std::size_t axes = m_spans.size();
     std::vector<std::vector<int>> rival(axes);
     std::vector<std::size_t> at(axes, 0);
@@ -141,15 +140,8 @@ std::vector<Finding> AxisDrives::shared(int tasks, std::vector<quint8> &reported
         else
             rival[a] = rivals(spans);
     }
-    // Room for a finding on every row that has a span, given by the system
-    // only as it is written.
-    std::size_t total = 0;
-    for (const Spans &onAxis : m_spans)
-        total += onAxis.size();
-    found.reserve(std::min(total, reported.size()));
     // Task by task (so row after row), each axis in turn, each span in time
     // order: a row's first span that shares its axis gives its finding.
-    std::vector<Finding> ofTask;
     for (;;) {
         int task = -1;
         for (std::size_t a = 0; a < axes; ++a)
@@ -157,7 +149,7 @@ std::vector<Finding> AxisDrives::shared(int tasks, std::vector<quint8> &reported
                 task = m_spans[a][at[a]].task;
         if (task < 0)
             break;
-        ofTask.clear();
+        const std::size_t ofTask = found.size(); // its findings from here, put in row order
         for (std::size_t a = 0; a < axes; ++a) {
             const Spans &spans = m_spans[a];
             for (; at[a] < spans.size() && spans[at[a]].task == task; ++at[a]) {
@@ -169,12 +161,11 @@ std::vector<Finding> AxisDrives::shared(int tasks, std::vector<quint8> &reported
                 if (seen & bit)
                     continue;
                 seen |= bit;
-                ofTask.push_back({s.row, FindingCode::AxisSharedByTasks, spans[std::size_t(other)].row,
+                found.push_back({s.row, FindingCode::AxisSharedByTasks, spans[std::size_t(other)].row,
                                   qint64(a), findingMicros(s.begin)});
             }
         }
-        std::sort(ofTask.begin(), ofTask.end(), [](const Finding &x, const Finding &y) { return x.row < y.row; });
-        found.insert(found.end(), ofTask.begin(), ofTask.end());
+        std::sort(found.begin() + std::ptrdiff_t(ofTask), found.end(),
+                  [](const Finding &x, const Finding &y) { return x.row < y.row; });
     }
-    return found;
 }

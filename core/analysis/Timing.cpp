@@ -599,9 +599,14 @@ void Model::finish(bool stopped)
         m_result.programTime = std::max(m_result.programTime, t.passTime);
     // Two tasks driving one axis at the same time: found once every task has run.
     const quint8 sharedBit = quint8(1u << (int(FindingCode::AxisSharedByTasks) - int(FindingCode::MotionWhileMoving)));
-    const std::vector<Finding> shared = m_drives.shared(int(m_result.tasks.size()), m_reported, sharedBit);
-    m_result.findings = m_findings.take();
-    mergeInOrder(m_result.findings, shared);
+    // Written after the model's own, into the list kept, and merged in place
+    // (the model's own first on a row): no list of them of its own to copy.
+    std::vector<Finding> &found = m_result.findings;
+    found = m_findings.take();
+    const std::ptrdiff_t own = std::ptrdiff_t(found.size());
+    m_drives.shared(int(m_result.tasks.size()), m_reported, sharedBit, found);
+    std::inplace_merge(found.begin(), found.begin() + own, found.end(),
+                       [](const Finding &x, const Finding &y) { return x.row < y.row; });
 }
 
 void timeInto(const ProgramTable &table, const TimingAssumptions &assumptions, TimingResult &into, bool withRows,
