@@ -52,7 +52,7 @@ public:
         std::memcpy(&bits[3], &v, sizeof v);
         const quint64 hash = (bits[0] * 0x9E3779B97F4A7C15u) ^ (bits[1] * 0xC2B2AE3D27D4EB4Fu)
                              ^ (bits[2] * 0x165667B19E3779F9u) ^ (bits[3] * 0x27D4EB2F165667C5u);
-        Known &k = m_known[std::size_t(hash >> 55)];
+        Known &k = m_known[std::size_t(hash >> 58)];
         if (!k.set || k.s != bits[0] || k.a != bits[1] || k.d != bits[2] || k.v != bits[3])
             learn(k, bits, s, a, d, v);
         return k.profile;
@@ -69,7 +69,7 @@ private:
         bool set = false;
     };
     static void learn(Known &k, const quint64 (&bits)[4], double s, double a, double d, double v);
-    std::array<Known, 512> m_known;
+    std::array<Known, 64> m_known;
 };
 
 // From speed v0 to speed v1 (signed, pulses/s): a growing speed with the
