@@ -222,8 +222,15 @@ private:
     void waitForAxis(int row, int axis, RowTiming &t);
     void waitForGroup(int row, const GroupClock &g, RowTiming &t);
     // When a motion of `axis` by `row` can begin: at once, or (an assumption)
-    // once the axis's earlier motion has ended.
-    double freeAt(int row, int axis, bool interpolated, RowTiming &t);
+    // once the axis's earlier motion has ended. Inline for the common case,
+    // an axis that stands still.
+    double freeAt(int row, int axis, bool interpolated, RowTiming &t)
+    {
+        if (m_clock.axes[std::size_t(axis)].stillFrom <= m_clock.now)
+            return m_clock.now;
+        return queuedAt(row, axis, interpolated, t);
+    }
+    double queuedAt(int row, int axis, bool interpolated, RowTiming &t);
     // A motion of these axes by `row`.
     void startMotion(int row, const int *axes, int count, const Profile &p, bool interpolated,
                      RowTiming &t);
@@ -306,11 +313,9 @@ void Model::waitForGroup(int row, const GroupClock &g, RowTiming &t)
     waitUntil(row, g.stillFrom, t);
 }
 
-double Model::freeAt(int row, int axis, bool interpolated, RowTiming &t)
+double Model::queuedAt(int row, int axis, bool interpolated, RowTiming &t)
 {
     const AxisClock &a = m_clock.axes[std::size_t(axis)];
-    if (a.stillFrom <= m_clock.now)
-        return m_clock.now;
     t.assumptions |= AssumedQueued;
     const FindingCode code = a.byInterpolation == interpolated ? FindingCode::MotionWhileMoving
                                                                : FindingCode::MixedWhileMoving;
