@@ -91,7 +91,23 @@ double arcLength(PlanePoint start, PlanePoint end, qint64 signedRadius);
 class ArcLengths
 {
 public:
-    double operator()(PlanePoint start, PlanePoint end, qint64 signedRadius);
+    // Looked up inline: an arc's row step stays short.
+    double operator()(PlanePoint start, PlanePoint end, qint64 signedRadius)
+    {
+        // The length depends on the chord and the radius alone; a chord that
+        // does not fit in 64 bits is worked out afresh.
+        const qint64 dx = qint64(quint64(end.x) - quint64(start.x));
+        const qint64 dy = qint64(quint64(end.y) - quint64(start.y));
+        const bool wraps = ((end.x ^ start.x) & (end.x ^ dx)) < 0 || ((end.y ^ start.y) & (end.y ^ dy)) < 0;
+        if (wraps)
+            return arcLength(start, end, signedRadius);
+        const quint64 hash = (quint64(dx) * 0x9E3779B97F4A7C15u) ^ (quint64(dy) * 0xC2B2AE3D27D4EB4Fu)
+                             ^ (quint64(signedRadius) * 0x165667B19E3779F9u);
+        Known &k = m_known[std::size_t(hash >> 56)];
+        if (k.length < 0 || k.dx != dx || k.dy != dy || k.radius != signedRadius)
+            k = {dx, dy, signedRadius, arcLength(start, end, signedRadius)};
+        return k.length;
+    }
 
 private:
     struct Known
