@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -83,42 +84,49 @@ std::vector<int> AxisDrives::rivals(const Spans &spans) const
         from[std::size_t(number)] = at;
         at += spansThen;
     }
-    // Copied in that order, so that the sweep reads them one after the other.
+    // Copied in that order, so that the sweep reads them one after the other;
+    // a span's beginning is its time's, so it is not copied.
     struct InTime
     {
-        double begin;
         double end;
         int task;
         int span; // its index
     };
-    std::vector<InTime> order(n);
+    // Left unset until written: each place is written once, and setting
+    // tens of megabytes first would touch them twice.
+    const std::unique_ptr<InTime[]> order(new InTime[n]);
     for (std::size_t k = 0; k < n; ++k) {
         const Span &d = spans[k];
-        order[from[std::size_t(rival[k])]++] = {d.begin, d.end, d.task, int(k)};
+        order[from[std::size_t(rival[k])]++] = {d.end, d.task, int(k)};
     }
 
-    // A sweep in that order, keeping the two that reach furthest from two tasks.
+    // A sweep in that order, time after time, keeping the two that reach
+    // furthest from two tasks.
     const InTime *furthest = nullptr; // of all tasks
     const InTime *other = nullptr;    // of the tasks other than furthest's
-    for (const InTime &d : order) {
-        const InTime *r = furthest && furthest->task != d.task ? furthest : other;
-        rival[std::size_t(d.span)] = r && r->end > d.begin ? r->span : -1;
-        if (!furthest || d.end > furthest->end) {
-            if (furthest && furthest->task != d.task)
-                other = furthest;
-            furthest = &d;
-        } else if (d.task != furthest->task && (!other || d.end > other->end)) {
-            other = &d;
+    std::size_t k = 0;
+    for (int number : byTime) {
+        const double begin = times.times()[std::size_t(number)];
+        for (const std::size_t last = from[std::size_t(number)]; k < last; ++k) {
+            const InTime &d = order[k];
+            const InTime *r = furthest && furthest->task != d.task ? furthest : other;
+            rival[std::size_t(d.span)] = r && r->end > begin ? r->span : -1;
+            if (!furthest || d.end > furthest->end) {
+                if (furthest && furthest->task != d.task)
+                    other = furthest;
+                furthest = &d;
+            } else if (d.task != furthest->task && (!other || d.end > other->end)) {
+                other = &d;
+            }
         }
     }
     return rival;
 }
 
-std::vector<Finding> AxisDrives::shared(int tasks, std::vector<quint8> &reported, quint8 bit) const
+void AxisDrives::shared(int tasks, std::vector<quint8> &reported, quint8 bit, std::vector<Finding> &found) const
 {
-    std::vector<Finding> found;
     if (tasks < 2)
-        return found;
+        return;
     const std::size_t axes = m_spans.size();
     std::vector<std::vector<int>> rival(axes);
     std::vector<std::size_t> at(axes, 0);
@@ -132,15 +140,8 @@ std::vector<Finding> AxisDrives::shared(int tasks, std::vector<quint8> &reported
         else
             rival[a] = rivals(spans);
     }
-    // Room for a finding on every row that has a span, given by the system
-    // only as it is written.
-    std::size_t total = 0;
-    for (const Spans &onAxis : m_spans)
-        total += onAxis.size();
-    found.reserve(std::min(total, reported.size()));
     // Task by task (so row after row), each axis in turn, each span in time
     // order: a row's first span that shares its axis gives its finding.
-    std::vector<Finding> ofTask;
     for (;;) {
         int task = -1;
         for (std::size_t a = 0; a < axes; ++a)
@@ -148,7 +149,7 @@ std::vector<Finding> AxisDrives::shared(int tasks, std::vector<quint8> &reported
                 task = m_spans[a][at[a]].task;
         if (task < 0)
             break;
-        ofTask.clear();
+        const std::size_t ofTask = found.size(); // its findings from here, put in row order
         for (std::size_t a = 0; a < axes; ++a) {
             const Spans &spans = m_spans[a];
             for (; at[a] < spans.size() && spans[at[a]].task == task; ++at[a]) {
@@ -160,12 +161,11 @@ std::vector<Finding> AxisDrives::shared(int tasks, std::vector<quint8> &reported
                 if (seen & bit)
                     continue;
                 seen |= bit;
-                ofTask.push_back({s.row, FindingCode::AxisSharedByTasks, spans[std::size_t(other)].row,
+                found.push_back({s.row, FindingCode::AxisSharedByTasks, spans[std::size_t(other)].row,
                                   qint64(a), findingMicros(s.begin)});
             }
         }
-        std::sort(ofTask.begin(), ofTask.end(), [](const Finding &x, const Finding &y) { return x.row < y.row; });
-        found.insert(found.end(), ofTask.begin(), ofTask.end());
+        std::sort(found.begin() + std::ptrdiff_t(ofTask), found.end(),
+                  [](const Finding &x, const Finding &y) { return x.row < y.row; });
     }
-    return found;
 }

@@ -34,8 +34,9 @@ public:
     // tie in time counts the earlier task first), naming the one of those
     // that runs longest (the earliest of them on a tie). One per row at most:
     // the first axis, then its first such span. `reported` holds a bit per
-    // row: rows with `bit` set get none, and those found get it.
-    std::vector<Finding> shared(int tasks, std::vector<quint8> &reported, quint8 bit) const;
+    // row: rows with `bit` set get none, and those found get it. Added at
+    // the end of `found`, in row order among themselves.
+    void shared(int tasks, std::vector<quint8> &reported, quint8 bit, std::vector<Finding> &found) const;
 
 private:
     struct Span

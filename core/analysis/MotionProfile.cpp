@@ -48,6 +48,11 @@ Profile speedChange(double v0, double v1, double a, double d)
     return p;
 }
 
+void PointToPointProfiles::learn(Known &k, const quint64 (&bits)[4], double s, double a, double d, double v)
+{
+    k = {bits[0], bits[1], bits[2], bits[3], pointToPoint(s, a, d, v), true};
+}
+
 double arcLength(PlanePoint start, PlanePoint end, qint64 signedRadius)
 {
     if (arcFault(start, end, signedRadius) != ArcFault::None)
@@ -57,21 +62,4 @@ double arcLength(PlanePoint start, PlanePoint end, qint64 signedRadius)
     const double chord = std::hypot(double(end.x - start.x), double(end.y - start.y));
     const double minor = 2 * std::asin(std::fmin(1.0, chord / (2 * r)));
     return r * (signedRadius > 0 ? minor : 2 * Pi - minor);
-}
-
-double ArcLengths::operator()(PlanePoint start, PlanePoint end, qint64 signedRadius)
-{
-    // The length depends on the chord and the radius alone; a chord that
-    // does not fit in 64 bits is worked out afresh.
-    const qint64 dx = qint64(quint64(end.x) - quint64(start.x));
-    const qint64 dy = qint64(quint64(end.y) - quint64(start.y));
-    const bool wraps = ((end.x ^ start.x) & (end.x ^ dx)) < 0 || ((end.y ^ start.y) & (end.y ^ dy)) < 0;
-    if (wraps)
-        return arcLength(start, end, signedRadius);
-    const quint64 hash = (quint64(dx) * 0x9E3779B97F4A7C15u) ^ (quint64(dy) * 0xC2B2AE3D27D4EB4Fu)
-                         ^ (quint64(signedRadius) * 0x165667B19E3779F9u);
-    Known &k = m_known[std::size_t(hash >> 56)];
-    if (k.length < 0 || k.dx != dx || k.dy != dy || k.radius != signedRadius)
-        k = {dx, dy, signedRadius, arcLength(start, end, signedRadius)};
-    return k.length;
 }

@@ -23,7 +23,6 @@ struct Rates
     double d = 0; // deceleration
     double v = 0; // maximum speed
     int row = -1; // the parameter command; -1: none yet in the task
-    int stamp = 0; // the same for the same values: 0 for none, else the parameter command's run
 };
 
 // Why a point-to-point motion with these rates never ends (MissingRates bits).
@@ -67,14 +66,16 @@ struct GroupClock
 };
 
 // What a loop's runs left out carry on: the clock, when each axis and group
-// stands still, the speeds of the speed modes.
+// stands still, the speeds of the speed modes. Left unset until noted
+// (TaskClock::noteTimes sets every field): a loop's entry is made at each of
+// its repeats, and clearing its times first cost as much as noting them.
 struct Times
 {
-    double now = 0;
-    std::array<double, AxisCount> axisStill{};
-    std::array<double, AxisCount> speed{};
-    std::array<double, GroupCount * InterpFamilyCount> groupStill{};
-    quint8 speedModes = 0; // a bit per axis
+    double now;
+    std::array<double, AxisCount> axisStill;
+    std::array<double, AxisCount> speed;
+    std::array<double, GroupCount * InterpFamilyCount> groupStill;
+    quint8 speedModes; // a bit per axis
 };
 
 // Everything about one task that time changes.
@@ -106,18 +107,12 @@ struct TaskClock
     }
 };
 
-// Where a group's profiles are remembered (after the axes').
-std::size_t groupSlot(int kind, qint64 number)
-{
-    return AxisCount + std::size_t(interpFamilyOf(kind)) * GroupCount + std::size_t(number);
-}
-
 bool isArcMove(int kind) { return kind >= CircleCWRel && kind <= CircleCCWAbs; }
 bool isAbsoluteMove(int kind) { return kind == LineAbs || kind == CircleCWAbs || kind == CircleCCWAbs; }
 
 bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-// Rates that time the same: where their stamps differ only.
+// Rates that time the same.
 bool sameRates(const Rates &x, const Rates &y)
 {
     return sameBits(x.a, y.a) && sameBits(x.d, y.d) && sameBits(x.v, y.v) && x.row == y.row;
@@ -227,8 +222,15 @@ private:
     void waitForAxis(int row, int axis, RowTiming &t);
     void waitForGroup(int row, const GroupClock &g, RowTiming &t);
     // When a motion of `axis` by `row` can begin: at once, or (an assumption)
-    // once the axis's earlier motion has ended.
-    double freeAt(int row, int axis, bool interpolated, RowTiming &t);
+    // once the axis's earlier motion has ended. Inline for the common case,
+    // an axis that stands still.
+    double freeAt(int row, int axis, bool interpolated, RowTiming &t)
+    {
+        if (m_clock.axes[std::size_t(axis)].stillFrom <= m_clock.now)
+            return m_clock.now;
+        return queuedAt(row, axis, interpolated, t);
+    }
+    double queuedAt(int row, int axis, bool interpolated, RowTiming &t);
     // A motion of these axes by `row`.
     void startMotion(int row, const int *axes, int count, const Profile &p, bool interpolated,
                      RowTiming &t);
@@ -251,21 +253,13 @@ private:
     int m_taskIndex = -1;
     AxisDrives m_drives{AxisCount};
     ArcLengths m_arcLengths;
-    // The last two profiles of each axis's and group's rates: a task's
-    // moves with the same rates go the same ways again and again.
-    struct KnownProfile
-    {
-        int stamp = -1;
-        double distance = 0;
-        Profile profile;
-    };
-    std::array<std::array<KnownProfile, 2>, AxisCount + GroupCount * InterpFamilyCount> m_profiles{};
-    int m_ratesSet = 0;
-    Profile profileFor(std::size_t slot, const Rates &rates, double distance);
+    PointToPointProfiles m_profiles;
+    Profile profileFor(const Rates &rates, double distance) { return m_profiles(distance, rates.a, rates.d, rates.v); }
     struct LoopStart
     {
+        explicit LoopStart(int head) : headRow(head) {}
         int headRow;
-        Times times; // as the loop's last run began
+        Times times; // as the loop's last run began; unset for a loop that leaves no runs out
     };
     std::vector<LoopStart> m_loops;
 };
@@ -319,11 +313,9 @@ void Model::waitForGroup(int row, const GroupClock &g, RowTiming &t)
     waitUntil(row, g.stillFrom, t);
 }
 
-double Model::freeAt(int row, int axis, bool interpolated, RowTiming &t)
+double Model::queuedAt(int row, int axis, bool interpolated, RowTiming &t)
 {
     const AxisClock &a = m_clock.axes[std::size_t(axis)];
-    if (a.stillFrom <= m_clock.now)
-        return m_clock.now;
     t.assumptions |= AssumedQueued;
     const FindingCode code = a.byInterpolation == interpolated ? FindingCode::MotionWhileMoving
                                                                : FindingCode::MixedWhileMoving;
@@ -405,21 +397,6 @@ void Model::changeSpeed(int row, const ProgramRow &r, RowTiming &t)
     drive(axis, begin, a.stillFrom, row);
 }
 
-Profile Model::profileFor(std::size_t slot, const Rates &rates, double distance)
-{
-    const double s = std::fabs(distance);
-    std::array<KnownProfile, 2> &known = m_profiles[slot];
-    if (known[0].stamp == rates.stamp && known[0].distance == s)
-        return known[0].profile;
-    if (known[1].stamp == rates.stamp && known[1].distance == s) {
-        std::swap(known[0], known[1]);
-        return known[0].profile;
-    }
-    known[1] = known[0];
-    known[0] = {rates.stamp, s, pointToPoint(s, rates.a, rates.d, rates.v)};
-    return known[0].profile;
-}
-
 void Model::moveOneAxis(int row, const ProgramRow &r, const RowMotion &m, RowTiming &t)
 {
     AxisClock &a = m_clock.axes[std::size_t(m.axis0)];
@@ -428,7 +405,7 @@ void Model::moveOneAxis(int row, const ProgramRow &r, const RowMotion &m, RowTim
             t.assumptions |= AssumedStartPosition;
         a.known = true;
     }
-    const Profile p = profileFor(std::size_t(m.axis0), a.rates, double(m.end.x - m.start.x));
+    const Profile p = profileFor(a.rates, double(m.end.x - m.start.x));
     if (!std::isfinite(p.seconds))
         addOnce(row, FindingCode::MotionNeverEnds, a.rates.row, missing(a.rates));
     const int axes[] = {m.axis0};
@@ -458,7 +435,7 @@ void Model::moveGroup(int row, const ProgramRow &r, const RowMotion &m, RowTimin
             t.assumptions |= AssumedStartPosition;
         a0.known = a1.known = true;
     }
-    const Profile p = profileFor(groupSlot(r.CmdID, r.ObjectID), g->rates, distance);
+    const Profile p = profileFor(g->rates, distance);
     if (!std::isfinite(p.seconds))
         addOnce(row, FindingCode::MotionNeverEnds, g->rates.row, missing(g->rates));
     const int axes[] = {m.axis0, m.axis1};
@@ -485,11 +462,11 @@ void Model::rowRun(int row, const ProgramRow &r, const RowMotion &m)
     case Params:
         if (isAxis(r.ObjectID))
             m_clock.axes[std::size_t(r.ObjectID)].rates = {double(r.Value), double(r.Value2),
-                                                          double(r.Value3), row, ++m_ratesSet};
+                                                          double(r.Value3), row};
         break;
     case LineParams: case CircleParams:
         if (GroupClock *g = m_clock.group(r.CmdID, r.ObjectID))
-            g->rates = {double(r.Value), double(r.Value2), double(r.Value3), row, ++m_ratesSet};
+            g->rates = {double(r.Value), double(r.Value2), double(r.Value3), row};
         break;
     case Home:
         if (m.axis0 >= 0)
@@ -546,8 +523,11 @@ void Model::rowRun(int row, const ProgramRow &r, const RowMotion &m)
 void Model::loopRepeats(int headRow)
 {
     if (m_loops.empty() || m_loops.back().headRow != headRow)
-        m_loops.push_back({headRow, {}});
-    m_clock.noteTimes(m_loops.back().times); // in place: a loop repeats often
+        m_loops.emplace_back(headRow);
+    // A loop of no more runs than the pass follows leaves none out, so the
+    // clocks its last run began with are never needed.
+    if (m_table.row(headRow).Value > CheckedRuns)
+        m_clock.noteTimes(m_loops.back().times); // in place: a loop repeats often
 }
 
 void Model::loopEnded(int headRow, qint64 runsLeftOut)
@@ -624,9 +604,14 @@ void Model::finish(bool stopped)
         m_result.programTime = std::max(m_result.programTime, t.passTime);
     // Two tasks driving one axis at the same time: found once every task has run.
     const quint8 sharedBit = quint8(1u << (int(FindingCode::AxisSharedByTasks) - int(FindingCode::MotionWhileMoving)));
-    const std::vector<Finding> shared = m_drives.shared(int(m_result.tasks.size()), m_reported, sharedBit);
-    m_result.findings = m_findings.take();
-    mergeInOrder(m_result.findings, shared);
+    // Written after the model's own, into the list kept, and merged in place
+    // (the model's own first on a row): no list of them of its own to copy.
+    std::vector<Finding> &found = m_result.findings;
+    found = m_findings.take();
+    const std::ptrdiff_t own = std::ptrdiff_t(found.size());
+    m_drives.shared(int(m_result.tasks.size()), m_reported, sharedBit, found);
+    std::inplace_merge(found.begin(), found.begin() + own, found.end(),
+                       [](const Finding &x, const Finding &y) { return x.row < y.row; });
 }
 
 void timeInto(const ProgramTable &table, const TimingAssumptions &assumptions, TimingResult &into, bool withRows,
