@@ -147,6 +147,8 @@ TPlayerFrm::TPlayerFrm(ProgramTable &table, RowMarks &marks, QWidget *parent)
     compactRows(grd_Outputs);
 
     m_tasks = new TaskStateModel(this);
+    cbb_Task->setModel(m_tasks);
+    cbb_Task->setModelColumn(TaskStateModel::TaskCol);
     grd_Tasks = new QTableView(this);
     plainList(grd_Tasks, "grd_Tasks", QStringLiteral("各任务的状态"));
     grd_Tasks->setModel(m_tasks);
@@ -304,16 +306,12 @@ void TPlayerFrm::showPicture(PlayerPicture picture)
     m_playback = picture.playback;
     const int chosen = std::max(0, cbb_Task->currentIndex());
     {
+        // The chooser shows the task list's names, each made only when shown:
+        // a program may have tens of thousands of tasks.
         const QSignalBlocker quiet(cbb_Task);
-        cbb_Task->clear();
-        QStringList tasks; // at once: a program may have thousands of tasks
-        tasks.reserve(m_playback->taskCount());
-        for (int i = 0; i < m_playback->taskCount(); ++i)
-            tasks << QStringLiteral("任务%1（第%2行起）").arg(i + 1).arg(m_playback->taskFirstRow(i) + 1);
-        cbb_Task->addItems(tasks);
+        m_tasks->setPlayback(m_playback.get());
         cbb_Task->setCurrentIndex(std::min(chosen, cbb_Task->count() - 1));
     }
-    m_tasks->setPlayback(m_playback.get());
     m_rows->setTask(m_playback.get(), cbb_Task->currentIndex());
     pbx_Machine->setPicture(m_playback.get(), picture.axisX, picture.axisY, std::move(picture.path),
                             std::move(picture.pathEnds), picture.pathStopped);

@@ -39,7 +39,7 @@ QVariant TaskStateModel::data(const QModelIndex &index, int role) const
     if (!index.isValid() || !m_playback || role != Qt::DisplayRole || index.row() >= m_playback->taskCount())
         return {};
     if (index.column() == TaskCol)
-        return QStringLiteral("任务%1（第%2行起）").arg(index.row() + 1).arg(m_playback->taskFirstRow(index.row()) + 1);
+        return taskTitle(index.row() + 1, m_playback->taskFirstRow(index.row()));
     return taskStateText(m_playback->task(index.row(), m_time));
 }
 

@@ -1,6 +1,7 @@
 #include "views/RunTimeFrm.h"
 
 #include "core/analysis/CheckFindings.h"
+#include "core/analysis/TimingText.h"
 #include "core/editing/Prompts.h"
 #include "core/record/Kinds.h"
 #include "core/table/ProgramTable.h"
@@ -193,7 +194,7 @@ TRunTimeFrm::TRunTimeFrm(ProgramTable &table, QWidget *parent)
 
 QString TRunTimeFrm::taskText(const TaskTiming &task, int index)
 {
-    QString text = QStringLiteral("任务%1（第%2行起）：").arg(index + 1).arg(task.firstRow + 1);
+    QString text = taskTitle(index + 1, task.firstRow) + QStringLiteral("：");
     if (task.foreverRow >= 0)
         return text + QStringLiteral("永远等待（第%1行）").arg(task.foreverRow + 1);
     text += secondsText(task.passTime) + QStringLiteral("秒");

@@ -3,6 +3,7 @@
 #include "core/analysis/FindingList.h"
 #include "core/analysis/MachineFindings.h"
 #include "core/analysis/Positions.h"
+#include "core/analysis/TimingText.h"
 
 #include "core/record/Kinds.h"
 #include "core/table/ProgramTable.h"
@@ -212,7 +213,7 @@ QString taskName(const std::vector<TaskSpan> &tasks, int task)
     if (!span.fromStartCommand)
         return QStringLiteral("第一个任务开始之前");
     const int number = task + (tasks.front().fromStartCommand ? 1 : 0);
-    return QStringLiteral("任务%1（第%2行起）").arg(number).arg(span.firstRow + 1);
+    return taskTitle(number, span.firstRow);
 }
 
 QString stoppedNotice(const PassResult &result, const PassOptions &options)

@@ -8,6 +8,11 @@
 #include <cmath>
 #include <iterator>
 
+QString taskTitle(int number, int firstRow)
+{
+    return QStringLiteral("任务%1（第%2行起）").arg(number).arg(firstRow + 1);
+}
+
 QString secondsText(double t)
 {
     if (std::isnan(t))

@@ -15,6 +15,8 @@ class ProgramTable;
 // Seconds with milliseconds, "2.250"; "永不" for a time that never comes;
 // empty for a row the pass did not reach.
 QString secondsText(double t);
+// A task as every window names it: "任务2（第13行起）" (both counted from 1).
+QString taskTitle(int number, int firstRow);
 // "梯形", "三角形", "匀速" (homing), "调速"; empty where nothing moves.
 QString profileText(MotionShape shape);
 // What a row's time rests on: "归零时间、起点位置" …; empty for nothing.

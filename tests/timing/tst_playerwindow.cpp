@@ -188,13 +188,18 @@ void TestPlayerWindow::followsTheTable()
     ProgramTable table;
     sample(table);
     Player p(table);
+    QCOMPARE(p.w.cbb_Task->count(), 2);
+    p.w.cbb_Task->setCurrentIndex(1);
+    QCOMPARE(p.w.cbb_Task->currentText(), QStringLiteral("任务2（第7行起）"));
     p.w.seek(2.0);
     QCOMPARE(p.axis(0, 1), QStringLiteral("9375"));
-    // A shorter move: the time stays, the result is new.
+    // A shorter move: the time stays, the result is new, the task chosen stays.
     table.exchangeRow(2, rowOf(record(P_Rel, 0, 5000)));
     QVERIFY(p.w.follower()->isStale());
     p.w.follower()->refreshNow();
     QCOMPARE(p.w.lbl_Time->text(), QStringLiteral("2.000 / 2.250 秒"));
+    QCOMPARE(p.w.cbb_Task->currentIndex(), 1);
+    QCOMPARE(p.w.cbb_Task->currentText(), QStringLiteral("任务2（第7行起）"));
     QCOMPARE(p.axis(0, 1), QStringLiteral("5000"));
     // Without the delay the pass ends at 1.25 s: the time goes there.
     p.marks.setMarked(4, true);
