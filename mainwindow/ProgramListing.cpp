@@ -47,8 +47,8 @@ ProgramListing ProgramListing::ofGrid(const TProgramGrid &grid, const QString &f
         const int logical = titles->logicalIndex(visual);
         if (logical < 0 || grid.isColumnHidden(logical))
             continue;
-        const Column c = Column(logical);
-        columns.append({c, logical == GridModel::UnitColumn ? GridModel::unitColumnTitle() : GridModel::columnTitle(c)});
+        // Each column under the title the grid shows it with.
+        columns.append({Column(logical), grid.gridModel()->headerData(logical, Qt::Horizontal).toString()});
     }
     return ProgramListing(*grid.gridModel(), columns, fileName, printed);
 }

@@ -361,19 +361,19 @@ private slots:
     void otherContentOfTheFileStays()
     {
         QFETCH(QByteArray, eol);
-        const QByteArray before = withLineEnds("; calculator and more\n"
-                                               "[Window]\n"
-                                               "edt_Div.Text=keep\n"
-                                               "\n"
-                                               "[calcfrm_properties]\n"
-                                               "; tuned for axis 2\n"
-                                               "edt_Calc.Text=12\n"
-                                               "Extra=1\n"
-                                               "rb_Line.Checked=True\n"
-                                               "\n"
-                                               "[Last]\n"
-                                               "x=y",
-                                               eol);
+        const char *const head = "; calculator and more\n"
+                                 "[Window]\n"
+                                 "edt_Div.Text=keep\n"
+                                 "\n"
+                                 "[calcfrm_properties]\n"
+                                 "; tuned for axis 2\n"
+                                 "edt_Calc.Text=12\n"
+                                 "Extra=1\n"
+                                 "rb_Line.Checked=True\n";
+        const char *const tail = "\n"
+                                 "[Last]\n"
+                                 "x=y";
+        const QByteArray before = withLineEnds(QByteArray(head) + tail, eol);
         writeFile(ini(), before);
         {
             TCalcFrm calc(nullptr, ini());
@@ -381,21 +381,12 @@ private slots:
             QCOMPARE(calc.edt_Div->text(), QString("8")); // another section's key is not ours
             calc.edt_Pitch->setText("5");
         }
-        QCOMPARE(contentsOf(ini()), withLineEnds("; calculator and more\n"
-                                                 "[Window]\n"
-                                                 "edt_Div.Text=keep\n"
-                                                 "\n"
-                                                 "[calcfrm_properties]\n"
-                                                 "; tuned for axis 2\n"
-                                                 "edt_Calc.Text=12\n"
-                                                 "Extra=1\n"
-                                                 "rb_Line.Checked=True\n"
-                                                 "rb_Circle.Checked=False\n"
-                                                 "edt_Div.Text=8\n"
-                                                 "edt_Pitch.Text=5\n"
-                                                 "\n"
-                                                 "[Last]\n"
-                                                 "x=y",
+        // The keys the calculator adds come at the end of its own section.
+        QCOMPARE(contentsOf(ini()), withLineEnds(QByteArray(head)
+                                                     + "rb_Circle.Checked=False\n"
+                                                       "edt_Div.Text=8\n"
+                                                       "edt_Pitch.Text=5\n"
+                                                     + tail,
                                                  eol));
     }
 

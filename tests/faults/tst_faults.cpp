@@ -10,14 +10,18 @@
 #include "core/files/SafeSaveOs.h"
 #include "core/format/ProjectFile.h"
 #include "core/table/ProgramTable.h"
+#include "mainwindow/MachineActions.h"
 #include "mainwindow/main.h"
+#include "mainwindow/PrintListing.h"
 #include "mainwindow/ProjectActions.h"
+#include "mainwindow/RecentFiles.h"
 #include "mainwindow/Recovery.h"
 #include "support/CommandRows.h"
 #include "support/FakeAsker.h"
 #include "support/FileBytes.h"
 #include "support/ModalDriver.h"
 
+#include <QAction>
 #include <QDir>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -586,6 +590,96 @@ private slots:
         QCOMPARE(ProjectFile::read(contentsOf(copies->copyPath())), main.document().Mem_Main().rows());
         const QStringList left = hiddenAndOther(folder);
         QCOMPARE(left.size(), 3); // the copy, its note and its lock; no stray temporary file
+    }
+
+    // A PDF export that fails on the way to the disk says why and leaves
+    // the file it would have replaced as it was, with nothing beside it.
+    void failedPdfExportKeepsTheOldFile_data()
+    {
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<int>("error");
+        QTest::newRow("full disk") << int(FullDisk) << ENOSPC;
+        QTest::newRow("write short") << int(ShortWrite) << ENOSPC;
+        QTest::newRow("fsync fails") << int(FailSync) << EIO;
+        QTest::newRow("rename fails") << int(FailRename) << EXDEV;
+        QTest::newRow("folder not writable") << int(ReadOnlyFolder) << EACCES;
+    }
+    void failedPdfExportKeepsTheOldFile()
+    {
+        QFETCH(int, fault);
+        QFETCH(int, error);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("export"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString pdf = folder + QStringLiteral("/清单.pdf");
+        writeFile(pdf, "the old file");
+        StartedForms forms = createForms(dir.filePath(QStringLiteral("calc.ini")));
+        TMainFrm &main = *forms.main;
+        main.flow().PasteRows(manyRows().mid(0, 40), false);
+
+        m_arm(fault, qPrintable(folder), 40);
+        SeenBox seen;
+        answerNextBox(QMessageBox::Ok, &seen);
+        const bool exported = main.listingPrint()->exportPdfTo(pdf);
+        m_arm(NoFault, "", 0);
+
+        QVERIFY(!exported);
+        QVERIFY(seen.shown);
+        QVERIFY2(seen.text.startsWith(QStringLiteral("无法写入文件“%1”：").arg(QDir::toNativeSeparators(pdf)))
+                     && seen.text.contains(systemText(error)),
+                 qPrintable(seen.text));
+        QCOMPARE(contentsOf(pdf), QByteArray("the old file"));
+        QCOMPARE(hiddenAndOther(folder), QStringList{QFileInfo(pdf).fileName()});
+    }
+
+    // The main window's own lines in the settings file, the recent files
+    // and the unit column, written as the calculator's are: a failed write
+    // says why and leaves the file as it was.
+    void failedWindowSettingsKeepTheOldFile_data()
+    {
+        QTest::addColumn<bool>("recent");
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<int>("error");
+        for (const bool recent : {true, false}) {
+            const char *what = recent ? "recent files" : "unit column";
+            QTest::addRow("%s: full disk", what) << recent << int(FullDisk) << ENOSPC;
+            QTest::addRow("%s: fsync fails", what) << recent << int(FailSync) << EIO;
+            QTest::addRow("%s: folder not writable", what) << recent << int(ReadOnlyFolder) << EACCES;
+        }
+    }
+    void failedWindowSettingsKeepTheOldFile()
+    {
+        QFETCH(bool, recent);
+        QFETCH(int, fault);
+        QFETCH(int, error);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("settings"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString ini = folder + QStringLiteral("/Corvane3.ini");
+        const QByteArray oldBytes("; kept by hand\n[Other]\nk=v\n");
+        writeFile(ini, oldBytes);
+        StartedForms forms = createForms(ini);
+        TMainFrm &main = *forms.main;
+
+        m_arm(fault, qPrintable(folder), 40);
+        SeenBox seen;
+        answerNextBox(QMessageBox::Ok, &seen);
+        if (recent) {
+            main.recentFiles()->add(dir.filePath(QStringLiteral("prog.bvx")));
+            main.recentFiles()->keep();
+        } else {
+            main.machineActions()->act_UnitColumn->toggle();
+        }
+        m_arm(NoFault, "", 0);
+
+        QVERIFY(seen.shown);
+        const QString shown = QDir::toNativeSeparators(ini);
+        QVERIFY2(seen.text.startsWith(recent ? QStringLiteral("最近打开的文件列表无法保存到文件 %1：").arg(shown)
+                                             : QStringLiteral("无法保存设置到文件“%1”：").arg(shown))
+                     && seen.text.contains(systemText(error)),
+                 qPrintable(seen.text));
+        QCOMPARE(contentsOf(ini), oldBytes);
+        QCOMPARE(hiddenAndOther(folder), QStringList{QFileInfo(ini).fileName()});
     }
 
     void soundSaveReplacesTheFile()
