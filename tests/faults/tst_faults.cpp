@@ -13,10 +13,10 @@
 #include "mainwindow/main.h"
 #include "mainwindow/ProjectActions.h"
 #include "mainwindow/Recovery.h"
-#include "support/CommandRows.h"
 #include "support/FakeAsker.h"
 #include "support/FileBytes.h"
 #include "support/ModalDriver.h"
+#include "SaveFaultCase.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -34,6 +34,10 @@
 #include <unistd.h>
 
 using testing::answerNextBox;
+using testing::manyRows;
+using testing::Project;
+using testing::Settings;
+using testing::warningStart;
 using testing::contentsOf;
 using testing::writeFile;
 using testing::SeenBox;
@@ -43,21 +47,13 @@ namespace {
 // The shim's faults, in its order.
 enum Fault { NoFault, FullDisk, ShortWrite, FailSync, FailClose, FailRename, ReadOnlyFolder, ReadOnlyFile,
              Unreadable, FailRead, TargetIsFolder };
-enum Target { Project, Settings };
+using Target = testing::SaveTarget;
 
 using ArmFn = void (*)(int, const char *, long);
 
 ArmFn armFunction() { return reinterpret_cast<ArmFn>(dlsym(RTLD_DEFAULT, "corvane_fault_arm")); }
 
 QString systemText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
-
-QList<ProgramRow> manyRows()
-{
-    QList<ProgramRow> rows;
-    for (int i = 0; i < 2000; ++i)
-        rows.append(testing::row(5, i % 8, QStringLiteral("[第%1轴][相对移动调整量=%2]").arg(i % 8).arg(i), i));
-    return rows;
-}
 
 // A copy of the program with its settings file beside it, and the same
 // file's place in the user's configuration folder, not made yet.
@@ -215,10 +211,7 @@ private slots:
         QVERIFY(seen.shown);
         QCOMPARE(seen.icon, QMessageBox::Warning);
         QCOMPARE(seen.format, Qt::PlainText);
-        const QString shown = QDir::toNativeSeparators(path);
-        QVERIFY2(seen.text.startsWith(target == Project ? QStringLiteral("无法保存工程文件“%1”").arg(shown)
-                                                         : QStringLiteral("计算器的设置无法保存到文件 %1").arg(shown)),
-                 qPrintable(seen.text));
+        QVERIFY2(seen.text.startsWith(warningStart(Target(target), path)), qPrintable(seen.text));
         for (const QString &part : reason)
             QVERIFY2(seen.text.contains(part), qPrintable(seen.text + QStringLiteral(" / ") + part));
         QCOMPARE(table.rows(), manyRows());
