@@ -6,6 +6,7 @@
 #include "calc/Calc.h"
 #include "core/editing/EditFlow.h"
 #include "core/files/IniFile.h"
+#include "core/files/RecoveryStore.h"
 #include "core/files/SafeSave.h"
 #include "core/files/SafeSaveOs.h"
 #include "core/format/ProjectFile.h"
@@ -530,13 +531,18 @@ private slots:
     {
         QTest::addColumn<int>("fault");
         QTest::addColumn<int>("error");
-        QTest::newRow("full disk") << int(FullDisk) << ENOSPC;
-        QTest::newRow("folder not writable") << int(ReadOnlyFolder) << EACCES;
+        QTest::addColumn<long>("after");
+        QTest::newRow("full disk") << int(FullDisk) << ENOSPC << 0L;
+        QTest::newRow("folder not writable") << int(ReadOnlyFolder) << EACCES << 0L;
+        QTest::newRow("write short after 40 bytes") << int(ShortWrite) << ENOSPC << 40L;
+        QTest::newRow("fsync fails") << int(FailSync) << EIO << 0L;
+        QTest::newRow("rename fails") << int(FailRename) << EXDEV << 0L;
     }
     void failedRecoveryWriteSaysSoOnce()
     {
         QFETCH(int, fault);
         QFETCH(int, error);
+        QFETCH(long, after);
         QTemporaryDir dir;
         const QString folder = dir.filePath(QStringLiteral("recovery"));
         StartedForms forms = createForms(dir.filePath(QStringLiteral("calc.ini")));
@@ -558,7 +564,7 @@ private slots:
         const QByteArray good = contentsOf(copies->copyPath());
         QVERIFY(!good.isEmpty());
 
-        m_arm(fault, qPrintable(folder), 0);
+        m_arm(fault, qPrintable(folder), after);
         QCOMPARE(writeAfterAnEdit(1), Failed);
         QCOMPARE(said.size(), 1);
         const QString message = main.rzbar_Main->currentMessage();
@@ -579,6 +585,62 @@ private slots:
         QCOMPARE(ProjectFile::read(contentsOf(copies->copyPath())), main.document().Mem_Main().rows());
         const QStringList left = hiddenAndOther(folder);
         QCOMPARE(left.size(), 3); // the copy, its note and its lock; no stray temporary file
+    }
+
+    // The files of a recovery session beside its copy: a lock that cannot
+    // be made leaves the session writing nothing, and a note that cannot be
+    // rewritten leaves the old copy with the old note that belongs to it.
+    void recoveryLockAndNoteFailuresKeepWhatIsThere_data()
+    {
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<int>("error");
+        QTest::addColumn<long>("after");
+        QTest::newRow("full disk") << int(FullDisk) << ENOSPC << 0L;
+        QTest::newRow("write short after 4 bytes") << int(ShortWrite) << ENOSPC << 4L;
+        QTest::newRow("fsync fails") << int(FailSync) << EIO << 0L;
+        QTest::newRow("rename fails") << int(FailRename) << EXDEV << 0L;
+    }
+    void recoveryLockAndNoteFailuresKeepWhatIsThere()
+    {
+        QFETCH(int, fault);
+        QFETCH(int, error);
+        QFETCH(long, after);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("recovery"));
+        const QString first = dir.filePath(QStringLiteral("first.bvx"));
+        const QByteArray good = ProjectFile::write(manyRows().mid(0, 3));
+
+        {
+            QVERIFY(QDir().mkpath(folder));
+            m_arm(ReadOnlyFolder, qPrintable(folder), 0);
+            recovery::Session locked(folder);
+            const std::optional<QString> refused = locked.write(first, {good});
+            m_arm(NoFault, "", 0);
+            QVERIFY(!locked.isActive());
+            QVERIFY(refused && refused->contains(QDir::toNativeSeparators(folder)));
+            QCOMPARE(hiddenAndOther(folder), QStringList());
+        }
+
+        {
+            recovery::Session session(folder);
+            QVERIFY(session.isActive());
+            const std::optional<QString> written = session.write(first, {good});
+            QVERIFY2(!written, qPrintable(written.value_or(QString())));
+            const QStringList files = hiddenAndOther(folder);
+            QCOMPARE(files.size(), 3); // the copy, its note and its lock
+
+            m_arm(fault, qPrintable(folder), after);
+            const std::optional<QString> failed
+                = session.write(dir.filePath(QStringLiteral("second.bvx")), {QByteArray("newer")});
+            m_arm(NoFault, "", 0);
+            QVERIFY2(failed && failed->contains(systemText(error)), qPrintable(failed.value_or(QString())));
+            QCOMPARE(contentsOf(session.copyPath()), good);
+            QCOMPARE(hiddenAndOther(folder), files);
+        } // lets go of its lock and leaves its copy, as an editor that did not end cleanly
+        // The next start finds the copy with the note it was written under.
+        const std::vector<recovery::Leftover> left = recovery::findLeftovers(folder);
+        QCOMPARE(left.size(), size_t(1));
+        QCOMPARE(left.front().belongsTo(), first);
     }
 
     void soundSaveReplacesTheFile()
