@@ -39,6 +39,13 @@ std::unique_ptr<QLockFile> tryLock(const QString &folder, const QString &name)
     return lock;
 }
 
+// A session's copy and the note beside it; its lock is the caller's.
+void removeCopyAndNote(const QString &folder, const QString &name)
+{
+    QFile::remove(inFolder(folder, name, CopySuffix));
+    QFile::remove(inFolder(folder, name, NoteSuffix));
+}
+
 } // namespace
 
 Session::Session(const QString &folder) : m_folder(folder)
@@ -78,8 +85,7 @@ void Session::remove()
 {
     if (!isActive())
         return;
-    QFile::remove(copyPath());
-    QFile::remove(inFolder(m_folder, m_name, NoteSuffix));
+    removeCopyAndNote(m_folder, m_name);
     m_noted.reset();
 }
 
@@ -105,8 +111,7 @@ QString Leftover::copyPath() const { return inFolder(m_folder, m_name, CopySuffi
 
 void Leftover::discard()
 {
-    QFile::remove(copyPath());
-    QFile::remove(inFolder(m_folder, m_name, NoteSuffix));
+    removeCopyAndNote(m_folder, m_name);
     m_lock.reset();
 }
 

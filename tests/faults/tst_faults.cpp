@@ -6,6 +6,7 @@
 #include "calc/Calc.h"
 #include "core/editing/EditFlow.h"
 #include "core/files/IniFile.h"
+#include "core/files/RecoveryStore.h"
 #include "core/files/SafeSave.h"
 #include "core/files/SafeSaveOs.h"
 #include "core/format/ProjectFile.h"
@@ -16,10 +17,10 @@
 #include "mainwindow/ProjectActions.h"
 #include "mainwindow/RecentFiles.h"
 #include "mainwindow/Recovery.h"
-#include "support/CommandRows.h"
 #include "support/FakeAsker.h"
 #include "support/FileBytes.h"
 #include "support/ModalDriver.h"
+#include "SaveFaultCase.h"
 
 #include <QAction>
 #include <QDir>
@@ -38,6 +39,10 @@
 #include <unistd.h>
 
 using testing::answerNextBox;
+using testing::manyRows;
+using testing::Project;
+using testing::Settings;
+using testing::warningStart;
 using testing::contentsOf;
 using testing::writeFile;
 using testing::SeenBox;
@@ -47,21 +52,13 @@ namespace {
 // The shim's faults, in its order.
 enum Fault { NoFault, FullDisk, ShortWrite, FailSync, FailClose, FailRename, ReadOnlyFolder, ReadOnlyFile,
              Unreadable, FailRead, TargetIsFolder };
-enum Target { Project, Settings };
+using Target = testing::SaveTarget;
 
 using ArmFn = void (*)(int, const char *, long);
 
 ArmFn armFunction() { return reinterpret_cast<ArmFn>(dlsym(RTLD_DEFAULT, "corvane_fault_arm")); }
 
 QString systemText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
-
-QList<ProgramRow> manyRows()
-{
-    QList<ProgramRow> rows;
-    for (int i = 0; i < 2000; ++i)
-        rows.append(testing::row(5, i % 8, QStringLiteral("[第%1轴][相对移动调整量=%2]").arg(i % 8).arg(i), i));
-    return rows;
-}
 
 // A copy of the program with its settings file beside it, and the same
 // file's place in the user's configuration folder, not made yet.
@@ -219,10 +216,7 @@ private slots:
         QVERIFY(seen.shown);
         QCOMPARE(seen.icon, QMessageBox::Warning);
         QCOMPARE(seen.format, Qt::PlainText);
-        const QString shown = QDir::toNativeSeparators(path);
-        QVERIFY2(seen.text.startsWith(target == Project ? QStringLiteral("无法保存工程文件“%1”").arg(shown)
-                                                         : QStringLiteral("计算器的设置无法保存到文件 %1").arg(shown)),
-                 qPrintable(seen.text));
+        QVERIFY2(seen.text.startsWith(warningStart(Target(target), path)), qPrintable(seen.text));
         for (const QString &part : reason)
             QVERIFY2(seen.text.contains(part), qPrintable(seen.text + QStringLiteral(" / ") + part));
         QCOMPARE(table.rows(), manyRows());
@@ -541,13 +535,18 @@ private slots:
     {
         QTest::addColumn<int>("fault");
         QTest::addColumn<int>("error");
-        QTest::newRow("full disk") << int(FullDisk) << ENOSPC;
-        QTest::newRow("folder not writable") << int(ReadOnlyFolder) << EACCES;
+        QTest::addColumn<long>("after");
+        QTest::newRow("full disk") << int(FullDisk) << ENOSPC << 0L;
+        QTest::newRow("folder not writable") << int(ReadOnlyFolder) << EACCES << 0L;
+        QTest::newRow("write short after 40 bytes") << int(ShortWrite) << ENOSPC << 40L;
+        QTest::newRow("fsync fails") << int(FailSync) << EIO << 0L;
+        QTest::newRow("rename fails") << int(FailRename) << EXDEV << 0L;
     }
     void failedRecoveryWriteSaysSoOnce()
     {
         QFETCH(int, fault);
         QFETCH(int, error);
+        QFETCH(long, after);
         QTemporaryDir dir;
         const QString folder = dir.filePath(QStringLiteral("recovery"));
         StartedForms forms = createForms(dir.filePath(QStringLiteral("calc.ini")));
@@ -569,7 +568,7 @@ private slots:
         const QByteArray good = contentsOf(copies->copyPath());
         QVERIFY(!good.isEmpty());
 
-        m_arm(fault, qPrintable(folder), 0);
+        m_arm(fault, qPrintable(folder), after);
         QCOMPARE(writeAfterAnEdit(1), Failed);
         QCOMPARE(said.size(), 1);
         const QString message = main.rzbar_Main->currentMessage();
@@ -680,6 +679,60 @@ private slots:
                  qPrintable(seen.text));
         QCOMPARE(contentsOf(ini), oldBytes);
         QCOMPARE(hiddenAndOther(folder), QStringList{QFileInfo(ini).fileName()});
+    // The files of a recovery session beside its copy: a lock that cannot
+    // be made leaves the session writing nothing, and a note that cannot be
+    // rewritten leaves the old copy with the old note that belongs to it.
+    void recoveryLockAndNoteFailuresKeepWhatIsThere_data()
+    {
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<int>("error");
+        QTest::addColumn<long>("after");
+        QTest::newRow("full disk") << int(FullDisk) << ENOSPC << 0L;
+        QTest::newRow("write short after 4 bytes") << int(ShortWrite) << ENOSPC << 4L;
+        QTest::newRow("fsync fails") << int(FailSync) << EIO << 0L;
+        QTest::newRow("rename fails") << int(FailRename) << EXDEV << 0L;
+    }
+    void recoveryLockAndNoteFailuresKeepWhatIsThere()
+    {
+        QFETCH(int, fault);
+        QFETCH(int, error);
+        QFETCH(long, after);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("recovery"));
+        const QString first = dir.filePath(QStringLiteral("first.bvx"));
+        const QByteArray good = ProjectFile::write(manyRows().mid(0, 3));
+
+        {
+            QVERIFY(QDir().mkpath(folder));
+            m_arm(ReadOnlyFolder, qPrintable(folder), 0);
+            recovery::Session locked(folder);
+            const std::optional<QString> refused = locked.write(first, {good});
+            m_arm(NoFault, "", 0);
+            QVERIFY(!locked.isActive());
+            QVERIFY(refused && refused->contains(QDir::toNativeSeparators(folder)));
+            QCOMPARE(hiddenAndOther(folder), QStringList());
+        }
+
+        {
+            recovery::Session session(folder);
+            QVERIFY(session.isActive());
+            const std::optional<QString> written = session.write(first, {good});
+            QVERIFY2(!written, qPrintable(written.value_or(QString())));
+            const QStringList files = hiddenAndOther(folder);
+            QCOMPARE(files.size(), 3); // the copy, its note and its lock
+
+            m_arm(fault, qPrintable(folder), after);
+            const std::optional<QString> failed
+                = session.write(dir.filePath(QStringLiteral("second.bvx")), {QByteArray("newer")});
+            m_arm(NoFault, "", 0);
+            QVERIFY2(failed && failed->contains(systemText(error)), qPrintable(failed.value_or(QString())));
+            QCOMPARE(contentsOf(session.copyPath()), good);
+            QCOMPARE(hiddenAndOther(folder), files);
+        } // lets go of its lock and leaves its copy, as an editor that did not end cleanly
+        // The next start finds the copy with the note it was written under.
+        const std::vector<recovery::Leftover> left = recovery::findLeftovers(folder);
+        QCOMPARE(left.size(), size_t(1));
+        QCOMPARE(left.front().belongsTo(), first);
     }
 
     void soundSaveReplacesTheFile()

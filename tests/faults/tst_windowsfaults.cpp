@@ -8,9 +8,9 @@
 #include "core/format/ProjectFile.h"
 #include "core/table/ProgramTable.h"
 #include "mainwindow/ProjectActions.h"
-#include "support/CommandRows.h"
 #include "support/FileBytes.h"
 #include "support/ModalDriver.h"
+#include "SaveFaultCase.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -20,6 +20,10 @@
 #include <windows.h>
 
 using testing::answerNextBox;
+using testing::manyRows;
+using testing::Project;
+using testing::Settings;
+using testing::warningStart;
 using testing::contentsOf;
 using testing::SeenBox;
 using testing::writeFile;
@@ -27,17 +31,9 @@ using testing::writeFile;
 namespace {
 
 enum Fault { ReadOnlyFile, HeldOpen, TargetIsFolder, FullDisk };
-enum Target { Project, Settings };
+using Target = testing::SaveTarget;
 
 QString systemText(DWORD error) { return qt_error_string(int(error)); }
-
-QList<ProgramRow> manyRows()
-{
-    QList<ProgramRow> rows;
-    for (int i = 0; i < 2000; ++i)
-        rows.append(testing::row(5, i % 8, QStringLiteral("[第%1轴][相对移动调整量=%2]").arg(i % 8).arg(i), i));
-    return rows;
-}
 
 std::wstring native(const QString &path) { return QDir::toNativeSeparators(path).toStdWString(); }
 
@@ -169,10 +165,7 @@ private slots:
         QVERIFY(!saved);
         QVERIFY(seen.shown);
         QCOMPARE(seen.icon, QMessageBox::Warning);
-        const QString shown = QDir::toNativeSeparators(path);
-        QVERIFY2(seen.text.startsWith(target == Project ? QStringLiteral("无法保存工程文件“%1”").arg(shown)
-                                                         : QStringLiteral("计算器的设置无法保存到文件 %1").arg(shown)),
-                 qPrintable(seen.text));
+        QVERIFY2(seen.text.startsWith(warningStart(Target(target), path)), qPrintable(seen.text));
         for (const QString &part : reason)
             QVERIFY2(seen.text.contains(part), qPrintable(seen.text + QStringLiteral(" / ") + part));
         QCOMPARE(table.rows(), manyRows());
