@@ -283,7 +283,7 @@ void TPlayerFrm::setClock(std::function<qint64()> clock)
 void TPlayerFrm::setAssumptions(const TimingAssumptions &assumptions)
 {
     m_assumptions = assumptions;
-    refresh();
+    m_follower->refreshAgain();
 }
 
 int TPlayerFrm::chosenTask() const { return cbb_Task->currentIndex(); }

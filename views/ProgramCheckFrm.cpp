@@ -143,7 +143,7 @@ void TProgramCheckFrm::refresh()
 void TProgramCheckFrm::setAssumptions(const TimingAssumptions &assumptions)
 {
     m_assumptions = assumptions;
-    refresh();
+    m_follower->refreshAgain();
 }
 
 void TProgramCheckFrm::showRowsFinding(int row)

@@ -61,7 +61,10 @@ public:
     bool changeAssumptions(const TimingAssumptions &assumptions, QString *error);
 
 private:
-    template <class Window> Window *open(QPointer<Window> &window);
+    // The window, made and given the assumptions on first use, then shown.
+    template <class Window, class... Extra> Window *open(QPointer<Window> &window, Extra &...extra);
+    // Every open window takes m_assumptions.
+    void spreadAssumptions();
     void present(QWidget *window, bool first);
 
     ProgramTable &m_table;

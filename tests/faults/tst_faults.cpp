@@ -9,6 +9,8 @@
 #include "core/files/RecoveryStore.h"
 #include "core/files/SafeSave.h"
 #include "core/files/SafeSaveOs.h"
+#include "core/analysis/RowMarks.h"
+#include "core/record/Kinds.h"
 #include "core/format/ProjectFile.h"
 #include "core/table/ProgramTable.h"
 #include "mainwindow/MachineActions.h"
@@ -21,6 +23,10 @@
 #include "support/FileBytes.h"
 #include "support/ModalDriver.h"
 #include "SaveFaultCase.h"
+#include "views/PathPreviewFrm.h"
+#include "views/PlayerFrm.h"
+#include "views/RunTimeFrm.h"
+#include "views/TableFollower.h"
 
 #include <QAction>
 #include <QDir>
@@ -733,6 +739,62 @@ private slots:
         const std::vector<recovery::Leftover> left = recovery::findLeftovers(folder);
         QCOMPARE(left.size(), size_t(1));
         QCOMPARE(left.front().belongsTo(), first);
+    // An export whose write fails says why, and the file it would have
+    // replaced stays byte for byte, with no temporary file beside it.
+    void failedExportKeepsTheOldFile_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<int>("fault");
+        const struct
+        {
+            const char *name;
+            Fault fault;
+        } faults[] = {{"full disk", FullDisk}, {"write short after 40 bytes", ShortWrite},
+                      {"fsync fails", FailSync}, {"rename fails", FailRename}};
+        for (const char *what : {"player.csv", "player.png", "player.svg", "runtime.csv", "preview.png"})
+            for (const auto &f : faults)
+                QTest::addRow("%s: %s", what, f.name) << QString::fromLatin1(what) << int(f.fault);
+    }
+    void failedExportKeepsTheOldFile()
+    {
+        QFETCH(QString, what);
+        QFETCH(int, fault);
+        ProgramTable table;
+        testing::appendCommands(table, {testing::record(Task), testing::record(Params, 0, 20000, 20000, 5000),
+                                        testing::record(P_Rel, 0, 10000), testing::record(Axis_Status, 0, 0),
+                                        testing::record(Delay, 0, 500)});
+        RowMarks marks(table);
+        TPlayerFrm player(table, marks, nullptr);
+        TRunTimeFrm runTime(table, nullptr);
+        TPathPreviewFrm preview(table, nullptr);
+        for (QWidget *w : std::initializer_list<QWidget *>{&player, &runTime, &preview})
+            w->show();
+        player.follower()->refreshNow();
+        runTime.follower()->refreshNow();
+        preview.follower()->refreshNow();
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("导出-") + what);
+        const QByteArray oldBytes("earlier export, long enough to tell a short write from it\r\n");
+        writeFile(path, oldBytes);
+        QString error;
+        m_arm(fault, qPrintable(dir.path()), 40);
+        bool written = true;
+        if (what == QLatin1String("player.csv"))
+            written = player.exportSamples(path, &error);
+        else if (what.startsWith(QLatin1String("player.")))
+            written = player.exportPlot(path, &error);
+        else if (what == QLatin1String("runtime.csv"))
+            written = runTime.exportCsv(path, &error);
+        else
+            written = preview.exportPicture(path, &error);
+        m_arm(NoFault, "", 0);
+
+        QVERIFY(!written);
+        QVERIFY2(error.startsWith(QStringLiteral("无法写入文件“%1”：").arg(QDir::toNativeSeparators(path))),
+                 qPrintable(error));
+        QCOMPARE(contentsOf(path), oldBytes);
+        QCOMPARE(hiddenAndOther(dir.path()), QStringList{QFileInfo(path).fileName()});
     }
 
     void soundSaveReplacesTheFile()

@@ -4,7 +4,9 @@
 #include "core/record/Kinds.h"
 #include "core/table/ProgramTable.h"
 #include "support/CommandRows.h"
+#include "support/FileBytes.h"
 #include "support/ModalDriver.h"
+#include "support/ProgressDriver.h"
 #include "views/RunTimeFrm.h"
 #include "views/TableFollower.h"
 #include "views/TimelineCanvas.h"
@@ -174,17 +176,9 @@ void TestRunTimeWindow::longExportShowsProgressAndCanBeCancelled()
     w.setProgressAfter(std::chrono::milliseconds(0));
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("时间.csv"));
-    {
-        QFile old(path);
-        QVERIFY(old.open(QIODevice::WriteOnly));
-        old.write("earlier export\r\n");
-    }
+    testing::writeFile(path, "earlier export\r\n");
     QString shown;
-    testing::onNextModal([&](QWidget *modal) {
-        shown = modal->objectName() + QLatin1Char('/') + modal->windowTitle();
-        if (cancel)
-            QTest::mouseClick(modal->findChild<QPushButton *>(QStringLiteral("btn_NO")), Qt::LeftButton);
-    });
+    testing::meetNextProgress(cancel, &shown);
     QString error = QStringLiteral("untouched");
     QCOMPARE(w.exportCsv(path, &error), !cancel);
     QCOMPARE(shown, QStringLiteral("ProgressFrm/提示"));

@@ -7,7 +7,9 @@
 #include "mainwindow/GridEditing.h"
 #include "mainwindow/main.h"
 #include "support/CommandRows.h"
+#include "support/FileBytes.h"
 #include "support/ModalDriver.h"
+#include "support/ProgressDriver.h"
 #include "views/PathCanvas.h"
 #include "views/PathPreviewFrm.h"
 #include "views/ProgramCheckFrm.h"
@@ -420,17 +422,9 @@ void TestProgramViews::longPictureExportCanBeCancelled()
     preview.setProgressAfter(std::chrono::milliseconds(0));
     QTemporaryDir dir;
     const QString path = dir.filePath(name);
-    {
-        QFile old(path);
-        QVERIFY(old.open(QIODevice::WriteOnly));
-        old.write("earlier export");
-    }
+    testing::writeFile(path, "earlier export");
     QString shown;
-    testing::onNextModal([&](QWidget *modal) {
-        shown = modal->objectName() + QLatin1Char('/') + modal->windowTitle();
-        if (cancel)
-            QTest::mouseClick(modal->findChild<QPushButton *>(QStringLiteral("btn_NO")), Qt::LeftButton);
-    });
+    testing::meetNextProgress(cancel, &shown);
     QString error = QStringLiteral("untouched");
     const QSize size = preview.canvas()->size(); // as the export finds it
     QCOMPARE(preview.exportPicture(path, &error), !cancel);
