@@ -1,5 +1,6 @@
 #include "core/analysis/Playback.h"
 
+#include "core/analysis/MoveKinds.h"
 #include "core/table/ProgramTable.h"
 
 #include <algorithm>
@@ -16,8 +17,6 @@ constexpr std::size_t AxisCount = offers::Axes.size();
 constexpr std::size_t GroupCount = offers::ListedGroups;
 
 bool isAxis(qint64 v) { return offers::Axes.offers(v); }
-bool isArcMove(int kind) { return kind >= CircleCWRel && kind <= CircleCCWAbs; }
-bool isGroupMove(int kind) { return kind == LineRel || kind == LineAbs || isArcMove(kind); }
 
 // Every row the walk runs, run by run, in the order it runs them: the
 // loops unrolled (their heads and tails left out, as they take no time).
@@ -194,7 +193,7 @@ void PlaybackBuilder::runStep(std::size_t i)
     default: break;
     }
     const bool single = r.CmdID == P_Rel || r.CmdID == P_Abs || r.CmdID == Home;
-    if ((!single && !isGroupMove(r.CmdID)) || mv.axis0 < 0)
+    if ((!single && !movesAGroup(r.CmdID)) || mv.axis0 < 0)
         return;
     const bool pair = !single && mv.axis1 >= 0;
     Playback::Motion m;

@@ -2,6 +2,7 @@
 
 #include "core/analysis/AxisDrives.h"
 #include "core/analysis/FindingList.h"
+#include "core/analysis/MoveKinds.h"
 #include "core/table/ProgramTable.h"
 
 #include <algorithm>
@@ -107,7 +108,6 @@ struct TaskClock
     }
 };
 
-bool isArcMove(int kind) { return kind >= CircleCWRel && kind <= CircleCCWAbs; }
 bool isAbsoluteMove(int kind) { return kind == LineAbs || kind == CircleCWAbs || kind == CircleCCWAbs; }
 
 bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
