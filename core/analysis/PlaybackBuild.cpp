@@ -150,16 +150,10 @@ void PlaybackBuilder::changeSpeed(std::size_t i, const ProgramRow &r, const RowT
     m.step = int(i);
     m.begin = begin;
     m.seconds = t.motion;
-    const bool turns = (from > 0 && to < 0) || (from < 0 && to > 0);
-    auto ramp = [](double change, double rate) { return change == 0 ? 0 : rate > 0 ? change / rate : Never; };
-    double t1 = 0, t2 = 0;
-    if (turns) {
-        t1 = ramp(std::fabs(from), a.rates.d);
-        t2 = t1 + ramp(std::fabs(to), a.rates.a);
-    } else {
-        t1 = t2 = ramp(std::fabs(to - from), std::fabs(to) > std::fabs(from) ? a.rates.a : a.rates.d);
-    }
-    m.extra = {from, to, t1, t2, turns ? 0.0 : to};
+    // The model's ramps: a turn first down to 0, then up to the new speed.
+    const bool turns = speedTurns(from, to);
+    const SpeedRamps ramps = speedRamps(from, to, a.rates.a, a.rates.d);
+    m.extra = {from, to, ramps.first, ramps.total, turns ? 0.0 : to};
     a.pendingSpeed = int(m_out.m_motions.size());
     m_out.m_motions.push_back(m);
 }

@@ -41,7 +41,7 @@ quint8 missingForSpeed(const Rates &r, double from, double to)
 {
     if (r.row < 0)
         return NoRatesSet;
-    const bool turns = (from > 0 && to < 0) || (from < 0 && to > 0);
+    const bool turns = speedTurns(from, to);
     const bool grows = turns ? to != 0 : std::fabs(to) > std::fabs(from);
     const bool falls = turns ? from != 0 : std::fabs(to) < std::fabs(from);
     return quint8((grows && !(r.a > 0) ? AccelerationNotAbove0 : 0)
