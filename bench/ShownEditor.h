@@ -38,4 +38,22 @@ struct ShownEditor
     TMainFrm &main() const { return *forms.main; }
 };
 
+// The opening of a benchmark on one shown editor: the offscreen platform
+// chosen before the application object, then the editor, whose table the
+// figures are about.
+struct OneEditorBench
+{
+    struct OffscreenFirst
+    {
+        OffscreenFirst() { preferOffscreen(); }
+    } offscreen; // declared first: chosen before the application is made
+    TCorvaneApplication app;
+    ShownEditor editor;
+
+    OneEditorBench(int &argc, char **argv) : app(argc, argv) {}
+
+    TMainFrm &main() const { return editor.main(); }
+    ProgramTable &table() const { return main().document().Mem_Main(); }
+};
+
 } // namespace bench

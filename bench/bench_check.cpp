@@ -146,11 +146,9 @@ double appendUs(ProgramTable &t)
 
 int main(int argc, char **argv)
 {
-    bench::preferOffscreen();
-    TCorvaneApplication app(argc, argv);
-    const bench::ShownEditor editor;
-    TMainFrm &main = editor.main();
-    ProgramTable &table = main.document().Mem_Main();
+    const bench::OneEditorBench opened(argc, argv);
+    TMainFrm &main = opened.main();
+    ProgramTable &table = opened.table();
     bool allMet = true;
 
     bench::line(QStringLiteral("Program check at %1 rows (median of %2 runs, milliseconds)").arg(Rows).arg(Runs));

@@ -68,11 +68,9 @@ QList<ProgramRow> program()
 
 int main(int argc, char **argv)
 {
-    bench::preferOffscreen();
-    TCorvaneApplication app(argc, argv);
-    const bench::ShownEditor editor;
-    TMainFrm &main = editor.main();
-    ProgramTable &table = main.document().Mem_Main();
+    const bench::OneEditorBench opened(argc, argv);
+    TMainFrm &main = opened.main();
+    ProgramTable &table = opened.table();
     table.replaceAll(program());
     bench::settle();
     bool allMet = true;

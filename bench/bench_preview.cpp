@@ -182,11 +182,9 @@ bool budget(const QString &what, double figure, double floor, double budgetMs)
 
 int main(int argc, char **argv)
 {
-    bench::preferOffscreen();
-    TCorvaneApplication app(argc, argv);
-    const bench::ShownEditor editor;
-    TMainFrm &main = editor.main();
-    ProgramTable &table = main.document().Mem_Main();
+    const bench::OneEditorBench opened(argc, argv);
+    TMainFrm &main = opened.main();
+    ProgramTable &table = opened.table();
     TPathPreviewFrm *preview = main.views()->openPreview();
     settle();
 

@@ -38,11 +38,9 @@ double timingMs(const ProgramTable &t, TimingResult *kept)
 
 int main(int argc, char **argv)
 {
-    bench::preferOffscreen();
-    TCorvaneApplication app(argc, argv);
-    const bench::ShownEditor editor;
-    TMainFrm &main = editor.main();
-    ProgramTable &table = main.document().Mem_Main();
+    const bench::OneEditorBench opened(argc, argv);
+    TMainFrm &main = opened.main();
+    ProgramTable &table = opened.table();
     bool allMet = true;
 
     bench::line(QStringLiteral("The program in time at %1 rows (median of %2 runs, milliseconds)").arg(Rows).arg(Runs));

@@ -2,6 +2,7 @@
 
 #include "core/analysis/FindingList.h"
 #include "core/analysis/MachineFindings.h"
+#include "core/analysis/MoveKinds.h"
 #include "core/analysis/Positions.h"
 #include "core/analysis/TimingText.h"
 
@@ -86,12 +87,6 @@ QString secondsText(qint64 micros)
 
 QString axisName(qint64 axis) { return QStringLiteral("第%1轴").arg(axis); }
 QString rowName(int row) { return QStringLiteral("第%1行").arg(row + 1); }
-
-// An interpolated move (kinds 19, 20, 23 to 26).
-bool movesAGroup(int kind)
-{
-    return kind == LineRel || kind == LineAbs || (kind >= CircleCWRel && kind <= CircleCCWAbs);
-}
 
 // "到2.250秒才结束" or "不会结束".
 QString endsText(qint64 micros)

@@ -2,6 +2,7 @@
 
 #include "core/analysis/CheckFindings.h"
 #include "core/analysis/FindingList.h"
+#include "core/analysis/MoveKinds.h"
 #include "core/analysis/Positions.h"
 #include "core/table/ProgramTable.h"
 
@@ -59,8 +60,6 @@ bool setsAbsolutely(int kind)
     return kind == Home || kind == P_Abs || kind == LineAbs || kind == CircleCWAbs || kind == CircleCCWAbs;
 }
 
-bool isArcKind(int kind) { return kind >= CircleCWRel && kind <= CircleCCWAbs; }
-
 // Follows the positions the pass reports and notes where an axis with a
 // travel range leaves it.
 class TravelWatch : public PassObserver
@@ -95,7 +94,7 @@ public:
         if (m.axis1 < 0)
             return;
         reached(m.axis1, m.end.y, row, absolute);
-        if (isArcKind(r.CmdID))
+        if (isArcMove(r.CmdID))
             arcExtremes(row, r, m);
     }
 

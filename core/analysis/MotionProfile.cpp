@@ -31,20 +31,24 @@ Profile pointToPoint(double distance, double a, double d, double v)
             std::sqrt(2 * s * a * d / (a + d))};
 }
 
+SpeedRamps speedRamps(double v0, double v1, double a, double d)
+{
+    const double from = std::fabs(v0);
+    const double to = std::fabs(v1);
+    if (speedTurns(v0, v1)) {
+        const double first = rampSeconds(from, d);
+        return {first, first + rampSeconds(to, a)};
+    }
+    const double seconds = to > from ? rampSeconds(to - from, a) : rampSeconds(from - to, d);
+    return {seconds, seconds};
+}
+
 Profile speedChange(double v0, double v1, double a, double d)
 {
     Profile p{MotionShape::Ramp, 0, std::fmax(std::fabs(v0), std::fabs(v1))};
     if (v0 == v1)
         return p;
-    const bool turns = (v0 > 0 && v1 < 0) || (v0 < 0 && v1 > 0);
-    const double from = std::fabs(v0);
-    const double to = std::fabs(v1);
-    if (turns)
-        p.seconds = rampSeconds(from, d) + rampSeconds(to, a);
-    else if (to > from)
-        p.seconds = rampSeconds(to - from, a);
-    else
-        p.seconds = rampSeconds(from - to, d);
+    p.seconds = speedRamps(v0, v1, a, d).total;
     return p;
 }
 

@@ -78,6 +78,19 @@ private:
 // is 0 or below.
 Profile speedChange(double v0, double v1, double a, double d);
 
+// Whether a speed change from v0 to v1 goes through 0: a turn.
+inline bool speedTurns(double v0, double v1) { return (v0 > 0 && v1 < 0) || (v0 < 0 && v1 > 0); }
+
+// The times of speedChange's ramps from its start: a turn's first ramp (down
+// to 0) ends at `first`, and the change at `total`; without a turn they are
+// the same.
+struct SpeedRamps
+{
+    double first = 0;
+    double total = 0;
+};
+SpeedRamps speedRamps(double v0, double v1, double a, double d);
+
 // The length of the path of the arc from start to end with a signed radius:
 // |r|·θ, the arc as the check takes it (ArcGeometry: the minor arc for a
 // positive radius, θ = 2·asin(c/2|r|) over the chord c, the major one for a

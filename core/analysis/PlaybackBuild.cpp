@@ -1,5 +1,6 @@
 #include "core/analysis/Playback.h"
 
+#include "core/analysis/MoveKinds.h"
 #include "core/table/ProgramTable.h"
 
 #include <algorithm>
@@ -16,8 +17,6 @@ constexpr std::size_t AxisCount = offers::Axes.size();
 constexpr std::size_t GroupCount = offers::ListedGroups;
 
 bool isAxis(qint64 v) { return offers::Axes.offers(v); }
-bool isArcMove(int kind) { return kind >= CircleCWRel && kind <= CircleCCWAbs; }
-bool isGroupMove(int kind) { return kind == LineRel || kind == LineAbs || isArcMove(kind); }
 
 // Every row the walk runs, run by run, in the order it runs them: the
 // loops unrolled (their heads and tails left out, as they take no time).
@@ -151,16 +150,10 @@ void PlaybackBuilder::changeSpeed(std::size_t i, const ProgramRow &r, const RowT
     m.step = int(i);
     m.begin = begin;
     m.seconds = t.motion;
-    const bool turns = (from > 0 && to < 0) || (from < 0 && to > 0);
-    auto ramp = [](double change, double rate) { return change == 0 ? 0 : rate > 0 ? change / rate : Never; };
-    double t1 = 0, t2 = 0;
-    if (turns) {
-        t1 = ramp(std::fabs(from), a.rates.d);
-        t2 = t1 + ramp(std::fabs(to), a.rates.a);
-    } else {
-        t1 = t2 = ramp(std::fabs(to - from), std::fabs(to) > std::fabs(from) ? a.rates.a : a.rates.d);
-    }
-    m.extra = {from, to, t1, t2, turns ? 0.0 : to};
+    // The model's ramps: a turn first down to 0, then up to the new speed.
+    const bool turns = speedTurns(from, to);
+    const SpeedRamps ramps = speedRamps(from, to, a.rates.a, a.rates.d);
+    m.extra = {from, to, ramps.first, ramps.total, turns ? 0.0 : to};
     a.pendingSpeed = int(m_out.m_motions.size());
     m_out.m_motions.push_back(m);
 }
@@ -194,7 +187,7 @@ void PlaybackBuilder::runStep(std::size_t i)
     default: break;
     }
     const bool single = r.CmdID == P_Rel || r.CmdID == P_Abs || r.CmdID == Home;
-    if ((!single && !isGroupMove(r.CmdID)) || mv.axis0 < 0)
+    if ((!single && !movesAGroup(r.CmdID)) || mv.axis0 < 0)
         return;
     const bool pair = !single && mv.axis1 >= 0;
     Playback::Motion m;

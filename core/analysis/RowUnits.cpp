@@ -1,5 +1,6 @@
 #include "core/analysis/RowUnits.h"
 
+#include "core/analysis/MoveKinds.h"
 #include "core/record/Kinds.h"
 
 #include <QStringList>
@@ -10,14 +11,12 @@ namespace {
 using machine::Quantity;
 using machine::Shown;
 
-bool isArcKind(int kind) { return kind >= CircleCWRel && kind <= CircleCCWAbs; }
-
 bool assigns(int kind) { return kind == LineID || kind == CircleID; }
 
 // The rows whose values belong to their group's axes.
 bool usesGroupAxes(int kind)
 {
-    return kind == LineParams || kind == LineRel || kind == LineAbs || kind == CircleParams || isArcKind(kind);
+    return kind == LineParams || kind == CircleParams || movesAGroup(kind);
 }
 
 
@@ -117,7 +116,7 @@ QString RowUnits::text(int row) const
         return QString();
     QStringList parts{labelled(machine::axisName(m, a0), unit(a0, r.Value, Quantity::Position)),
                       labelled(machine::axisName(m, a1), unit(a1, r.Value2, Quantity::Position))};
-    if (isArcKind(r.CmdID) && sameScale(m, a0, a1))
+    if (isArcMove(r.CmdID) && sameScale(m, a0, a1))
         parts << labelled(QStringLiteral("半径"), unit(a0, r.Value3, Quantity::Position));
     return parts.join(QStringLiteral("，"));
 }

@@ -2,6 +2,7 @@
 
 #include "core/analysis/AxisDrives.h"
 #include "core/analysis/FindingList.h"
+#include "core/analysis/MoveKinds.h"
 #include "core/table/ProgramTable.h"
 
 #include <algorithm>
@@ -40,7 +41,7 @@ quint8 missingForSpeed(const Rates &r, double from, double to)
 {
     if (r.row < 0)
         return NoRatesSet;
-    const bool turns = (from > 0 && to < 0) || (from < 0 && to > 0);
+    const bool turns = speedTurns(from, to);
     const bool grows = turns ? to != 0 : std::fabs(to) > std::fabs(from);
     const bool falls = turns ? from != 0 : std::fabs(to) < std::fabs(from);
     return quint8((grows && !(r.a > 0) ? AccelerationNotAbove0 : 0)
@@ -107,7 +108,6 @@ struct TaskClock
     }
 };
 
-bool isArcMove(int kind) { return kind >= CircleCWRel && kind <= CircleCCWAbs; }
 bool isAbsoluteMove(int kind) { return kind == LineAbs || kind == CircleCWAbs || kind == CircleCCWAbs; }
 
 bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
