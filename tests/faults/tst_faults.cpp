@@ -4,14 +4,14 @@
 // table is as it was.
 #include "app/Startup.h"
 #include "calc/Calc.h"
+#include "core/analysis/RowMarks.h"
 #include "core/editing/EditFlow.h"
 #include "core/files/IniFile.h"
 #include "core/files/RecoveryStore.h"
 #include "core/files/SafeSave.h"
 #include "core/files/SafeSaveOs.h"
-#include "core/analysis/RowMarks.h"
-#include "core/record/Kinds.h"
 #include "core/format/ProjectFile.h"
+#include "core/record/Kinds.h"
 #include "core/table/ProgramTable.h"
 #include "mainwindow/MachineActions.h"
 #include "mainwindow/main.h"
@@ -22,11 +22,11 @@
 #include "support/FakeAsker.h"
 #include "support/FileBytes.h"
 #include "support/ModalDriver.h"
-#include "SaveFaultCase.h"
 #include "views/PathPreviewFrm.h"
 #include "views/PlayerFrm.h"
 #include "views/RunTimeFrm.h"
 #include "views/TableFollower.h"
+#include "SaveFaultCase.h"
 
 #include <QAction>
 #include <QDir>
@@ -685,6 +685,8 @@ private slots:
                  qPrintable(seen.text));
         QCOMPARE(contentsOf(ini), oldBytes);
         QCOMPARE(hiddenAndOther(folder), QStringList{QFileInfo(ini).fileName()});
+    }
+
     // The files of a recovery session beside its copy: a lock that cannot
     // be made leaves the session writing nothing, and a note that cannot be
     // rewritten leaves the old copy with the old note that belongs to it.
@@ -739,6 +741,8 @@ private slots:
         const std::vector<recovery::Leftover> left = recovery::findLeftovers(folder);
         QCOMPARE(left.size(), size_t(1));
         QCOMPARE(left.front().belongsTo(), first);
+    }
+
     // An export whose write fails says why, and the file it would have
     // replaced stays byte for byte, with no temporary file beside it.
     void failedExportKeepsTheOldFile_data()
