@@ -283,7 +283,7 @@ void TPlayerFrm::setClock(std::function<qint64()> clock)
 void TPlayerFrm::setAssumptions(const TimingAssumptions &assumptions)
 {
     m_assumptions = assumptions;
-    m_follower->refreshAgain();
+    refresh();
 }
 
 int TPlayerFrm::chosenTask() const { return cbb_Task->currentIndex(); }

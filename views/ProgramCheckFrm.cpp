@@ -143,7 +143,7 @@ void TProgramCheckFrm::refresh()
 void TProgramCheckFrm::setAssumptions(const TimingAssumptions &assumptions)
 {
     m_assumptions = assumptions;
-    m_follower->refreshAgain();
+    refresh();
 }
 
 void TProgramCheckFrm::showRowsFinding(int row)

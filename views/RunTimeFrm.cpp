@@ -305,5 +305,5 @@ bool TRunTimeFrm::exportCsv(const QString &path, QString *error)
 void TRunTimeFrm::setAssumptions(const TimingAssumptions &assumptions)
 {
     m_assumptions = assumptions;
-    m_follower->refreshAgain();
+    refresh();
 }

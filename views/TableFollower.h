@@ -32,13 +32,6 @@ public:
     void setActive(bool active);
     // Refresh now if stale (also when hidden: a test or an export asks).
     void refreshNow();
-    // What the window shows no longer holds though the table is the same
-    // (its settings changed): refresh now, and not again when it is shown.
-    void refreshAgain()
-    {
-        m_stale = true;
-        refreshNow();
-    }
 
 signals:
     void refreshDue();           // work the program out again

@@ -62,27 +62,35 @@ TPathPreviewFrm *ViewWindows::previewWindow() const { return m_preview; }
 TRunTimeFrm *ViewWindows::runTimeWindow() const { return m_runTime; }
 TPlayerFrm *ViewWindows::playerWindow() const { return m_player; }
 
-template <class Window, class... Extra> Window *ViewWindows::open(QPointer<Window> &window, Extra &...extra)
+template <class Window> Window *ViewWindows::open(QPointer<Window> &window)
 {
     const bool first = !window;
     if (first) {
-        window = new Window(m_table, extra..., m_main);
+        window = new Window(m_table, m_main);
         window->addActions(menuActions()); // F7 to F10 work there too
-        // Before it is shown, so that it works the program out once.
-        window->setAssumptions(m_assumptions);
     }
     present(window, first);
     return window;
 }
 
-TProgramCheckFrm *ViewWindows::openCheck() { return open(m_check); }
+TProgramCheckFrm *ViewWindows::openCheck()
+{
+    const bool first = !m_check;
+    TProgramCheckFrm *w = open(m_check);
+    if (first)
+        w->setAssumptions(m_assumptions);
+    return w;
+}
 
 TPathPreviewFrm *ViewWindows::openPreview()
 {
     const bool first = !m_preview;
     TPathPreviewFrm *w = open(m_preview);
-    if (first && m_player) // the machine where the player has it
-        w->setPlayerTime(m_player->time());
+    if (first) {
+        w->setAssumptions(m_assumptions);
+        if (m_player) // the machine where the player has it
+            w->setPlayerTime(m_player->time());
+    }
     return w;
 }
 
@@ -91,6 +99,7 @@ TRunTimeFrm *ViewWindows::openRunTime()
     const bool first = !m_runTime;
     TRunTimeFrm *w = open(m_runTime);
     if (first) {
+        w->setAssumptions(m_assumptions);
         connect(w, &TRunTimeFrm::assumptionsEdited, this, [this](const TimingAssumptions &a) {
             QString error;
             if (!changeAssumptions(a, &error))
@@ -103,19 +112,24 @@ TRunTimeFrm *ViewWindows::openRunTime()
 TPlayerFrm *ViewWindows::openPlayer()
 {
     const bool first = !m_player;
-    TPlayerFrm *w = open(m_player, *m_marks);
     if (first) {
+        m_player = new TPlayerFrm(m_table, *m_marks, m_main);
+        m_player->addActions(menuActions());
+        m_player->setAssumptions(m_assumptions);
         // The path preview by time marks the machine at the player's time.
-        connect(w, &TPlayerFrm::timeChanged, this, [this](double t) {
+        connect(m_player, &TPlayerFrm::timeChanged, this, [this](double t) {
             if (m_preview)
                 m_preview->setPlayerTime(t);
         });
     }
-    return w;
+    present(m_player, first);
+    return m_player;
 }
 
-void ViewWindows::spreadAssumptions()
+void ViewWindows::setSettingsFile(const QString &path)
 {
+    m_settingsFile = path;
+    m_assumptions = timingSettingsFrom(ini::readFileSection(path, timingSettingsSection()));
     if (m_check)
         m_check->setAssumptions(m_assumptions);
     if (m_runTime)
@@ -126,17 +140,17 @@ void ViewWindows::spreadAssumptions()
         m_preview->setAssumptions(m_assumptions);
 }
 
-void ViewWindows::setSettingsFile(const QString &path)
-{
-    m_settingsFile = path;
-    m_assumptions = timingSettingsFrom(ini::readFileSection(path, timingSettingsSection()));
-    spreadAssumptions();
-}
-
 bool ViewWindows::changeAssumptions(const TimingAssumptions &assumptions, QString *error)
 {
     m_assumptions = assumptions;
-    spreadAssumptions();
+    if (m_check)
+        m_check->setAssumptions(m_assumptions);
+    if (m_runTime)
+        m_runTime->setAssumptions(m_assumptions);
+    if (m_player)
+        m_player->setAssumptions(m_assumptions);
+    if (m_preview)
+        m_preview->setAssumptions(m_assumptions);
     if (m_settingsFile.isEmpty())
         return true;
     QString reason;

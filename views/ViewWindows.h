@@ -61,10 +61,7 @@ public:
     bool changeAssumptions(const TimingAssumptions &assumptions, QString *error);
 
 private:
-    // The window, made and given the assumptions on first use, then shown.
-    template <class Window, class... Extra> Window *open(QPointer<Window> &window, Extra &...extra);
-    // Every open window takes m_assumptions.
-    void spreadAssumptions();
+    template <class Window> Window *open(QPointer<Window> &window);
     void present(QWidget *window, bool first);
 
     ProgramTable &m_table;
